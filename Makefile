@@ -1,0 +1,55 @@
+# Two entry points on a fresh Debian machine: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test check asan tsan fuzz bench format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+run: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF
+	cmake --build build-release -j $(JOBS)
+	@if [ -x build-release/src/app/myrvex ]; then build-release/src/app/myrvex; \
+	else build-release/src/cli/myrvex-cli run --cities 30 --epochs 1000 --progress > /dev/null; fi
+
+# Sanitizer builds: the core tests under ASan+UBSan, the run engine's tests under TSan, brief fuzzing.
+check: deps asan tsan fuzz
+
+asan:
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	    -DMYRVEX_SANITIZE=address,undefined -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+tsan:
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	    -DMYRVEX_SANITIZE=thread -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L threads
+
+fuzz:
+	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; fi
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-release build-asan build-tsan build-fuzz
