@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/CASTravelBase.h"
+
+/** The plain Ant System: every working ant deposits, then everything evaporates. */
+class CASTravel : public CASTravelBase {
+public:
+    uint8_t Travel(CColony& colony) override;
+    void UpdatePheromone(CColony& colony) override;
+    std::string GetName() const override;
+    void WriteParams(AttrList& attributes) const override;
+    std::string GetParamsText() const override;
+    void ReadParams(const AttrList& attributes) override;
+};

@@ -1,0 +1,199 @@
+#include "engine/CASTravelBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/RandomEngines.h"
+#include "engine/TourWeightCache.h"
+
+namespace {
+
+CASTravelBase::EditHook& Hook() {
+    static CASTravelBase::EditHook hook;
+    return hook;
+}
+
+// Candidate buffers of the calling thread, reused from tour to tour.
+struct TourScratch {
+    std::vector<double> prefix;
+    std::vector<int32_t> edge;
+    std::vector<int32_t> unvisited;
+};
+
+TourScratch& Scratch() {
+    thread_local TourScratch scratch;
+    return scratch;
+}
+
+/** The roulette: the first candidate whose cumulative weight is strictly above r * S, else the last. */
+size_t Roulette(const double* prefix, size_t m, double target, bool monotone) {
+    if (monotone) {
+        // Cumulative sums of weights >= 0 never decrease, so the first one above target is found by bisection.
+        const double* it = std::upper_bound(prefix, prefix + m, target);
+        const auto j = static_cast<size_t>(it - prefix);
+        return j < m ? j : m - 1;
+    }
+    for (size_t j = 0; j < m; ++j) {
+        if (prefix[j] > target) {
+            return j;
+        }
+    }
+    return m - 1;
+}
+
+} // namespace
+
+void CASTravelBase::SetEditHook(EditHook hook) {
+    Hook() = std::move(hook);
+}
+
+int32_t CASTravelBase::EditParams() {
+    return Hook() ? Hook()(*this) : kDialogCancel;
+}
+
+void CASTravelBase::BuildTour(CAnt& ant) {
+    CColonyGraph& g = ant.Graph;
+    const int32_t n = g.VertexCount();
+    if (ant.Travel_Path.size() != 1 || ant.CurrCity < 0 || ant.CurrCity >= n || !g.Visited(ant.CurrCity)) {
+        throw std::invalid_argument("BuildTour: the ant is not placed on its start city");
+    }
+    ++ant.Curr_Epoch;
+
+    TourWeightCache& cache = TourWeightCache::ForThisThread();
+    cache.Sync(g);
+    const double* w = cache.W();
+    const bool monotone = cache.WMonotone();
+    const GraphTopology& topo = g.Topology();
+    const int32_t* target = topo.Target.data();
+    const double* dist = topo.Dist.data();
+    std::mt19937& engine = Engines().Tour;
+    TourScratch& s = Scratch();
+    s.prefix.resize(static_cast<size_t>(n));
+    s.edge.resize(static_cast<size_t>(std::max(n, 1)));
+    double* prefix = s.prefix.data();
+    const bool standard = topo.StandardComplete();
+
+    if (standard) {
+        // Out-edges of c are all other cities in ascending order: the candidates are exactly the
+        // unvisited cities in ascending order, kept as a list that shrinks as the ant walks.
+        s.unvisited.clear();
+        for (int32_t v = 0; v < n; ++v) {
+            if (!g.Visited(v)) {
+                s.unvisited.push_back(v);
+            }
+        }
+    }
+
+    int32_t c = ant.CurrCity;
+    for (;;) {
+        if (!g.Visited(c)) {
+            throw std::invalid_argument("BuildTour: the current city is not visited");
+        }
+        size_t m = 0;
+        double sum = 0.0;
+        if (standard) {
+            const int32_t base = topo.OutOffset[static_cast<size_t>(c)];
+            const int32_t* unv = s.unvisited.data();
+            m = s.unvisited.size();
+            for (size_t j = 0; j < m; ++j) {
+                const int32_t v = unv[j];
+                const int32_t e = base + v - (v > c ? 1 : 0);
+                sum += w[e];
+                prefix[j] = sum;
+            }
+        } else {
+            for (int32_t e = g.OutBegin(c), end = g.OutEnd(c); e < end; ++e) {
+                if (!g.Visited(target[e])) {
+                    if (m >= s.prefix.size()) {
+                        s.prefix.resize(m * 2 + 1);
+                        s.edge.resize(m * 2 + 1);
+                        prefix = s.prefix.data();
+                    }
+                    sum += w[e];
+                    prefix[m] = sum;
+                    s.edge[m] = e;
+                    ++m;
+                }
+            }
+        }
+        if (m == 0) {
+            break;
+        }
+        const double r = UniformReal(engine);
+        const size_t j = Roulette(prefix, m, r * sum, monotone);
+        int32_t e = 0;
+        int32_t k = 0;
+        if (standard) {
+            k = s.unvisited[j];
+            e = topo.StandardEdge(c, k);
+            s.unvisited.erase(s.unvisited.begin() + static_cast<std::ptrdiff_t>(j));
+        } else {
+            e = s.edge[j];
+            k = target[e];
+        }
+        g.SetVisited(k, true);
+        g.SetTraveled(e, true);
+        c = k;
+        ant.Travel_Path.PushVertex(g, k);
+        ant.TravelLength += dist[e];
+    }
+    ant.CurrCity = c;
+    if (static_cast<int32_t>(ant.Travel_Path.size()) != n) {
+        throw std::invalid_argument("BuildTour: the tour ended before every city was visited");
+    }
+    const int32_t closing = g.FindEdge(c, ant.StartCity);
+    if (closing < 0) {
+        throw std::invalid_argument("BuildTour: no edge back to the start city");
+    }
+    g.SetTraveled(closing, true);
+    ant.CurrCity = ant.StartCity;
+    ant.Travel_Path.PushVertex(g, ant.StartCity);
+    ant.TravelLength += g.Dist(closing);
+}
+
+void CASTravelBase::DepositWeighted(double weight, CColonyGraph& graph, const CAnt& ant) {
+    const double q = static_cast<double>(graph.Props().CitiesExtent);
+    const double delta = (weight * q) / ant.TravelLength;
+    const bool symmetric = graph.Props().TreatedAsSymmetric();
+    const CAntPath& path = ant.Travel_Path;
+    double* pher = graph.MutablePher();
+    for (size_t i = 1; i < path.size(); ++i) {
+        const int32_t a = path.Id(i - 1);
+        const int32_t b = path.Id(i);
+        const int32_t e = graph.FindEdge(a, b);
+        if (e < 0) {
+            throw std::invalid_argument("Deposit: a tour edge is missing from the graph");
+        }
+        pher[e] += delta;
+        if (symmetric) {
+            const int32_t r = graph.FindEdge(b, a);
+            if (r < 0) {
+                throw std::invalid_argument("Deposit: a reverse tour edge is missing from the graph");
+            }
+            pher[r] = pher[e];
+        }
+    }
+}
+
+void CASTravelBase::Deposit(CColonyGraph& graph, const CAnt& ant) {
+    // (1 * Q) / L is exactly Q / L.
+    DepositWeighted(1.0, graph, ant);
+}
+
+void CASTravelBase::Evaporate(CColony& colony, double rho) {
+    CColonyGraph& g = colony.Graph;
+    const double keep = 1.0 - rho;
+    double* pher = g.MutablePher();
+    for (int32_t e = 0, count = g.EdgeCount(); e < count; ++e) {
+        const double tau = pher[e] * keep;
+        pher[e] = tau > kPherFloor ? tau : kPherFloor;
+    }
+}
+
+uint8_t CASTravelBase::SharedTravel(CColony& colony) {
+    for (int32_t i = 0; i < kAntsNumber; ++i) {
+        BuildTour(colony.Ant(i));
+    }
+    return colony.UpdateNamedAnts();
+}

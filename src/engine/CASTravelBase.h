@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Attributes.h"
+#include "engine/CAnt.h"
+#include "engine/CColony.h"
+
+/** Lowest pheromone the evaporation leaves: ten times the smallest normal double. */
+inline constexpr double kPherFloor = 2.2250738585072014e-307;
+
+/** Result of a parameter dialog: OK and Cancel. */
+inline constexpr int32_t kDialogOk = 1;
+inline constexpr int32_t kDialogCancel = 2;
+
+/**
+ * The interface of every travel algorithm. Objects hold no state: the parameters are
+ * process-wide (ProcessSettings), so switching the algorithm loses none of them.
+ */
+class CASTravelBase {
+public:
+    virtual ~CASTravelBase() = default;
+
+    /** Every working ant builds its tour; returns the flags of UpdateNamedAnts. */
+    virtual uint8_t Travel(CColony& colony) = 0;
+    /** The pheromone update after the tours (and after statistics and the reset test). */
+    virtual void UpdatePheromone(CColony& colony) = 0;
+    /** The registry name. */
+    virtual std::string GetName() const = 0;
+    /** Empties attributes, then appends this algorithm's parameters in list order. */
+    virtual void WriteParams(AttrList& attributes) const = 0;
+    /** "Name: Key = value, ..." with a final newline. */
+    virtual std::string GetParamsText() const = 0;
+    /** Takes the parameters from a list written by WriteParams (position by position). */
+    virtual void ReadParams(const AttrList& attributes) = 0;
+    /** The one-line summary the main window shows; empty by default. */
+    virtual std::string GetStatusText() const {
+        return {};
+    }
+    /** Opens the parameter dialog and returns its result. Without a dialog: the message
+     *  "There are no additional alg params" and the cancel result. */
+    virtual int32_t EditParams();
+
+    /** The message the default EditParams shows. */
+    static const char* NoParamsMessage() {
+        return "There are no additional alg params";
+    }
+
+    /** Builds the complete tour of one placed ant on its own graph copy (random-proportional rule). */
+    static void BuildTour(CAnt& ant);
+    /** Adds Q / L on every edge of the ant's tour in graph (mirrored when symmetric). */
+    static void Deposit(CColonyGraph& graph, const CAnt& ant);
+    /** Adds (weight * Q) / L on every edge of the ant's tour in graph (mirrored when symmetric). */
+    static void DepositWeighted(double weight, CColonyGraph& graph, const CAnt& ant);
+    /** tau <- tau * (1 - rho) on every edge of the colony's graph, floored at kPherFloor. */
+    static void Evaporate(CColony& colony, double rho);
+
+    /** The shared tour step: BuildTour for ants 0..9, then UpdateNamedAnts. */
+    static uint8_t SharedTravel(CColony& colony);
+
+    /** How EditParams reaches a window: the desktop program installs a hook that opens the
+     *  algorithm's dialog (or shows NoParamsMessage). Without a hook EditParams returns cancel. */
+    using EditHook = std::function<int32_t(CASTravelBase& alg)>;
+    static void SetEditHook(EditHook hook);
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/CASTravelBase.h"
+
+/** The process-wide registry that creates an algorithm object from its name. */
+class CAlgRegistry {
+public:
+    using Creator = std::function<std::unique_ptr<CASTravelBase>()>;
+
+    static CAlgRegistry& Instance();
+
+    /** Inserts name; returns false (and changes nothing) when it is registered already. */
+    bool Register(const std::string& name, Creator creator);
+    /** A new object of the algorithm named exactly name; sets the current name.
+     *  Throws std::invalid_argument("Unknown Algorithm Name") for an unregistered name. */
+    std::unique_ptr<CASTravelBase> Create(const std::string& name);
+    bool Contains(const std::string& name) const {
+        return m_creators.count(name) != 0;
+    }
+
+    /** Names in registration order. */
+    const std::vector<std::string>& Names() const {
+        return m_names;
+    }
+    const std::string& CurrentName() const {
+        return m_current;
+    }
+
+    void Clear();
+    /** Empties the registry and registers the six algorithms in start-up order:
+     *  "Ant Colony System" first, "Ant System" last. */
+    void RegisterAll();
+
+private:
+    std::map<std::string, Creator> m_creators;
+    std::vector<std::string> m_names;
+    std::string m_current;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/CVertex.h"
+
+class CColonyGraph;
+struct GraphTopology;
+
+/**
+ * The cities of an ant's tour in walking order ("Travel_Path"): copies of the graph's vertices.
+ *
+ * Entries appended from a graph refer to that graph's shared vertex list, so building a tour
+ * copies no names; entries read from a file carry their own records.
+ */
+class CAntPath {
+public:
+    size_t size() const {
+        return m_index.size();
+    }
+    bool empty() const {
+        return m_index.empty();
+    }
+    void clear();
+
+    /** Appends vertex v of graph (always a visited entry). */
+    void PushVertex(const CColonyGraph& graph, int32_t v);
+    /** Appends a record of its own. */
+    void Push(const CVertex& v);
+
+    /** The entry as a vertex record. */
+    CVertex At(size_t i) const;
+    /** The city id of entry i; ids are the vertex numbers that edges are looked up by. */
+    int32_t Id(size_t i) const;
+
+    bool operator==(const CAntPath& other) const;
+
+private:
+    void Materialise();
+
+    std::shared_ptr<const GraphTopology> m_graph; // source of graph-backed entries
+    std::vector<int32_t> m_index;                 // vertex number in m_graph, or index into m_own
+    std::vector<CVertex> m_own;                   // used once any entry is not graph-backed
+    bool m_ownMode = false;
+};

@@ -1,0 +1,190 @@
+#include "engine/CColonyGraph.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <sstream>
+#include <stdexcept>
+
+uint64_t NextGraphStamp() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+CColonyGraph::CColonyGraph()
+    : m_topo(std::make_shared<GraphTopology>()), m_pher(std::make_shared<PherStore>()) {
+    m_topo->Stamp = NextGraphStamp();
+    m_pher->Stamp = NextGraphStamp();
+}
+
+void CColonyGraph::Clear() {
+    m_topo = std::make_shared<GraphTopology>();
+    m_topo->Stamp = NextGraphStamp();
+    m_pher = std::make_shared<PherStore>();
+    m_pher->Stamp = NextGraphStamp();
+    m_traveled.reset();
+    m_visited.clear();
+}
+
+GraphTopology& CColonyGraph::MutableTopology() {
+    if (m_topo.use_count() > 1) {
+        m_topo = std::make_shared<GraphTopology>(*m_topo);
+    }
+    m_topo->Stamp = NextGraphStamp();
+    return *m_topo;
+}
+
+double* CColonyGraph::MutablePher() {
+    if (m_pher.use_count() > 1) {
+        m_pher = std::make_shared<PherStore>(*m_pher);
+    }
+    m_pher->Stamp = NextGraphStamp();
+    return m_pher->Pher.data();
+}
+
+void CColonyGraph::WriteSharedPher(int32_t e, double pher) {
+    m_pher->Pher[static_cast<size_t>(e)] = pher;
+    m_pher->Stamp = NextGraphStamp();
+}
+
+int32_t CColonyGraph::AddVertex(const CVertex& v) {
+    GraphTopology& t = MutableTopology();
+    CVertex stored = v;
+    stored.visited = false;
+    t.Vertices.push_back(std::move(stored));
+    t.OutOffset.push_back(t.OutOffset.back());
+    // The standard edge layout depends on the vertex count: it survives only an empty edge list.
+    t.InOrder = t.Target.empty();
+    m_visited.push_back(v.visited ? 1 : 0);
+    return t.VertexCount() - 1;
+}
+
+int32_t CColonyGraph::AddEdge(int32_t u, int32_t v, const CEdge& e) {
+    const int32_t n = VertexCount();
+    if (u < 0 || u >= n || v < 0 || v >= n) {
+        throw std::invalid_argument("AddEdge: vertex out of range");
+    }
+    GraphTopology& t = MutableTopology();
+    const auto pos = static_cast<size_t>(t.OutOffset[static_cast<size_t>(u) + 1]);
+    if (t.InOrder) {
+        // The next edge of a standard layout: source k / (n-1), target j or j+1 skipping the source.
+        const auto k = static_cast<int64_t>(t.Target.size());
+        const int64_t m = n - 1;
+        bool next = m > 0 && k < n * m && pos == t.Target.size();
+        if (next) {
+            const int64_t src = k / m;
+            const int64_t j = k % m;
+            next = src == u && (j < src ? j : j + 1) == v;
+        }
+        t.InOrder = next;
+    }
+    t.Target.insert(t.Target.begin() + static_cast<std::ptrdiff_t>(pos), v);
+    t.Dist.insert(t.Dist.begin() + static_cast<std::ptrdiff_t>(pos), e.Dist);
+    for (size_t i = static_cast<size_t>(u) + 1; i < t.OutOffset.size(); ++i) {
+        ++t.OutOffset[i];
+    }
+    std::vector<double>& p = m_pher.use_count() > 1 ? (m_pher = std::make_shared<PherStore>(*m_pher))->Pher
+                                                    : m_pher->Pher;
+    p.insert(p.begin() + static_cast<std::ptrdiff_t>(pos), e.Pher);
+    m_pher->Stamp = NextGraphStamp();
+    if (m_traveled || e.Traveled) {
+        // Rebuild the bit set with the new edge inserted at pos.
+        const size_t count = t.Target.size();
+        auto bits = std::make_shared<std::vector<uint64_t>>((count + 63) / 64, 0);
+        for (size_t i = 0; i < count; ++i) {
+            bool set = false;
+            if (i < pos) {
+                set = Traveled(static_cast<int32_t>(i));
+            } else if (i == pos) {
+                set = e.Traveled;
+            } else {
+                set = Traveled(static_cast<int32_t>(i - 1));
+            }
+            if (set) {
+                (*bits)[i >> 6] |= uint64_t{1} << (i & 63);
+            }
+        }
+        m_traveled = std::move(bits);
+    }
+    return static_cast<int32_t>(pos);
+}
+
+CVertex CColonyGraph::Vertex(int32_t i) const {
+    CVertex v = m_topo->Vertices[static_cast<size_t>(i)];
+    v.visited = Visited(i);
+    return v;
+}
+
+void CColonyGraph::SetVertex(int32_t i, const CVertex& v) {
+    GraphTopology& t = MutableTopology();
+    CVertex& stored = t.Vertices[static_cast<size_t>(i)];
+    stored = v;
+    stored.visited = false;
+    SetVisited(i, v.visited);
+}
+
+int32_t CColonyGraph::Source(int32_t e) const {
+    const auto& off = m_topo->OutOffset;
+    const auto it = std::upper_bound(off.begin(), off.end(), e);
+    return static_cast<int32_t>(it - off.begin()) - 1;
+}
+
+void CColonyGraph::SetEdge(int32_t e, const CEdge& edge) {
+    // Only a real change of the distance detaches the shared vertex and edge lists.
+    if (std::bit_cast<uint64_t>(Dist(e)) != std::bit_cast<uint64_t>(edge.Dist)) {
+        SetDist(e, edge.Dist);
+    }
+    SetPher(e, edge.Pher);
+    SetTraveled(e, edge.Traveled);
+}
+
+void CColonyGraph::SetDist(int32_t e, double dist) {
+    MutableTopology().Dist[static_cast<size_t>(e)] = dist;
+}
+
+void CColonyGraph::SetTraveled(int32_t e, bool traveled) {
+    if (!m_traveled) {
+        if (!traveled) {
+            return;
+        }
+        m_traveled = std::make_shared<std::vector<uint64_t>>((static_cast<size_t>(EdgeCount()) + 63) / 64, 0);
+    } else if (m_traveled.use_count() > 1) {
+        m_traveled = std::make_shared<std::vector<uint64_t>>(*m_traveled);
+    }
+    const uint64_t bit = uint64_t{1} << (e & 63);
+    uint64_t& word = (*m_traveled)[static_cast<size_t>(e) >> 6];
+    word = traveled ? (word | bit) : (word & ~bit);
+}
+
+int32_t CColonyGraph::FindEdge(int32_t u, int32_t v) const {
+    const GraphTopology& t = *m_topo;
+    const int32_t n = t.VertexCount();
+    if (u < 0 || u >= n) {
+        return -1;
+    }
+    if (t.StandardComplete()) {
+        return v >= 0 && v < n && v != u ? t.StandardEdge(u, v) : -1;
+    }
+    for (int32_t e = OutBegin(u), end = OutEnd(u); e < end; ++e) {
+        if (t.Target[static_cast<size_t>(e)] == v) {
+            return e;
+        }
+    }
+    return -1;
+}
+
+int32_t CColonyGraph::SetAllPher(double value) {
+    double* p = MutablePher();
+    std::fill(p, p + EdgeCount(), value);
+    return EdgeCount();
+}
+
+std::string CColonyGraph::PropsText(int32_t citiesNum) const {
+    const CGraphProps& p = m_props;
+    std::ostringstream s;
+    s << p.GraphName << ": " << "CitiesNum=" << citiesNum << ", " << "Symm Mutable=" << (p.SymMut ? "true" : "false")
+      << ", Symm=" << (p.SymDist ? "true" : "false") << ", " << "AntID=" << p.GraphID << ", StartCity=" << p.StartID
+      << ", " << "StartPher=" << p.StartPher << ", " << "Alpha=" << p.Alpha << ", " << "Beta=" << p.Beta << ", "
+      << "EvapFactor=" << p.Evap << ", " << "CitiesExtent=" << p.CitiesExtent << "\n";
+    return s.str();
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/CEdge.h"
+#include "engine/CGraphProps.h"
+#include "engine/CVertex.h"
+
+/** Vertices and edges of a graph: shared between copies until one of them changes it. */
+struct GraphTopology {
+    std::vector<CVertex> Vertices; ///< visited is kept per copy, not here
+    std::vector<int32_t> OutOffset{0}; ///< out-edges of u are the edge indices [OutOffset[u], OutOffset[u+1])
+    std::vector<int32_t> Target;
+    std::vector<double> Dist;
+    /** True while the edges were added exactly as a complete graph in ascending target order. */
+    bool InOrder = true;
+    uint64_t Stamp = 0; ///< changes with every change of this record
+
+    int32_t VertexCount() const {
+        return static_cast<int32_t>(Vertices.size());
+    }
+    int32_t EdgeCount() const {
+        return static_cast<int32_t>(Target.size());
+    }
+    /** A complete graph with every vertex's out-edges in ascending target order. */
+    bool StandardComplete() const {
+        const int64_t n = VertexCount();
+        return InOrder && static_cast<int64_t>(Target.size()) == n * (n - 1);
+    }
+    /** Edge index of u->v in a standard complete graph. */
+    int32_t StandardEdge(int32_t u, int32_t v) const {
+        return OutOffset[static_cast<size_t>(u)] + v - (v > u ? 1 : 0);
+    }
+};
+
+/** Pheromone of every edge, by edge index. */
+struct PherStore {
+    std::vector<double> Pher;
+    uint64_t Stamp = 0; ///< changes with every write, unique over the process
+};
+
+/** A fresh process-wide stamp for the change-detection of caches. */
+uint64_t NextGraphStamp();
+
+/**
+ * The directed adjacency-list graph of the cities, used for the city graph, the colony's graph
+ * and every ant's private copy.
+ *
+ * Copies are deep in meaning: changing one copy never changes another. The vertex and edge lists
+ * and the pheromone are shared between copies until a copy writes to them, so placing ten ants
+ * on fresh copies of the colony's graph costs no edge copying.
+ */
+class CColonyGraph {
+public:
+    CColonyGraph();
+    CColonyGraph(const CColonyGraph&) = default;
+    CColonyGraph& operator=(const CColonyGraph&) = default;
+    CColonyGraph(CColonyGraph&&) noexcept = default;
+    CColonyGraph& operator=(CColonyGraph&&) noexcept = default;
+
+    /** Empties vertices and edges; the props stay. */
+    void Clear();
+
+    /** Appends a vertex and returns its number. */
+    int32_t AddVertex(const CVertex& v);
+    /** Appends the edge u->v to u's out-edge list (no duplicate check) and returns its index.
+     *  Indices of later vertices' edges move up by one when u is not the last vertex with edges. */
+    int32_t AddEdge(int32_t u, int32_t v, const CEdge& e);
+
+    int32_t VertexCount() const {
+        return m_topo->VertexCount();
+    }
+    int32_t EdgeCount() const {
+        return m_topo->EdgeCount();
+    }
+
+    /** The vertex with this copy's visited flag. */
+    CVertex Vertex(int32_t i) const;
+    /** Sets id, name, x, y and the visited flag of vertex i. */
+    void SetVertex(int32_t i, const CVertex& v);
+    int32_t VertexId(int32_t i) const {
+        return m_topo->Vertices[static_cast<size_t>(i)].id;
+    }
+    bool Visited(int32_t i) const {
+        return m_visited[static_cast<size_t>(i)] != 0;
+    }
+    void SetVisited(int32_t i, bool visited) {
+        m_visited[static_cast<size_t>(i)] = visited ? 1 : 0;
+    }
+
+    /** Out-edges of u are the edge indices [OutBegin(u), OutEnd(u)), in list order. */
+    int32_t OutBegin(int32_t u) const {
+        return m_topo->OutOffset[static_cast<size_t>(u)];
+    }
+    int32_t OutEnd(int32_t u) const {
+        return m_topo->OutOffset[static_cast<size_t>(u) + 1];
+    }
+    int32_t Target(int32_t e) const {
+        return m_topo->Target[static_cast<size_t>(e)];
+    }
+    /** The source vertex of edge e (a binary search over the offsets). */
+    int32_t Source(int32_t e) const;
+
+    CEdge Edge(int32_t e) const {
+        return CEdge{Traveled(e), Dist(e), Pher(e)};
+    }
+    double Dist(int32_t e) const {
+        return m_topo->Dist[static_cast<size_t>(e)];
+    }
+    double Pher(int32_t e) const {
+        return m_pher->Pher[static_cast<size_t>(e)];
+    }
+    bool Traveled(int32_t e) const {
+        return m_traveled && ((*m_traveled)[static_cast<size_t>(e) >> 6] >> (e & 63) & 1u) != 0;
+    }
+    void SetEdge(int32_t e, const CEdge& edge);
+    void SetPher(int32_t e, double pher) {
+        MutablePher()[e] = pher;
+    }
+    void SetDist(int32_t e, double dist);
+    void SetTraveled(int32_t e, bool traveled);
+
+    /** The first out-edge of u with target v, or -1 when there is none. */
+    int32_t FindEdge(int32_t u, int32_t v) const;
+
+    /** Sets the pheromone of every edge and returns the edge count. */
+    int32_t SetAllPher(double value);
+
+    const CGraphProps& Props() const {
+        return m_props;
+    }
+    CGraphProps& Props() {
+        return m_props;
+    }
+    void SetProps(const CGraphProps& props) {
+        m_props = props;
+    }
+
+    /** The text form of the props, ending with a newline. */
+    std::string PropsText(int32_t citiesNum) const;
+
+    /** Read access to the pheromone array (EdgeCount() entries). */
+    const double* PherData() const {
+        return m_pher->Pher.data();
+    }
+    /** Write access: detaches the pheromone from other copies first and marks it changed. */
+    double* MutablePher();
+    uint64_t PherStamp() const {
+        return m_pher->Stamp;
+    }
+    /** How many graphs share this graph's pheromone array. */
+    long PherShareCount() const {
+        return m_pher.use_count();
+    }
+    bool SharesPherWith(const CColonyGraph& other) const {
+        return m_pher == other.m_pher;
+    }
+    /** Writes one pheromone value into the array shared by a group of copies that are known to
+     *  be its only owners, so that they all see it (the ant colony system's local update). */
+    void WriteSharedPher(int32_t e, double pher);
+
+    const GraphTopology& Topology() const {
+        return *m_topo;
+    }
+    std::shared_ptr<const GraphTopology> SharedTopology() const {
+        return m_topo;
+    }
+
+    /** The traveled flags of this copy, one bit per edge, or null when none is set. */
+    const std::vector<uint64_t>* TraveledBits() const {
+        return m_traveled.get();
+    }
+
+private:
+    GraphTopology& MutableTopology();
+
+    std::shared_ptr<GraphTopology> m_topo;
+    std::shared_ptr<PherStore> m_pher;
+    std::shared_ptr<std::vector<uint64_t>> m_traveled; // null: no edge traveled
+    std::vector<uint8_t> m_visited;
+    CGraphProps m_props;
+};

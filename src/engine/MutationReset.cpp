@@ -1,0 +1,302 @@
+#include "engine/MutationReset.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/ProcessSettings.h"
+#include "engine/RandomEngines.h"
+
+int32_t ResetTest(CColony& colony) {
+    ProcessSettings& s = Settings();
+    if (!s.RstAllowed || s.RstAction == RST_NONE) {
+        throw std::invalid_argument("ResetTest: resets are not enabled");
+    }
+    const int32_t d = colony.CountEdgesNotIn(Ant_BestToDate, Ant_LastIterWorst);
+    const auto n = static_cast<double>(colony.Graph.VertexCount());
+    if (static_cast<double>(s.RstTrsh) / n >= static_cast<double>(d) / n) {
+        ++s.StagnationCount;
+        if (s.StagnationCount >= s.RstCntTrsh) {
+            s.StagnationCount = 0;
+            if (s.MutAllowed) {
+                ++s.MutRstCnt;
+            }
+            return s.RstAction;
+        }
+        return RST_NONE;
+    }
+    s.StagnationCount = 0;
+    return RST_NONE;
+}
+
+double MutationAmount(const CColony& colony, double meanPher) {
+    const ProcessSettings& s = Settings();
+    const int32_t sinceReset = colony.Curr_Epoch - colony.LastReset;
+    int64_t span = static_cast<int64_t>(colony.MaxRun) - colony.LastReset;
+    if (colony.LastReset >= colony.MaxRun && colony.MaxRun > 0) {
+        // A continued run whose last reset lies beyond the first run: the amount grows over the
+        // current run up to its end, the next multiple of MaxRun, as it does in the first run.
+        const int64_t runs = (static_cast<int64_t>(colony.Curr_Epoch) + colony.MaxRun - 1) / colony.MaxRun;
+        span = runs * colony.MaxRun - colony.LastReset;
+    }
+    if (span <= 0) {
+        return 0.0;
+    }
+    return s.MutStrength * meanPher * (static_cast<double>(sinceReset) / static_cast<double>(span));
+}
+
+std::vector<std::pair<int32_t, int32_t>> ChooseMutationEdges(const CColony& colony, int32_t count) {
+    const int32_t n = colony.Graph.VertexCount();
+    const bool symmetric = colony.Graph.Props().TreatedAsSymmetric();
+    std::vector<std::pair<int32_t, int32_t>> chosen;
+    if (n < 2 || count <= 0) {
+        return chosen;
+    }
+    // Never ask for more pairs than exist: the draw below would not end.
+    const int64_t possible = symmetric ? int64_t{n} * (n - 1) / 2 : int64_t{n} * (n - 1);
+    count = static_cast<int32_t>(std::min<int64_t>(count, possible));
+    std::set<std::pair<int32_t, int32_t>> taken;
+    std::vector<int32_t> perCity(static_cast<size_t>(n), 0); // chosen pairs a source can still produce
+    std::mt19937& engine = Engines().Mutation;
+    chosen.reserve(static_cast<size_t>(count));
+    while (static_cast<int32_t>(chosen.size()) < count) {
+        const auto u = static_cast<int32_t>(UniformInt(engine, static_cast<uint32_t>(n)));
+        if (perCity[static_cast<size_t>(u)] >= n - 1) {
+            continue;
+        }
+        for (;;) {
+            int32_t v = u;
+            while (v == u) {
+                v = static_cast<int32_t>(UniformInt(engine, static_cast<uint32_t>(n)));
+            }
+            std::pair<int32_t, int32_t> pair{u, v};
+            if (symmetric && v < u) {
+                pair = {v, u};
+            }
+            if (taken.insert(pair).second) {
+                chosen.push_back(pair);
+                if (symmetric) {
+                    ++perCity[static_cast<size_t>(pair.first)];
+                    ++perCity[static_cast<size_t>(pair.second)];
+                } else {
+                    ++perCity[static_cast<size_t>(u)];
+                }
+                break;
+            }
+        }
+    }
+    return chosen;
+}
+
+void Mutate(CColony& colony) {
+    const ProcessSettings& s = Settings();
+    CColonyGraph& g = colony.Graph;
+    const double amount = MutationAmount(colony, colony.BestTourMeanPher());
+    const int64_t n = g.VertexCount();
+    const bool symmetric = g.Props().TreatedAsSymmetric();
+    int64_t edges = n * (n - 1);
+    if (symmetric) {
+        edges /= 2;
+    }
+    const double wanted = static_cast<double>(edges) * s.MutRate + 0.5;
+    const auto count = static_cast<int32_t>(std::clamp(wanted, 0.0, static_cast<double>(edges)));
+    auto pairs = ChooseMutationEdges(colony, count);
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::mt19937& engine = Engines().Mutation;
+    double* pher = g.MutablePher();
+    for (const auto& [u, v] : pairs) {
+        const double r = UniformReal(engine);
+        const int32_t e = g.FindEdge(u, v);
+        if (e < 0) {
+            throw std::invalid_argument("Mutate: a chosen edge is missing from the graph");
+        }
+        double tau = pher[e];
+        if (s.MutRndTrsh > r) {
+            tau = tau + amount;
+            if (!(s.MutMaxPher > tau)) {
+                tau = s.MutMaxPher;
+            }
+        } else {
+            tau = tau - amount;
+            if (!(tau > s.MutMinPher)) {
+                tau = s.MutMinPher;
+            }
+        }
+        pher[e] = tau;
+        if (symmetric) {
+            const int32_t rev = g.FindEdge(v, u);
+            if (rev < 0) {
+                throw std::invalid_argument("Mutate: a reverse edge is missing from the graph");
+            }
+            pher[rev] = tau;
+        }
+    }
+}
+
+const char* ResetActionName(int32_t action) {
+    switch (action) {
+    case RST_NO_PHER_RST:
+        return "No_Pher_Rst";
+    case RST_RESET:
+        return "Reset";
+    case RST_END_RUN:
+        return "End_Run";
+    default:
+        return "";
+    }
+}
+
+const char* ResetActionText(int32_t action) {
+    switch (action) {
+    case RST_NO_PHER_RST:
+        return "Action: No Pher. Reset";
+    case RST_RESET:
+        return "Action: Reset";
+    case RST_END_RUN:
+        return "Action: End Run";
+    default:
+        return "";
+    }
+}
+
+std::string MutationText(bool brief) {
+    const ProcessSettings& s = Settings();
+    std::ostringstream t;
+    if (!s.MutAllowed) {
+        t << "Mutation not enabled\n";
+        return t.str();
+    }
+    t << "Mutation enabled";
+    if (brief) {
+        t << "\n";
+        return t.str();
+    }
+    t << ", " << "MutMinPher" << " = " << s.MutMinPher << ", " << "MutMaxPher" << " = " << s.MutMaxPher << ", "
+      << "MutPeriod" << " = " << s.MutPeriod << ", " << "MutRndTrsh" << " = " << s.MutRndTrsh << ", " << "MutRate"
+      << " = " << s.MutRate << ", " << "MutStrength" << " = " << s.MutStrength << ", " << "MutRstTrsh" << " = "
+      << s.MutRstTrsh << ", " << "MutRstCnt" << " = " << s.MutRstCnt << "\n";
+    return t.str();
+}
+
+std::string ResetText(bool brief) {
+    const ProcessSettings& s = Settings();
+    std::ostringstream t;
+    if (!s.RstAllowed) {
+        t << "Reset not enabled\n";
+        return t.str();
+    }
+    t << "Restart enabled";
+    if (brief) {
+        t << "\n";
+        return t.str();
+    }
+    t << ", " << "RstTrsh" << " = " << s.RstTrsh << ", " << "RstCntTrsh" << " = " << s.RstCntTrsh << ", "
+      << "RstAction" << " = " << ResetActionName(s.RstAction) << "\n";
+    return t.str();
+}
+
+void WriteMutationSettings(AttrList& a) {
+    const ProcessSettings& s = Settings();
+    a.clear();
+    a.emplace_back("MutAllowed", std::string(s.MutAllowed ? "true" : "false"));
+    if (!s.MutAllowed) {
+        return;
+    }
+    a.emplace_back("MutMinPher", s.MutMinPher);
+    a.emplace_back("MutMaxPher", s.MutMaxPher);
+    a.emplace_back("MutPeriod", s.MutPeriod);
+    a.emplace_back("MutRndTrsh", s.MutRndTrsh);
+    a.emplace_back("MutRate", s.MutRate);
+    a.emplace_back("MutStrength", s.MutStrength);
+    a.emplace_back("MutRstTrsh", s.MutRstTrsh);
+    a.emplace_back("MutRstCnt", s.MutRstCnt);
+}
+
+void ReadMutationSettings(const AttrList& a) {
+    if (a.size() != 9) {
+        return;
+    }
+    // Convert everything first so that a bad value changes nothing.
+    ProcessSettings s = Settings();
+    auto key = [&a](size_t i, const char* name) { return a[i].first == name; };
+    if (key(0, "MutAllowed")) {
+        s.MutAllowed = AttrToBool(a[0].second);
+    }
+    if (key(1, "MutMinPher")) {
+        s.MutMinPher = AttrToDouble(a[1].second);
+    }
+    if (key(2, "MutMaxPher")) {
+        s.MutMaxPher = AttrToDouble(a[2].second);
+    }
+    if (key(3, "MutPeriod")) {
+        s.MutPeriod = AttrToInt(a[3].second);
+    }
+    if (key(4, "MutRndTrsh")) {
+        s.MutRndTrsh = AttrToDouble(a[4].second);
+    }
+    if (key(5, "MutRate")) {
+        s.MutRate = AttrToDouble(a[5].second);
+    }
+    if (key(6, "MutStrength")) {
+        s.MutStrength = AttrToDouble(a[6].second);
+    }
+    if (key(7, "MutRstTrsh")) {
+        s.MutRstTrsh = AttrToInt(a[7].second);
+    }
+    if (key(8, "MutRstCnt")) {
+        s.MutRstCnt = AttrToInt(a[8].second);
+    }
+    Settings() = s;
+}
+
+void WriteResetSettings(AttrList& a) {
+    const ProcessSettings& s = Settings();
+    a.clear();
+    a.emplace_back("RstAllowed", std::string(s.RstAllowed ? "true" : "false"));
+    if (!s.RstAllowed) {
+        return;
+    }
+    a.emplace_back("RstTrsh", s.RstTrsh);
+    a.emplace_back("RstCntTrsh", s.RstCntTrsh);
+    a.emplace_back("RstAction", std::string(ResetActionName(s.RstAction)));
+}
+
+void ReadResetSettings(const AttrList& a) {
+    if (a.size() != 4) {
+        return;
+    }
+    ProcessSettings s = Settings();
+    if (a[0].first == "RstAllowed") {
+        s.RstAllowed = AttrToBool(a[0].second);
+    }
+    if (a[1].first == "RstTrsh") {
+        s.RstTrsh = AttrToInt(a[1].second);
+    }
+    if (a[2].first == "RstCntTrsh") {
+        s.RstCntTrsh = AttrToInt(a[2].second);
+    }
+    if (a[3].first == "RstAction") {
+        // The three file names differ in their first character.
+        const std::string text = AttrToString(a[3].second);
+        if (!text.empty()) {
+            for (int32_t action = RST_NO_PHER_RST; action <= RST_END_RUN; ++action) {
+                if (text[0] == ResetActionName(action)[0]) {
+                    s.RstAction = action;
+                }
+            }
+        }
+    }
+    Settings() = s;
+}
+
+void PrepareSettingsForNewRun(int32_t citiesNum) {
+    ProcessSettings& s = Settings();
+    s.MutRstCnt = 0;
+    if (!s.RstAllowed) {
+        s.MutRstTrsh = 0;
+    }
+    if (s.RstTrsh > citiesNum) {
+        s.RstTrsh = citiesNum;
+    }
+}

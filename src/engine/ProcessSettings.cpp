@@ -1,0 +1,10 @@
+#include "engine/ProcessSettings.h"
+
+ProcessSettings& Settings() {
+    static ProcessSettings settings;
+    return settings;
+}
+
+void ResetProcessSettings() {
+    Settings() = ProcessSettings{};
+}

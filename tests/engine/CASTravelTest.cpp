@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineFixture.h"
+#include "ReferenceColony.h"
+#include "engine/CASTravel.h"
+#include "engine/CAlgRegistry.h"
+#include "engine/EpochStep.h"
+
+using CASTravelTest = EngineTest;
+
+namespace {
+
+/** Runs the engine and the plain reference side by side and demands the same bits. */
+void ExpectSameAsReference(CColony& colony, int epochs) {
+    ref::Graph g = ref::FromColonyGraph(colony.Graph);
+    const int32_t n = colony.Graph.VertexCount();
+    // Both draw from the same engines: save them and replay for the reference.
+    const RandomEngines saved = Engines();
+    CASTravel as;
+    CEpochStep step;
+    std::vector<std::vector<CColony>> unused;
+    std::vector<std::vector<double>> lengths;
+    std::vector<std::vector<double>> phers;
+    for (int i = 0; i < epochs; ++i) {
+        step.Run(colony, as);
+        std::vector<double> l;
+        for (int32_t a = 0; a < 10; ++a) {
+            l.push_back(colony.AntAt(a).TravelLength);
+        }
+        lengths.push_back(l);
+        phers.emplace_back(colony.Graph.PherData(), colony.Graph.PherData() + colony.Graph.EdgeCount());
+    }
+    Engines() = saved;
+    for (int i = 0; i < epochs; ++i) {
+        SCOPED_TRACE(i);
+        const auto ants = ref::AntSystemEpoch(g, n);
+        for (int32_t a = 0; a < 10; ++a) {
+            ASSERT_EQ(ants[static_cast<size_t>(a)].length, lengths[static_cast<size_t>(i)][static_cast<size_t>(a)]);
+        }
+        size_t e = 0;
+        for (int32_t u = 0; u < n; ++u) {
+            for (const ref::Edge& edge : g.out[static_cast<size_t>(u)]) {
+                ASSERT_EQ(edge.pher, phers[static_cast<size_t>(i)][e++]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(CASTravelTest, MatchesThePlainModelBitForBit) {
+    struct Case {
+        const char* name;
+        int32_t n;
+        float extent;
+        bool symmetric;
+        double alpha, beta, evap;
+    };
+    const Case cases[] = {
+        {"defaults", 20, 1.0f, false, 1.0, 1.0, 0.1},
+        {"symmetric beta 2", 30, 10.0f, true, 1.0, 2.0, 0.1},
+        {"alpha 1.5", 25, 3.5f, false, 1.5, 2.5, 0.3},
+        {"alpha 0 beta 0", 12, 1.0f, false, 0.0, 0.0, 0.5},
+        {"fast evaporation", 15, 100.0f, true, 2.0, 5.0, 0.999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngines();
+        CColony colony = MakeColony(c.n, c.extent, c.symmetric, c.alpha, c.beta, c.evap);
+        ExpectSameAsReference(colony, 40);
+    }
+}
+
+TEST_F(CASTravelTest, EdgeListsInAnotherOrderMatchThePlainModel) {
+    // Out-edges in descending target order take the general path of the tour builder.
+    CitiesTable cities;
+    RandomPlacement(cities, 14, 1.0f);
+    CColonyGraph g;
+    CGraphProps props;
+    props.StartPher = 1.0 / 14;
+    g.SetProps(props);
+    for (const auto& [k, v] : cities) {
+        g.AddVertex(v);
+    }
+    for (int32_t u = 0; u < 14; ++u) {
+        for (int32_t v = 13; v >= 0; --v) {
+            if (u != v) {
+                g.AddEdge(u, v, {false, CityDistance(cities[u], cities[v]), props.StartPher});
+            }
+        }
+    }
+    ASSERT_FALSE(g.Topology().StandardComplete());
+    CColony colony;
+    colony.InitRun(1000, g);
+    ExpectSameAsReference(colony, 30);
+}
+
+TEST_F(CASTravelTest, TourVisitsEveryCityOnceAndCloses) {
+    CColony colony = MakeColony(17);
+    colony.PlaceAnts(colony.DrawStartCities(17));
+    CASTravel().Travel(colony);
+    for (int32_t a = 0; a < 10; ++a) {
+        const CAnt& ant = colony.AntAt(a);
+        ASSERT_EQ(ant.Travel_Path.size(), 18u);
+        EXPECT_EQ(ant.Travel_Path.Id(0), ant.Travel_Path.Id(17));
+        double sum = 0;
+        int traveled = 0;
+        std::vector<bool> seen(17, false);
+        for (size_t i = 1; i < 18; ++i) {
+            const int32_t e = ant.Graph.FindEdge(ant.Travel_Path.Id(i - 1), ant.Travel_Path.Id(i));
+            sum += ant.Graph.Dist(e);
+            EXPECT_FALSE(seen[static_cast<size_t>(ant.Travel_Path.Id(i))]);
+            seen[static_cast<size_t>(ant.Travel_Path.Id(i))] = true;
+        }
+        for (int32_t e = 0; e < ant.Graph.EdgeCount(); ++e) {
+            traveled += ant.Graph.Traveled(e) ? 1 : 0;
+        }
+        EXPECT_EQ(traveled, 17);
+        EXPECT_EQ(sum, ant.TravelLength);
+        EXPECT_EQ(ant.Curr_Epoch, 1);
+        EXPECT_EQ(ant.CurrCity, ant.StartCity);
+    }
+    // The colony's own graph carries no tour marks.
+    for (int32_t e = 0; e < colony.Graph.EdgeCount(); ++e) {
+        ASSERT_FALSE(colony.Graph.Traveled(e));
+    }
+}
+
+TEST_F(CASTravelTest, UnplacedAntOrIncompleteGraphFails) {
+    CColony colony = MakeColony(10);
+    colony.Ant(0).Travel_Path.clear();
+    EXPECT_THROW(CASTravelBase::BuildTour(colony.Ant(0)), std::invalid_argument) << "ant without a start city";
+    colony.Ant(1).Graph.SetVisited(0, false);
+    EXPECT_THROW(CASTravelBase::BuildTour(colony.Ant(1)), std::invalid_argument) << "start city not visited";
+    // A graph where city 9 has no way in: the walk ends early.
+    CColonyGraph g;
+    for (int32_t i = 0; i < 10; ++i) {
+        g.AddVertex({i, "", false, static_cast<float>(i), 0});
+    }
+    for (int32_t u = 0; u < 10; ++u) {
+        for (int32_t v = 0; v < 9; ++v) {
+            if (u != v) {
+                g.AddEdge(u, v, {false, 1, 1});
+            }
+        }
+    }
+    CColony broken;
+    broken.InitRun(10, g);
+    broken.PlaceAnts(broken.DrawStartCities(10));
+    EXPECT_THROW(CASTravel().Travel(broken), std::invalid_argument);
+}
+
+TEST_F(CASTravelTest, UnusedEdgesEvaporateToTheFloor) {
+    CColony colony = MakeColony(10, 1.0f, false, 1.0, 1.0, 0.5);
+    colony.Graph.SetAllPher(3e-307);
+    colony.PlaceAnts(colony.DrawStartCities(10));
+    CASTravel as;
+    as.Travel(colony);
+    std::vector<bool> used(static_cast<size_t>(colony.Graph.EdgeCount()), false);
+    for (int32_t a = 0; a < 10; ++a) {
+        const CAntPath& p = colony.AntAt(a).Travel_Path;
+        for (size_t i = 1; i < p.size(); ++i) {
+            used[static_cast<size_t>(colony.Graph.FindEdge(p.Id(i - 1), p.Id(i)))] = true;
+        }
+    }
+    as.UpdatePheromone(colony);
+    for (int32_t e = 0; e < colony.Graph.EdgeCount(); ++e) {
+        if (!used[static_cast<size_t>(e)]) {
+            EXPECT_EQ(colony.Graph.Pher(e), 2.2250738585072014e-307);
+        } else {
+            EXPECT_GT(colony.Graph.Pher(e), 0.01);
+        }
+    }
+}
+
+TEST_F(CASTravelTest, SymmetricUpdateKeepsBothDirectionsEqual) {
+    CColony colony = MakeColony(12, 2.0f, true);
+    CASTravel as;
+    CEpochStep step;
+    for (int i = 0; i < 5; ++i) {
+        step.Run(colony, as);
+    }
+    for (int32_t u = 0; u < 12; ++u) {
+        for (int32_t v = 0; v < 12; ++v) {
+            if (u != v) {
+                EXPECT_EQ(colony.Graph.Pher(colony.Graph.FindEdge(u, v)), colony.Graph.Pher(colony.Graph.FindEdge(v, u)));
+            }
+        }
+    }
+}
+
+TEST_F(CASTravelTest, AntSystemTexts) {
+    CASTravel as;
+    EXPECT_EQ(as.GetName(), "Ant System");
+    EXPECT_EQ(as.GetParamsText(), "Ant System has no additional params\n");
+    EXPECT_EQ(as.GetStatusText(), "");
+    AttrList list{{"x", 1.0}};
+    as.WriteParams(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(as.EditParams(), kDialogCancel);
+}
+
+TEST(CAlgRegistry, CreatesByExactNameOnly) {
+    CAlgRegistry& r = CAlgRegistry::Instance();
+    r.RegisterAll();
+    ASSERT_FALSE(r.Names().empty());
+    EXPECT_EQ(r.Names().back(), "Ant System");
+    auto alg = r.Create("Ant System");
+    ASSERT_TRUE(alg);
+    EXPECT_EQ(alg->GetName(), "Ant System");
+    EXPECT_EQ(r.CurrentName(), "Ant System");
+    try {
+        r.Create("Ant system");
+        FAIL() << "a lower-case s must not be found";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Unknown Algorithm Name");
+    }
+    EXPECT_EQ(r.CurrentName(), "Ant System");
+    EXPECT_FALSE(r.Register("Ant System", [] { return std::make_unique<CASTravel>(); }));
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/CColonyGraph.h"
+
+namespace {
+
+CColonyGraph Complete(int32_t n) {
+    CColonyGraph g;
+    for (int32_t i = 0; i < n; ++i) {
+        g.AddVertex({i, "C" + std::to_string(i), false, static_cast<float>(i), 0.0f});
+    }
+    for (int32_t u = 0; u < n; ++u) {
+        for (int32_t v = 0; v < n; ++v) {
+            if (u != v) {
+                g.AddEdge(u, v, {false, 1.0 + u * 100 + v, 0.5});
+            }
+        }
+    }
+    return g;
+}
+
+} // namespace
+
+TEST(CColonyGraph, CompleteGraphInOrderIsFoundByPosition) {
+    CColonyGraph g = Complete(5);
+    EXPECT_TRUE(g.Topology().StandardComplete());
+    EXPECT_EQ(g.EdgeCount(), 20);
+    for (int32_t u = 0; u < 5; ++u) {
+        for (int32_t v = 0; v < 5; ++v) {
+            const int32_t e = g.FindEdge(u, v);
+            if (u == v) {
+                EXPECT_EQ(e, -1);
+            } else {
+                ASSERT_GE(e, 0);
+                EXPECT_EQ(g.Target(e), v);
+                EXPECT_EQ(g.Source(e), u);
+                EXPECT_EQ(g.Dist(e), 1.0 + u * 100 + v);
+            }
+        }
+    }
+    EXPECT_EQ(g.FindEdge(7, 1), -1);
+}
+
+TEST(CColonyGraph, EdgesOutOfOrderAreStillFoundByScan) {
+    CColonyGraph g;
+    for (int32_t i = 0; i < 3; ++i) {
+        g.AddVertex({i, "", false, 0, 0});
+    }
+    g.AddEdge(1, 2, {false, 12, 0});
+    g.AddEdge(0, 2, {false, 2, 0}); // inserted before vertex 1's edges
+    g.AddEdge(0, 1, {true, 1, 0});
+    g.AddEdge(1, 2, {false, 99, 0}); // duplicate: FindEdge takes the first
+    EXPECT_FALSE(g.Topology().StandardComplete());
+    EXPECT_EQ(g.OutEnd(0) - g.OutBegin(0), 2);
+    EXPECT_EQ(g.Target(g.OutBegin(0)), 2);
+    EXPECT_EQ(g.Dist(g.FindEdge(0, 1)), 1);
+    EXPECT_TRUE(g.Traveled(g.FindEdge(0, 1)));
+    EXPECT_FALSE(g.Traveled(g.FindEdge(0, 2)));
+    EXPECT_EQ(g.Dist(g.FindEdge(1, 2)), 12);
+    EXPECT_EQ(g.FindEdge(2, 0), -1);
+}
+
+TEST(CColonyGraph, CopiesAreIndependent) {
+    CColonyGraph a = Complete(4);
+    CColonyGraph b = a;
+    b.SetPher(0, 9.0);
+    b.SetTraveled(1, true);
+    b.SetVisited(2, true);
+    b.SetDist(3, 7.0);
+    b.Props().GraphID = 5;
+    b.SetVertex(0, {42, "X", true, 1, 2});
+    EXPECT_EQ(a.Pher(0), 0.5);
+    EXPECT_FALSE(a.Traveled(1));
+    EXPECT_FALSE(a.Visited(2));
+    EXPECT_NE(a.Dist(3), 7.0);
+    EXPECT_EQ(a.Props().GraphID, -1);
+    EXPECT_EQ(a.Vertex(0).id, 0);
+    EXPECT_EQ(b.Vertex(0), (CVertex{42, "X", true, 1, 2}));
+    EXPECT_EQ(b.Pher(0), 9.0);
+
+    // Writing the original leaves the copy alone as well.
+    CColonyGraph c = a;
+    EXPECT_EQ(a.SetAllPher(0.25), 12);
+    EXPECT_EQ(c.Pher(5), 0.5);
+    EXPECT_EQ(a.Pher(5), 0.25);
+}
+
+TEST(CColonyGraph, PropsTextOfTheDefaults) {
+    CColonyGraph g;
+    EXPECT_EQ(g.PropsText(0), ": CitiesNum=0, Symm Mutable=true, Symm=false, AntID=-1, StartCity=-1, "
+                              "StartPher=0.5, Alpha=1, Beta=1, EvapFactor=0.1, CitiesExtent=1\n");
+}
