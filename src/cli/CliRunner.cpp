@@ -1,0 +1,217 @@
+#include "cli/CliRunner.h"
+
+#include <charconv>
+#include <memory>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/CAlgRegistry.h"
+#include "engine/CColony.h"
+#include "engine/CityPlacement.h"
+#include "engine/EpochStep.h"
+#include "engine/MutationReset.h"
+#include "engine/ProcessSettings.h"
+#include "engine/RandomEngines.h"
+#include "engine/RoundTo.h"
+
+namespace {
+
+template <typename T>
+T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || ptr != last) {
+        throw CliUsageError{option + ": '" + text + "' is not a number"};
+    }
+    return value;
+}
+
+template <typename T>
+T CheckRange(const std::string& option, T value, T lo, T hi, const std::string& range) {
+    if (!(value >= lo && value <= hi)) {
+        throw CliUsageError{option + ": out of range, allowed " + range};
+    }
+    return value;
+}
+
+std::string Format17(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+} // namespace
+
+CliRunner::CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {
+}
+
+std::string CliRunner::Usage() {
+    return "Usage: myrvex-cli run [OPTIONS]\n"
+           "Runs one colony of ten ants on the travelling-salesman problem, as Apply followed by one\n"
+           "Run does in the desktop program, and prints one CSV line per completed epoch:\n"
+           "  epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n"
+           "A summary goes to standard error.\n"
+           "\n"
+           "Options:\n"
+           "  --alg NAME            algorithm registry name (default \"Ant System\")\n"
+           "  --placement KIND      automatic | random (default random)\n"
+           "  --cities N            10..100 (default 20)\n"
+           "  --extent E            1..100 (default 1), rounded to one decimal\n"
+           "  --alpha A             0.2..5 (default 1), rounded to 3 decimals\n"
+           "  --beta B              0.2..5 (default 1), rounded to 3 decimals\n"
+           "  --evap R              0..0.8 (default 0.1), rounded to 3 decimals\n"
+           "  --symmetric           symmetrical paths\n"
+           "  --epochs M            epochs of the run, M >= 1 (default 1000)\n"
+           "  --seed S              uint32 seed of the start-up seeding (default: the clock)\n"
+           "  --progress            print progress to standard error\n"
+           "  --help                this text\n"
+           "\n"
+           "Exit status: 0 success, 2 usage error or value out of range, 1 any other failure.\n";
+}
+
+CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
+    CliRunOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw CliUsageError{a + ": missing value"};
+            }
+            return args[++i];
+        };
+        if (a == "--alg") {
+            o.Alg = value();
+        } else if (a == "--placement") {
+            const std::string& v = value();
+            if (v == "automatic") {
+                o.Automatic = true;
+            } else if (v == "random") {
+                o.Automatic = false;
+            } else {
+                throw CliUsageError{"--placement: '" + v + "' is neither automatic nor random"};
+            }
+        } else if (a == "--cities") {
+            o.Cities = CheckRange(a, ParseNumber<int32_t>(a, value()), 10, 100, "10..100");
+        } else if (a == "--extent") {
+            const auto e = RoundTo(1, ParseNumber<float>(a, value()));
+            o.Extent = CheckRange(a, e, 1.0f, 100.0f, "1..100");
+        } else if (a == "--alpha") {
+            o.Alpha = CheckRange(a, RoundTo(3, ParseNumber<double>(a, value())), 0.2, 5.0, "0.2..5");
+        } else if (a == "--beta") {
+            o.Beta = CheckRange(a, RoundTo(3, ParseNumber<double>(a, value())), 0.2, 5.0, "0.2..5");
+        } else if (a == "--evap") {
+            o.Evap = CheckRange(a, RoundTo(3, ParseNumber<double>(a, value())), 0.0, 0.8, "0..0.8");
+        } else if (a == "--symmetric") {
+            o.Symmetric = true;
+        } else if (a == "--epochs") {
+            o.Epochs = CheckRange(a, ParseNumber<int32_t>(a, value()), 1, INT32_MAX, ">= 1");
+        } else if (a == "--seed") {
+            o.Seed = ParseNumber<uint32_t>(a, value());
+        } else if (a == "--progress") {
+            o.Progress = true;
+        } else if (a == "--set") {
+            const std::string& kv = value();
+            const auto eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                throw CliUsageError{"--set: expected KEY=VALUE, got '" + kv + "'"};
+            }
+            o.Sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        } else {
+            throw CliUsageError{"unknown option '" + a + "'"};
+        }
+    }
+    return o;
+}
+
+int CliRunner::Run(const CliRunOptions& o) {
+    // Start-up: the registry, the engines, the settings at their defaults.
+    CAlgRegistry& registry = CAlgRegistry::Instance();
+    registry.RegisterAll();
+    if (o.Seed) {
+        SeedEngines(*o.Seed);
+    } else {
+        SeedEnginesFromClock();
+    }
+    std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
+
+    // Apply: the cities, the city graph and the colony.
+    CitiesTable cities;
+    if (o.Automatic) {
+        AutomaticPlacement(cities, o.Cities, o.Extent);
+    } else {
+        RandomPlacement(cities, o.Cities, o.Extent);
+    }
+    CityGraphSettings gs;
+    gs.Extent = o.Extent;
+    gs.Symmetric = o.Symmetric;
+    gs.Alpha = o.Alpha;
+    gs.Beta = o.Beta;
+    gs.Evap = o.Evap;
+    gs.AlgName = alg->GetName();
+    CColony colony;
+    colony.InitRun(o.Epochs, BuildCityGraph(cities, gs));
+    if (colony.Curr_Epoch == 0) {
+        PrepareSettingsForNewRun(colony.Graph.VertexCount());
+    }
+
+    // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
+    m_out << "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n";
+    const auto started = std::chrono::steady_clock::now();
+    CEpochStep step;
+    step.StartRun();
+    int32_t done = 0;
+    for (int32_t i = colony.Curr_Epoch % colony.MaxRun; i < colony.MaxRun; ++i) {
+        const EpochOutcome out = step.Run(colony, *alg);
+        ++done;
+        m_out << colony.Curr_Epoch << ',' << Format17(colony.AntAt(Ant_LastIterBest).TravelLength) << ','
+              << Format17(colony.AntAt(Ant_BestToDate).TravelLength) << ','
+              << Format17(colony.AntAt(Ant_LastIterWorst).TravelLength) << ','
+              << Format17(colony.AntAt(Ant_WorstToDate).TravelLength) << ','
+              << Format17(colony.AntAt(Ant_BestAfterReset).TravelLength) << ',' << colony.NumOfResets << ','
+              << colony.LastReset << '\n';
+        if (o.Progress && colony.Curr_Epoch % 100 == 0) {
+            m_err << "epoch " << colony.Curr_Epoch << ": best to date " << colony.AntAt(Ant_BestToDate).TravelLength
+                  << '\n';
+        }
+        if (out.ResetCode == RST_END_RUN) {
+            break;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    m_err << "epochs: " << done << ", best length: " << Format17(colony.AntAt(Ant_BestToDate).TravelLength)
+          << ", time: " << seconds << " s, epochs per second: " << (seconds > 0 ? done / seconds : 0.0) << '\n';
+    return 0;
+}
+
+int CliRunner::Main(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        (args.empty() ? m_err : m_out) << Usage();
+        return args.empty() ? 2 : 0;
+    }
+    try {
+        if (args[0] == "run") {
+            const std::vector<std::string> rest(args.begin() + 1, args.end());
+            for (const std::string& a : rest) {
+                if (a == "--help" || a == "-h") {
+                    m_out << Usage();
+                    return 0;
+                }
+            }
+            const CliRunOptions options = ParseRun(rest);
+            return Run(options);
+        }
+        throw CliUsageError{"unknown command '" + args[0] + "'"};
+    } catch (const CliUsageError& e) {
+        m_err << "myrvex-cli: " << e.Message << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        m_err << "myrvex-cli: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+/** The options of `myrvex-cli run`. */
+struct CliRunOptions {
+    std::string Alg = "Ant System";
+    bool Automatic = false; ///< automatic placement on a circle instead of random placement
+    int32_t Cities = 20;
+    float Extent = 1.0f;
+    double Alpha = 1.0;
+    double Beta = 1.0;
+    double Evap = 0.1;
+    bool Symmetric = false;
+    int32_t Epochs = 1000;
+    std::optional<uint32_t> Seed;
+    bool Progress = false;
+    /** --set KEY=VALUE pairs in command-line order. */
+    std::vector<std::pair<std::string, std::string>> Sets;
+};
+
+/** A usage error: exit code 2 with a message naming the option. */
+struct CliUsageError {
+    std::string Message;
+};
+
+/**
+ * The headless runner: parses the command line and runs a colony exactly as the desktop program
+ * does on Apply followed by one Run without pauses.
+ */
+class CliRunner {
+public:
+    CliRunner(std::ostream& out, std::ostream& err);
+
+    /** The whole program: returns the exit code (0 success, 2 usage, 1 any other failure). */
+    int Main(const std::vector<std::string>& args);
+
+    /** Parses the arguments after "run"; throws CliUsageError. */
+    static CliRunOptions ParseRun(const std::vector<std::string>& args);
+
+    /** Runs a parsed command; throws std::exception on failure. */
+    int Run(const CliRunOptions& options);
+
+    static std::string Usage();
+
+private:
+    std::ostream& m_out;
+    std::ostream& m_err;
+};

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/CliRunner.h"
+#include "engine/ProcessSettings.h"
+#include "engine/RoundTo.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(const std::vector<std::string>& args) {
+    ResetProcessSettings();
+    std::ostringstream out, err;
+    CliRunner runner(out, err);
+    const int code = runner.Main(args);
+    return {code, out.str(), err.str()};
+}
+
+size_t Lines(const std::string& s) {
+    return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+} // namespace
+
+TEST(CliRunner, SameSeedPrintsTheSameBytes) {
+    const std::vector<std::string> args{"run", "--cities", "25", "--epochs", "150", "--seed", "42", "--beta", "2"};
+    const Result a = RunCli(args);
+    const Result b = RunCli(args);
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(Lines(a.out), 151u);
+    EXPECT_EQ(a.out.substr(0, a.out.find('\n')),
+              "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset");
+    EXPECT_NE(a.err.find("epochs: 150"), std::string::npos);
+    const Result c = RunCli({"run", "--cities", "25", "--epochs", "150", "--seed", "43", "--beta", "2"});
+    EXPECT_NE(a.out, c.out);
+}
+
+TEST(CliRunner, LinesCarryTheNamedAntsInOrder) {
+    const Result r = RunCli({"run", "--epochs", "3", "--seed", "1", "--placement", "automatic", "--cities", "10"});
+    ASSERT_EQ(r.code, 0);
+    std::istringstream in(r.out);
+    std::string header, line;
+    std::getline(in, header);
+    double bestToDate = 1e300;
+    for (int e = 1; e <= 3; ++e) {
+        ASSERT_TRUE(std::getline(in, line));
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        std::string x;
+        while (std::getline(fields, x, ',')) {
+            f.push_back(x);
+        }
+        ASSERT_EQ(f.size(), 8u);
+        EXPECT_EQ(f[0], std::to_string(e));
+        const double best = std::stod(f[1]), btd = std::stod(f[2]), worst = std::stod(f[3]), wtd = std::stod(f[4]);
+        EXPECT_LE(btd, best);
+        EXPECT_LE(btd, bestToDate);
+        EXPECT_GE(wtd, worst);
+        EXPECT_GE(worst, best);
+        EXPECT_EQ(f[6], "0");
+        EXPECT_EQ(f[7], "0");
+        bestToDate = btd;
+    }
+}
+
+TEST(CliRunner, BadOptionsExitTwoNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"run", "--cities", "9"}, "--cities: out of range, allowed 10..100"},
+        {{"run", "--cities", "101"}, "--cities"},
+        {{"run", "--cities", "ten"}, "--cities"},
+        {{"run", "--extent", "0.5"}, "--extent"},
+        {{"run", "--alpha", "5.1"}, "--alpha: out of range, allowed 0.2..5"},
+        {{"run", "--beta", "0.1"}, "--beta"},
+        {{"run", "--evap", "0.9"}, "--evap"},
+        {{"run", "--epochs", "0"}, "--epochs"},
+        {{"run", "--seed", "-1"}, "--seed"},
+        {{"run", "--placement", "circle"}, "--placement"},
+        {{"run", "--epochs"}, "--epochs: missing value"},
+        {{"run", "--frobnicate"}, "--frobnicate"},
+        {{"walk"}, "walk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CliRunner, UnknownAlgorithmFails) {
+    const Result r = RunCli({"run", "--alg", "Ant system", "--epochs", "5"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Unknown Algorithm Name"), std::string::npos);
+}
+
+TEST(CliRunner, RoundsLikeTheSliders) {
+    // 0.99949 rounds to 0.999 (3 decimals) and is then out of range only if above 0.8.
+    EXPECT_EQ(CliRunner::ParseRun({"--evap", "0.12345"}).Evap, 0.123);
+    EXPECT_EQ(CliRunner::ParseRun({"--extent", "2.25"}).Extent, RoundTo(1, 2.25f));
+    EXPECT_EQ(CliRunner::ParseRun({"--alpha", "5.0004"}).Alpha, 5.0);
+    EXPECT_TRUE(CliRunner::ParseRun({"--symmetric"}).Symmetric);
+    EXPECT_EQ(RunCli({"run", "--help"}).code, 0);
+}
