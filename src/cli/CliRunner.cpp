@@ -20,8 +20,7 @@
 
 namespace {
 
-template <typename T>
-T ParseNumber(const std::string& option, const std::string& text) {
+template <typename T> T ParseNumber(const std::string& option, const std::string& text) {
     T value{};
     const char* first = text.data();
     const char* last = text.data() + text.size();
@@ -32,8 +31,7 @@ T ParseNumber(const std::string& option, const std::string& text) {
     return value;
 }
 
-template <typename T>
-T CheckRange(const std::string& option, T value, T lo, T hi, const std::string& range) {
+template <typename T> T CheckRange(const std::string& option, T value, T lo, T hi, const std::string& range) {
     if (!(value >= lo && value <= hi)) {
         throw CliUsageError{option + ": out of range, allowed " + range};
     }
@@ -48,8 +46,7 @@ std::string Format17(double v) {
 
 } // namespace
 
-CliRunner::CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {
-}
+CliRunner::CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
 
 std::string CliRunner::Usage() {
     return "Usage: myrvex-cli run [OPTIONS]\n"

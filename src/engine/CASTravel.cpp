@@ -23,5 +23,4 @@ std::string CASTravel::GetParamsText() const {
     return "Ant System has no additional params\n";
 }
 
-void CASTravel::ReadParams(const AttrList& /*attributes*/) {
-}
+void CASTravel::ReadParams(const AttrList& /*attributes*/) {}

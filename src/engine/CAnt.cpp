@@ -23,8 +23,11 @@ void CAnt::ResetNamed(int32_t id, const CColonyGraph& graph, bool resetEpoch) {
 
 std::string CAnt::AntText(const std::string& name) const {
     std::ostringstream s;
-    s << "Ant data: Name = " << name << ", " << "Idx = " << AntID << ", " << "Start City Idx = " << StartCity << ", "
-      << "Curr. City Idx = " << CurrCity << ", " << "Curr. Epoch = " << Curr_Epoch << ", " << "Travel Length = "
-      << std::setprecision(4) << TravelLength << "\n";
+    s << "Ant data: Name = " << name << ", "
+      << "Idx = " << AntID << ", "
+      << "Start City Idx = " << StartCity << ", "
+      << "Curr. City Idx = " << CurrCity << ", "
+      << "Curr. Epoch = " << Curr_Epoch << ", "
+      << "Travel Length = " << std::setprecision(4) << TravelLength << "\n";
     return s.str();
 }

@@ -8,11 +8,21 @@
 #include "engine/RandomEngines.h"
 
 const char* AntSlotName(int32_t key) {
-    static const char* const names[] = {"Ant_0",          "Ant_1",           "Ant_2",
-                                        "Ant_3",          "Ant_4",           "Ant_5",
-                                        "Ant_6",          "Ant_7",           "Ant_8",
-                                        "Ant_9",          "Ant_LastIterBest", "Ant_BestToDate",
-                                        "Ant_BestAfterReset", "Ant_LastIterWorst", "Ant_WorstToDate"};
+    static const char* const names[] = {"Ant_0",
+                                        "Ant_1",
+                                        "Ant_2",
+                                        "Ant_3",
+                                        "Ant_4",
+                                        "Ant_5",
+                                        "Ant_6",
+                                        "Ant_7",
+                                        "Ant_8",
+                                        "Ant_9",
+                                        "Ant_LastIterBest",
+                                        "Ant_BestToDate",
+                                        "Ant_BestAfterReset",
+                                        "Ant_LastIterWorst",
+                                        "Ant_WorstToDate"};
     return key >= 0 && key < 15 ? names[key] : "";
 }
 

@@ -11,8 +11,7 @@ uint64_t NextGraphStamp() {
     return ++counter;
 }
 
-CColonyGraph::CColonyGraph()
-    : m_topo(std::make_shared<GraphTopology>()), m_pher(std::make_shared<PherStore>()) {
+CColonyGraph::CColonyGraph() : m_topo(std::make_shared<GraphTopology>()), m_pher(std::make_shared<PherStore>()) {
     m_topo->Stamp = NextGraphStamp();
     m_pher->Stamp = NextGraphStamp();
 }
@@ -83,8 +82,10 @@ int32_t CColonyGraph::AddEdge(int32_t u, int32_t v, const CEdge& e) {
     for (size_t i = static_cast<size_t>(u) + 1; i < t.OutOffset.size(); ++i) {
         ++t.OutOffset[i];
     }
-    std::vector<double>& p = m_pher.use_count() > 1 ? (m_pher = std::make_shared<PherStore>(*m_pher))->Pher
-                                                    : m_pher->Pher;
+    if (m_pher.use_count() > 1) {
+        m_pher = std::make_shared<PherStore>(*m_pher);
+    }
+    std::vector<double>& p = m_pher->Pher;
     p.insert(p.begin() + static_cast<std::ptrdiff_t>(pos), e.Pher);
     m_pher->Stamp = NextGraphStamp();
     if (m_traveled || e.Traveled) {
@@ -182,9 +183,14 @@ int32_t CColonyGraph::SetAllPher(double value) {
 std::string CColonyGraph::PropsText(int32_t citiesNum) const {
     const CGraphProps& p = m_props;
     std::ostringstream s;
-    s << p.GraphName << ": " << "CitiesNum=" << citiesNum << ", " << "Symm Mutable=" << (p.SymMut ? "true" : "false")
-      << ", Symm=" << (p.SymDist ? "true" : "false") << ", " << "AntID=" << p.GraphID << ", StartCity=" << p.StartID
-      << ", " << "StartPher=" << p.StartPher << ", " << "Alpha=" << p.Alpha << ", " << "Beta=" << p.Beta << ", "
-      << "EvapFactor=" << p.Evap << ", " << "CitiesExtent=" << p.CitiesExtent << "\n";
+    s << p.GraphName << ": "
+      << "CitiesNum=" << citiesNum << ", "
+      << "Symm Mutable=" << (p.SymMut ? "true" : "false") << ", Symm=" << (p.SymDist ? "true" : "false") << ", "
+      << "AntID=" << p.GraphID << ", StartCity=" << p.StartID << ", "
+      << "StartPher=" << p.StartPher << ", "
+      << "Alpha=" << p.Alpha << ", "
+      << "Beta=" << p.Beta << ", "
+      << "EvapFactor=" << p.Evap << ", "
+      << "CitiesExtent=" << p.CitiesExtent << "\n";
     return s.str();
 }

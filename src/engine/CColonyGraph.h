@@ -11,7 +11,7 @@
 
 /** Vertices and edges of a graph: shared between copies until one of them changes it. */
 struct GraphTopology {
-    std::vector<CVertex> Vertices; ///< visited is kept per copy, not here
+    std::vector<CVertex> Vertices;     ///< visited is kept per copy, not here
     std::vector<int32_t> OutOffset{0}; ///< out-edges of u are the edge indices [OutOffset[u], OutOffset[u+1])
     std::vector<int32_t> Target;
     std::vector<double> Dist;

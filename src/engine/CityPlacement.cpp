@@ -94,7 +94,8 @@ CColonyGraph BuildCityGraph(const CitiesTable& cities, const CityGraphSettings& 
     for (int32_t j = 0; j < n; ++j) {
         for (int32_t i = 0; i < n; ++i) {
             if (i != j) {
-                const CEdge edge{false, CityDistance(vertices[static_cast<size_t>(i)], vertices[static_cast<size_t>(j)]),
+                const CEdge edge{false,
+                                 CityDistance(vertices[static_cast<size_t>(i)], vertices[static_cast<size_t>(j)]),
                                  props.StartPher};
                 graph.AddEdge(j, i, edge);
             }

@@ -172,10 +172,23 @@ std::string MutationText(bool brief) {
         t << "\n";
         return t.str();
     }
-    t << ", " << "MutMinPher" << " = " << s.MutMinPher << ", " << "MutMaxPher" << " = " << s.MutMaxPher << ", "
-      << "MutPeriod" << " = " << s.MutPeriod << ", " << "MutRndTrsh" << " = " << s.MutRndTrsh << ", " << "MutRate"
-      << " = " << s.MutRate << ", " << "MutStrength" << " = " << s.MutStrength << ", " << "MutRstTrsh" << " = "
-      << s.MutRstTrsh << ", " << "MutRstCnt" << " = " << s.MutRstCnt << "\n";
+    t << ", "
+      << "MutMinPher"
+      << " = " << s.MutMinPher << ", "
+      << "MutMaxPher"
+      << " = " << s.MutMaxPher << ", "
+      << "MutPeriod"
+      << " = " << s.MutPeriod << ", "
+      << "MutRndTrsh"
+      << " = " << s.MutRndTrsh << ", "
+      << "MutRate"
+      << " = " << s.MutRate << ", "
+      << "MutStrength"
+      << " = " << s.MutStrength << ", "
+      << "MutRstTrsh"
+      << " = " << s.MutRstTrsh << ", "
+      << "MutRstCnt"
+      << " = " << s.MutRstCnt << "\n";
     return t.str();
 }
 
@@ -191,8 +204,13 @@ std::string ResetText(bool brief) {
         t << "\n";
         return t.str();
     }
-    t << ", " << "RstTrsh" << " = " << s.RstTrsh << ", " << "RstCntTrsh" << " = " << s.RstCntTrsh << ", "
-      << "RstAction" << " = " << ResetActionName(s.RstAction) << "\n";
+    t << ", "
+      << "RstTrsh"
+      << " = " << s.RstTrsh << ", "
+      << "RstCntTrsh"
+      << " = " << s.RstCntTrsh << ", "
+      << "RstAction"
+      << " = " << ResetActionName(s.RstAction) << "\n";
     return t.str();
 }
 

@@ -28,7 +28,8 @@ void TourWeightCache::Sync(const CColonyGraph& graph) {
     const double q = static_cast<double>(graph.Props().CitiesExtent);
     const auto count = static_cast<size_t>(topo.EdgeCount());
     const bool sameRule = m_valid && std::bit_cast<uint64_t>(alpha) == std::bit_cast<uint64_t>(m_alpha);
-    const bool sameHeur = m_valid && m_topoStamp == topo.Stamp && std::bit_cast<uint64_t>(beta) == std::bit_cast<uint64_t>(m_beta) &&
+    const bool sameHeur = m_valid && m_topoStamp == topo.Stamp &&
+                          std::bit_cast<uint64_t>(beta) == std::bit_cast<uint64_t>(m_beta) &&
                           std::bit_cast<uint64_t>(q) == std::bit_cast<uint64_t>(m_q) && m_heur.size() == count;
     if (sameRule && sameHeur && m_pherStamp == graph.PherStamp()) {
         return;

@@ -185,7 +185,8 @@ TEST_F(CASTravelTest, SymmetricUpdateKeepsBothDirectionsEqual) {
     for (int32_t u = 0; u < 12; ++u) {
         for (int32_t v = 0; v < 12; ++v) {
             if (u != v) {
-                EXPECT_EQ(colony.Graph.Pher(colony.Graph.FindEdge(u, v)), colony.Graph.Pher(colony.Graph.FindEdge(v, u)));
+                EXPECT_EQ(colony.Graph.Pher(colony.Graph.FindEdge(u, v)),
+                          colony.Graph.Pher(colony.Graph.FindEdge(v, u)));
             }
         }
     }
