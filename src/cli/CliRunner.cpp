@@ -12,6 +12,7 @@
 #include "engine/CAlgRegistry.h"
 #include "engine/CColony.h"
 #include "engine/CityPlacement.h"
+#include "engine/ColonyApply.h"
 #include "engine/EpochStep.h"
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
@@ -137,25 +138,21 @@ int CliRunner::Run(const CliRunOptions& o) {
     }
     std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
 
-    // Apply: the cities, the city graph and the colony.
+    // Apply: the cities, the city graph and the colony, as the window does.
+    ColonyApplySettings as;
+    as.GenType = o.Automatic ? GEN_AUTOMATIC : GEN_RANDOM;
+    as.CitiesNum = o.Cities;
+    as.Extent = o.Extent;
+    as.MaxTests = o.Epochs;
+    as.Symmetric = o.Symmetric;
+    as.Alpha = o.Alpha;
+    as.Beta = o.Beta;
+    as.Evap = o.Evap;
+    as.AlgName = alg->GetName();
     CitiesTable cities;
-    if (o.Automatic) {
-        AutomaticPlacement(cities, o.Cities, o.Extent);
-    } else {
-        RandomPlacement(cities, o.Cities, o.Extent);
-    }
-    CityGraphSettings gs;
-    gs.Extent = o.Extent;
-    gs.Symmetric = o.Symmetric;
-    gs.Alpha = o.Alpha;
-    gs.Beta = o.Beta;
-    gs.Evap = o.Evap;
-    gs.AlgName = alg->GetName();
+    CColonyGraph cityGraph;
     CColony colony;
-    colony.InitRun(o.Epochs, BuildCityGraph(cities, gs));
-    if (colony.Curr_Epoch == 0) {
-        PrepareSettingsForNewRun(colony.Graph.VertexCount());
-    }
+    ApplyColony(as, cities, cityGraph, colony);
 
     // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
     m_out << "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n";

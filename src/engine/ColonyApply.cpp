@@ -1,0 +1,53 @@
+#include "engine/ColonyApply.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/CityPlacement.h"
+#include "engine/MutationReset.h"
+
+ColonyApplyResult ApplyColony(const ColonyApplySettings& s, CitiesTable& cities, CColonyGraph& cityGraph,
+                              CColony& colony) {
+    ColonyApplyResult r;
+    switch (s.GenType) {
+    case GEN_AUTOMATIC:
+        r.CitiesNum = s.CitiesNum;
+        r.Extent = s.Extent;
+        AutomaticPlacement(cities, r.CitiesNum, r.Extent);
+        break;
+    case GEN_RANDOM:
+        r.CitiesNum = s.CitiesNum;
+        r.Extent = s.Extent;
+        RandomPlacement(cities, r.CitiesNum, r.Extent);
+        break;
+    case GEN_MANUAL:
+        r.CitiesNum = static_cast<int32_t>(cities.size());
+        r.Extent = s.Extent;
+        break;
+    case GEN_LOAD_CITIES:
+        r.CitiesNum = static_cast<int32_t>(cities.size());
+        r.Extent = std::max(s.FileExtent, CitiesBound(cities));
+        break;
+    case GEN_EXISTING:
+        r.CitiesNum = s.LastCitiesNum;
+        r.Extent = s.LastExtent;
+        break;
+    default:
+        throw std::invalid_argument("ApplyColony: this generation type brings its own graph");
+    }
+
+    CityGraphSettings gs;
+    gs.Extent = r.Extent;
+    gs.Symmetric = s.Symmetric;
+    gs.Alpha = s.Alpha;
+    gs.Beta = s.Beta;
+    gs.Evap = s.Evap;
+    gs.AlgName = s.AlgName;
+    cityGraph = BuildCityGraph(cities, gs);
+    r.StartPher = cityGraph.Props().StartPher;
+    colony.InitRun(s.MaxTests, cityGraph);
+    if (colony.Curr_Epoch == 0) {
+        PrepareSettingsForNewRun(colony.Graph.VertexCount());
+    }
+    return r;
+}

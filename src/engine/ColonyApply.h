@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/CColony.h"
+#include "engine/CColonyGraph.h"
+#include "engine/CVertex.h"
+
+/** Generation types: the index of the cities generation list item applied. */
+enum CitiesGenType : int32_t {
+    GEN_AUTOMATIC = 0,
+    GEN_RANDOM = 1,
+    GEN_MANUAL = 2,
+    GEN_LOAD_CITIES = 3,
+    GEN_LOAD_CONFIG = 4,
+    GEN_LOAD_GRAPH = 5,
+    GEN_EXISTING = 6,
+};
+
+/** What the city step of Apply reads from the settings. */
+struct ColonyApplySettings {
+    int32_t GenType = GEN_RANDOM;
+    int32_t CitiesNum = 20;  ///< NUMBER OF CITIES
+    float Extent = 1.0f;     ///< CITIES EXTENT
+    int32_t MaxTests = 1000; ///< MAX TESTS
+    bool Symmetric = false;  ///< "Symmetrical Paths" checked
+    double Alpha = 1.0;      ///< rounded to 3 decimals by the caller
+    double Beta = 1.0;
+    double Evap = 0.1;
+    std::string AlgName;
+    /** Number of cities and extent of the previous Apply, for GEN_EXISTING. */
+    int32_t LastCitiesNum = 0;
+    float LastExtent = 1.0f;
+    /** The extent read from a cities file, for GEN_LOAD_CITIES. */
+    float FileExtent = 1.0f;
+};
+
+/** The numbers the city step settled on. */
+struct ColonyApplyResult {
+    int32_t CitiesNum = 0;
+    float Extent = 1.0f;
+    double StartPher = 0.5;
+};
+
+/**
+ * The city step of Apply for every type that builds its own graph (automatic, random, manual,
+ * a loaded cities table, the existing map): fills or takes over the cities, rebuilds cityGraph
+ * from them, starts the colony with InitRun(MaxTests) and prepares the process-wide settings for
+ * a new run. Throws std::invalid_argument for a type that brings its own graph, cities beyond the
+ * map bound, or fewer than ten cities (InitRun); the result is only valid when it returns.
+ */
+ColonyApplyResult ApplyColony(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
+                              CColony& colony);
