@@ -1,0 +1,80 @@
+#include "files/CXmlAttrs.h"
+
+#include "files/CFileError.h"
+#include "files/XmlFile.h"
+
+void FailRead(const XmlReadStyle& style, const char* message) {
+    throw CFileError(message, style.Kind);
+}
+
+void CXmlAttrs::Fail(const char* message) const {
+    FailRead(m_style, message);
+}
+
+void CXmlAttrs::BadValue() const {
+    Fail(m_style.BadValueMessage);
+}
+
+const char* CXmlAttrs::Value(const char* name, const char* missingMessage) const {
+    const pugi::xml_attribute a = m_node.attribute(name);
+    if (!a) {
+        Fail(missingMessage);
+    }
+    return a.value();
+}
+
+int32_t CXmlAttrs::Int(const char* name) const {
+    int32_t v = 0;
+    if (!ParseXmlInt(Value(name, FileMsg::CantReadValue), v)) {
+        BadValue();
+    }
+    return v;
+}
+
+uint32_t CXmlAttrs::UInt(const char* name) const {
+    uint32_t v = 0;
+    if (!ParseXmlUInt(Value(name, FileMsg::CantReadValue), v)) {
+        BadValue();
+    }
+    return v;
+}
+
+uint8_t CXmlAttrs::Byte(const char* name) const {
+    uint8_t v = 0;
+    if (!ParseXmlByte(Value(name, FileMsg::CantReadValue), v)) {
+        BadValue();
+    }
+    return v;
+}
+
+float CXmlAttrs::Float(const char* name) const {
+    float v = 0.0f;
+    if (!ParseXmlFloat(Value(name, FileMsg::CantReadValue), v)) {
+        BadValue();
+    }
+    return v;
+}
+
+double CXmlAttrs::Double(const char* name) const {
+    double v = 0.0;
+    if (!ParseXmlDouble(Value(name, FileMsg::CantReadValue), v)) {
+        BadValue();
+    }
+    return v;
+}
+
+bool CXmlAttrs::Bool(const char* name) const {
+    bool v = false;
+    if (!ParseXmlBool(Value(name, FileMsg::CantReadValue), v)) {
+        BadValue();
+    }
+    return v;
+}
+
+std::string CXmlAttrs::Text(const char* name) const {
+    return Value(name, FileMsg::CantReadText);
+}
+
+std::string CXmlAttrs::TextAsValue(const char* name) const {
+    return Value(name, FileMsg::CantReadValue);
+}

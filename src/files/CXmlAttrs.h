@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "files/FileResult.h"
+
+/** How a reader reports the values it cannot read while it interprets a document. */
+struct XmlReadStyle {
+    FileMessageKind Kind;        ///< the box of the reader's interpretation messages
+    const char* BadValueMessage; ///< the message for a value that does not convert to its type
+};
+
+/** Readers that show their messages with the error icon. */
+inline constexpr XmlReadStyle kErrorBoxStyle{FileMessageKind::ErrorBox, FileMsg::CantReadValue};
+/** The configuration and colony graph readers: plain boxes, and "Exception occured..." for values
+ *  that do not convert. */
+inline constexpr XmlReadStyle kPlainBoxStyle{FileMessageKind::PlainBox, FileMsg::ExceptionOccured};
+
+/**
+ * The attribute list of one element, read by exact attribute name with the type each attribute
+ * has. Every failure throws CFileError: a missing number or boolean "Can't read attribute value",
+ * a missing text "Can_t read attribute value", a value that does not convert the style's message.
+ */
+class CXmlAttrs {
+public:
+    CXmlAttrs(pugi::xml_node element, const XmlReadStyle& style) : m_node(element), m_style(style) {}
+
+    int32_t Int(const char* name) const;
+    uint32_t UInt(const char* name) const;
+    uint8_t Byte(const char* name) const;
+    float Float(const char* name) const;
+    double Double(const char* name) const;
+    bool Bool(const char* name) const;
+    std::string Text(const char* name) const;
+    /** A text attribute whose absence is reported as a missing value ("Can't read attribute value"). */
+    std::string TextAsValue(const char* name) const;
+
+    /** Throws CFileError with message in the style's box. */
+    [[noreturn]] void Fail(const char* message) const;
+
+private:
+    const char* Value(const char* name, const char* missingMessage) const;
+    [[noreturn]] void BadValue() const;
+
+    pugi::xml_node m_node;
+    XmlReadStyle m_style;
+};
+
+/** Throws CFileError with message in the style's box. */
+[[noreturn]] void FailRead(const XmlReadStyle& style, const char* message);

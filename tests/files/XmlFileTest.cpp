@@ -1,0 +1,186 @@
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FileTestUtil.h"
+#include "files/CCitiesFile.h"
+#include "files/XmlFile.h"
+
+namespace {
+
+TEST(XmlFileValues, RealsReadBackBitForBit) {
+    const double doubles[] = {0.1,
+                              1.0 / 3.0,
+                              8.988465674311579e307,
+                              2.2250738585072014e-307,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min(),
+                              -0.0,
+                              123456789.125,
+                              5e-324};
+    for (double d : doubles) {
+        double back = 0.0;
+        ASSERT_TRUE(ParseXmlDouble(FormatDouble(d), back)) << FormatDouble(d);
+        EXPECT_EQ(std::signbit(d), std::signbit(back));
+        EXPECT_EQ(d, back) << FormatDouble(d);
+    }
+    const float floats[] = {
+        0.1f,      1.0f / 3.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+        99.99999f, 1e-30f};
+    for (float f : floats) {
+        float back = 0.0f;
+        ASSERT_TRUE(ParseXmlFloat(FormatFloat(f), back)) << FormatFloat(f);
+        EXPECT_EQ(f, back) << FormatFloat(f);
+    }
+    EXPECT_EQ("0.1", FormatDouble(0.1));
+    EXPECT_EQ("0.1", FormatFloat(0.1f));
+}
+
+TEST(XmlFileValues, ConversionsAcceptWhatWritersWriteAndRefuseTheRest) {
+    struct Case {
+        const char* text;
+        bool intOk, uintOk, byteOk, doubleOk, boolOk;
+    };
+    const Case cases[] = {
+        {"0", true, true, true, true, true},
+        {"-1", true, false, false, true, true},
+        {"255", true, true, true, true, true},
+        {"256", true, true, false, true, true},
+        {"4294967295", false, true, false, true, false},
+        {"4294967296", false, false, false, true, false},
+        {" 12 ", true, true, true, true, true},
+        {"+7", true, true, true, true, true},
+        {"1.5", false, false, false, true, false},
+        {"nan", false, false, false, false, false},
+        {"inf", false, false, false, false, false},
+        {"-infinity", false, false, false, false, false},
+        {"1e400", false, false, false, false, false},
+        {"", false, false, false, false, false},
+        {"abc", false, false, false, false, false},
+        {"12abc", false, false, false, false, false},
+        {"TRUE", false, false, false, false, true},
+        {"False", false, false, false, false, true},
+        {"+-1", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int32_t i = 0;
+        uint32_t u = 0;
+        uint8_t b = 0;
+        double d = 0;
+        bool t = false;
+        EXPECT_EQ(c.intOk, ParseXmlInt(c.text, i));
+        EXPECT_EQ(c.uintOk, ParseXmlUInt(c.text, u));
+        EXPECT_EQ(c.byteOk, ParseXmlByte(c.text, b));
+        EXPECT_EQ(c.doubleOk, ParseXmlDouble(c.text, d));
+        EXPECT_EQ(c.boolOk, ParseXmlBool(c.text, t));
+    }
+    bool t = false;
+    ASSERT_TRUE(ParseXmlBool("tRuE", t));
+    EXPECT_TRUE(t);
+    ASSERT_TRUE(ParseXmlBool("0", t));
+    EXPECT_FALSE(t);
+}
+
+TEST(XmlFileDocument, RootCarriesNamespacesAndChildrenTheEmptyDeclaration) {
+    pugi::xml_document doc;
+    pugi::xml_node root = StartXmlDocument(doc, "Ant_Cities");
+    AppendRootChild(root, "Cities").append_child("City");
+    std::ostringstream out;
+    SaveXml(doc, out);
+    const std::string text = out.str();
+    EXPECT_EQ(0u, text.find("<?xml version=\"1.0\"?>"));
+    EXPECT_NE(std::string::npos, text.find("<Ant_Cities xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns=\""));
+    EXPECT_NE(std::string::npos, text.find("<Cities xmlns=\"\">"));
+    EXPECT_NE(std::string::npos, text.find("<City />"));
+}
+
+TEST(XmlFileDocument, LocalNameIgnoresAnyPrefix) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadXml(doc, "<p:Ant_Cities xmlns:p='x'/>", FileMsg::CantLoad).Ok());
+    EXPECT_EQ("Ant_Cities", LocalName(doc.document_element()));
+}
+
+TEST(XmlFileDocument, ElementsByNameWalksDeepNestingWithoutRecursion) {
+    std::string deep;
+    const int depth = 200000;
+    for (int i = 0; i < depth; ++i) {
+        deep += "<a>";
+    }
+    deep += "<City/>";
+    for (int i = 0; i < depth; ++i) {
+        deep += "</a>";
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadXml(doc, "<r>" + deep + "<City/></r>", FileMsg::CantLoad).Ok());
+    EXPECT_EQ(2u, ElementsByName(doc, "City").size());
+}
+
+TEST(XmlFileDocument, BillionLaughsIsNeverExpanded) {
+    // The doctype is skipped: custom entities are neither defined nor expanded, so the
+    // reference stays as its own text and nothing grows.
+    std::string doctype = "<!DOCTYPE Ant_Cities [<!ENTITY lol \"lol\">";
+    for (int i = 1; i <= 9; ++i) {
+        doctype += "<!ENTITY lol" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j) {
+            doctype += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+        }
+        doctype += "\">";
+    }
+    doctype += "]>";
+    const std::string file = "<?xml version='1.0'?>" + doctype +
+                             "<Ant_Cities><Cities Number='3' CitiesExtent='1'>"
+                             "<City ID='0' Name='&lol9;' X='0' Y='0'/><City ID='1' Name='b' X='1' Y='0'/>"
+                             "<City ID='2' Name='c' X='0' Y='1'/></Cities></Ant_Cities>";
+    CitiesTable cities;
+    float extent = 0.0f;
+    const auto start = std::chrono::steady_clock::now();
+    const FileResult r = CCitiesFile::Read(file, cities, extent);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ("&lol9;", cities[0].name);
+}
+
+TEST(XmlFileDocument, ExternalEntitiesAreNotResolved) {
+    const std::string file = "<?xml version='1.0'?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                             "<Ant_Cities><Cities Number='3' CitiesExtent='1'>"
+                             "<City ID='0' Name='&x;' X='0' Y='0'/><City ID='1' Name='b' X='1' Y='0'/>"
+                             "<City ID='2' Name='c' X='0' Y='1'/></Cities></Ant_Cities>";
+    CitiesTable cities;
+    float extent = 0.0f;
+    ASSERT_TRUE(CCitiesFile::Read(file, cities, extent).Ok());
+    EXPECT_EQ("&x;", cities[0].name);
+}
+
+TEST(XmlFileDocument, OversizedInputIsRefusedBeforeParsing) {
+    filetest::TempDir dir;
+    const auto path = dir / "big.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<Ant_Cities>";
+        const std::string chunk(1 << 20, ' ');
+        for (int i = 0; i < 101; ++i) {
+            out << chunk;
+        }
+        out << "</Ant_Cities>";
+    }
+    CitiesTable cities{{0, CVertex{5, "keep", false, 1, 2}}};
+    float extent = 7.0f;
+    FileResult r = CCitiesFile::ReadFile(path, cities, extent);
+    EXPECT_EQ(FC_LOAD_FAILED, r.Code);
+    EXPECT_EQ(FileMsg::TooLarge, r.Message);
+    EXPECT_EQ(FileMessageKind::ErrorBox, r.Kind);
+    std::ifstream in(path, std::ios::binary);
+    r = CCitiesFile::Read(in, cities, extent);
+    EXPECT_EQ(FileMsg::TooLarge, r.Message);
+    EXPECT_EQ(1u, cities.size());
+    EXPECT_EQ("keep", cities[0].name);
+    EXPECT_EQ(7.0f, extent);
+}
+
+} // namespace
