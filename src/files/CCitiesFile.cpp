@@ -107,7 +107,7 @@ FileResult CCitiesFile::Read(std::string_view data, CitiesTable& cities, float& 
     } catch (const CFileError& e) {
         return e.Result();
     } catch (const std::bad_alloc&) {
-        return FileResult::Failure(FC_FAILED, FileMsg::CantReadValue, style.Kind);
+        return FileResult::Failure(FC_FAILED, FileMsg::CantLoad, style.Kind);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "FileReaderRuns.h"
 
 #include "files/CCitiesFile.h"
+#include "files/CConfigGraphFile.h"
+#include "GraphSignature.h"
 
 namespace filetest {
 
@@ -19,11 +21,32 @@ ReaderRun RunCities(const std::filesystem::path& path) {
     return run;
 }
 
+CColonyGraph SentinelGraph() {
+    CColonyGraph g;
+    CGraphProps p;
+    p.GraphName = "sentinel";
+    p.StartPher = 0.75;
+    g.SetProps(p);
+    g.AddVertex(CVertex{1, "x", false, 1, 1});
+    g.AddVertex(CVertex{2, "y", false, 2, 2});
+    g.AddEdge(0, 1, CEdge{true, 3.0, 0.25});
+    return g;
+}
+
+ReaderRun RunConfig(const std::filesystem::path& path) {
+    CColonyGraph graph = SentinelGraph();
+    ReaderRun run;
+    run.Result = CConfigGraphFile::ReadFile(path, graph);
+    run.Unchanged = GraphSignature(graph) == GraphSignature(SentinelGraph());
+    return run;
+}
+
 } // namespace
 
 const std::map<std::string, ReaderRunFn>& ReaderRuns() {
     static const std::map<std::string, ReaderRunFn> runs{
         {"cities", RunCities},
+        {"config", RunConfig},
     };
     return runs;
 }

@@ -1,0 +1,150 @@
+#include "files/CConfigGraphFile.h"
+
+#include <exception>
+#include <ostream>
+
+#include "files/CFileError.h"
+#include "files/CXmlAttrs.h"
+#include "files/XmlFile.h"
+
+namespace {
+
+FileResult WriteTo(std::ostream& out, const CColonyGraph& graph) {
+    try {
+        pugi::xml_document doc;
+        pugi::xml_node root = StartXmlDocument(doc, CConfigGraphFile::RootName);
+        const CGraphProps& p = graph.Props();
+        pugi::xml_node props = AppendRootChild(root, "Graph_Prop");
+        SetUIntAttr(props, "CitiesNum", static_cast<uint32_t>(graph.VertexCount()));
+        SetBoolAttr(props, "SymMut", p.SymMut);
+        SetBoolAttr(props, "SymDist", p.SymDist);
+        SetDoubleAttr(props, "StartPher", p.StartPher);
+        SetFloatAttr(props, "CitiesExtent", p.CitiesExtent);
+        for (int32_t u = 0; u < graph.VertexCount(); ++u) {
+            const CVertex v = graph.Vertex(u);
+            pugi::xml_node vertex = AppendRootChild(root, "Vertex");
+            SetIntAttr(vertex, "ID", v.id);
+            SetTextAttr(vertex, "Name", v.name);
+            SetFloatAttr(vertex, "X", v.x);
+            SetFloatAttr(vertex, "Y", v.y);
+            pugi::xml_node edges = vertex.append_child("Edges");
+            for (int32_t e = graph.OutBegin(u); e < graph.OutEnd(u); ++e) {
+                const CVertex t = graph.Vertex(graph.Target(e));
+                pugi::xml_node target = edges.append_child("Target");
+                SetIntAttr(target, "ID", t.id);
+                SetTextAttr(target, "Name", t.name);
+                SetFloatAttr(target, "X", t.x);
+                SetFloatAttr(target, "Y", t.y);
+                SetDoubleAttr(target, "Dist", graph.Dist(e));
+            }
+        }
+        SaveXml(doc, out);
+        return FileResult::Success();
+    } catch (const std::exception& e) {
+        return FileResult::Failure(FC_FAILED, e.what(), FileMessageKind::ErrorBox);
+    }
+}
+
+} // namespace
+
+float CConfigGraphFile::ClampExtent(float extent) {
+    if (extent > 1.0f && extent < 100.0f) {
+        return extent;
+    }
+    if (extent >= 100.0f) {
+        return 100.0f;
+    }
+    return 1.0f;
+}
+
+FileResult CConfigGraphFile::Write(std::ostream& out, const CColonyGraph& graph) {
+    return WriteTo(out, graph);
+}
+
+FileResult CConfigGraphFile::WriteFile(const std::filesystem::path& path, const CColonyGraph& graph) {
+    return WriteXmlFile(path, [&](std::ostream& out) { return WriteTo(out, graph); });
+}
+
+FileResult CConfigGraphFile::Read(std::string_view data, CColonyGraph& cityGraph) {
+    pugi::xml_document doc;
+    FileResult loaded = LoadXml(doc, data, FileMsg::CantLoad);
+    if (!loaded.Ok()) {
+        return loaded;
+    }
+    const XmlReadStyle& style = kPlainBoxStyle;
+    try {
+        const pugi::xml_node root = doc.document_element();
+        if (!root) {
+            FailRead(style, FileMsg::NoDocumentElement);
+        }
+        if (LocalName(root) != RootName) {
+            FailRead(style, MsgWrongRoot);
+        }
+        CColonyGraph graph;
+        graph.SetProps(CGraphProps{});
+
+        const auto propsList = ElementsByName(root, "Graph_Prop");
+        if (propsList.empty()) {
+            FailRead(style, MsgGraphProps);
+        }
+        const CXmlAttrs pa(propsList.front(), style);
+        const int32_t citiesNum = pa.Int("CitiesNum");
+        CGraphProps props;
+        props.SymMut = pa.Bool("SymMut");
+        props.SymDist = pa.Bool("SymDist");
+        props.StartPher = pa.Double("StartPher");
+        props.CitiesExtent = ClampExtent(pa.Float("CitiesExtent"));
+        graph.SetProps(props);
+
+        const auto vertices = ElementsByName(root, "Vertex");
+        const auto count = static_cast<int64_t>(vertices.size());
+        if (count != citiesNum || count < 3 || count > kMaxFileCities) {
+            FailRead(style, MsgWrongNumber);
+        }
+        const auto n = static_cast<int32_t>(count);
+        for (int32_t i = 0; i < n; ++i) {
+            const CXmlAttrs a(vertices[static_cast<size_t>(i)], style);
+            CVertex v;
+            v.id = a.Int("ID");
+            v.name = a.Text("Name");
+            v.x = a.Float("X");
+            v.y = a.Float("Y");
+            graph.AddVertex(v);
+        }
+        for (int32_t j = 0; j < n; ++j) {
+            const pugi::xml_node edges = ChildAt(vertices[static_cast<size_t>(j)], 0);
+            if (!edges) {
+                FailRead(style, MsgEdgesNodes);
+            }
+            // Exactly n - 1 targets count; further ones are ignored.
+            pugi::xml_node target = edges.first_child();
+            for (int32_t k = 0; k < n - 1; ++k, target = target.next_sibling()) {
+                if (!target || !HasAttributeList(target)) {
+                    FailRead(style, MsgEdgeNodes);
+                }
+                const CXmlAttrs a(target, style);
+                const int32_t id = a.Int("ID");
+                const double dist = a.Double("Dist");
+                // A target outside the graph can come from no writer: the file is broken.
+                if (id < 0 || id >= n) {
+                    FailRead(style, MsgEdgeNodes);
+                }
+                graph.AddEdge(j, id, CEdge{false, dist, props.StartPher});
+            }
+        }
+        cityGraph = std::move(graph);
+        return FileResult::Success();
+    } catch (const CFileError& e) {
+        return e.Result();
+    } catch (const std::exception&) {
+        return FileResult::Failure(FC_FAILED, FileMsg::ExceptionOccured, style.Kind);
+    }
+}
+
+FileResult CConfigGraphFile::Read(std::istream& in, CColonyGraph& cityGraph) {
+    return ReadStreamThen(in, FileMsg::CantLoad, [&](std::string_view d) { return Read(d, cityGraph); });
+}
+
+FileResult CConfigGraphFile::ReadFile(const std::filesystem::path& path, CColonyGraph& cityGraph) {
+    return ReadFileThen(path, FileMsg::CantLoad, [&](std::string_view d) { return Read(d, cityGraph); });
+}

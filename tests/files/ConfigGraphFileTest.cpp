@@ -1,0 +1,116 @@
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FileTestUtil.h"
+#include "GraphSignature.h"
+#include "engine/CityPlacement.h"
+#include "files/CConfigGraphFile.h"
+
+namespace {
+
+CColonyGraph SampleGraph(int32_t n, bool symmetric) {
+    CitiesTable cities;
+    AutomaticPlacement(cities, n, 7.5f);
+    cities[3].name = "<odd & \"named\">";
+    CityGraphSettings s;
+    s.Extent = 7.5f;
+    s.Symmetric = symmetric;
+    s.Alpha = 2.0;
+    s.AlgName = "Ant System";
+    CColonyGraph g = BuildCityGraph(cities, s);
+    // Run state the file does not keep.
+    g.SetPher(5, 123.0);
+    g.SetTraveled(7, true);
+    g.SetVisited(2, true);
+    return g;
+}
+
+TEST(ConfigGraphFile, RoundTripKeepsCitiesDistancesAndShapingProps) {
+    for (bool symmetric : {false, true}) {
+        SCOPED_TRACE(symmetric);
+        const CColonyGraph written = SampleGraph(12, symmetric);
+        std::ostringstream out;
+        ASSERT_TRUE(CConfigGraphFile::Write(out, written).Ok());
+        CColonyGraph read;
+        const FileResult r = CConfigGraphFile::Read(out.str(), read);
+        ASSERT_TRUE(r.Ok()) << r.Message;
+
+        ASSERT_EQ(12, read.VertexCount());
+        ASSERT_EQ(12 * 11, read.EdgeCount());
+        const CGraphProps& p = read.Props();
+        EXPECT_EQ(written.Props().SymMut, p.SymMut);
+        EXPECT_EQ(symmetric, p.SymDist);
+        EXPECT_EQ(written.Props().StartPher, p.StartPher);
+        EXPECT_EQ(7.5f, p.CitiesExtent);
+        // What the file does not keep comes back as the defaults.
+        EXPECT_EQ(1.0, p.Alpha);
+        EXPECT_EQ("", p.GraphName);
+        EXPECT_EQ(-1, p.GraphID);
+        for (int32_t u = 0; u < 12; ++u) {
+            CVertex expected = written.Vertex(u);
+            expected.visited = false;
+            EXPECT_EQ(expected, read.Vertex(u));
+            for (int32_t e = read.OutBegin(u); e < read.OutEnd(u); ++e) {
+                EXPECT_EQ(written.Target(e), read.Target(e));
+                EXPECT_EQ(written.Dist(e), read.Dist(e));
+                EXPECT_EQ(p.StartPher, read.Pher(e));
+                EXPECT_FALSE(read.Traveled(e));
+            }
+        }
+        // Same graph again gives the same file.
+        std::ostringstream again;
+        ASSERT_TRUE(CConfigGraphFile::Write(again, read).Ok());
+        EXPECT_EQ(again.str(), out.str());
+    }
+}
+
+TEST(ConfigGraphFile, ExtentIsClamped) {
+    const std::pair<float, float> cases[] = {{0.5f, 1.0f},   {1.0f, 1.0f},  {150.0f, 100.0f}, {100.0f, 100.0f},
+                                             {42.5f, 42.5f}, {-3.0f, 1.0f}, {99.5f, 99.5f}};
+    for (const auto& [in, expected] : cases) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(expected, CConfigGraphFile::ClampExtent(in));
+        CColonyGraph g = SampleGraph(10, false);
+        g.Props().CitiesExtent = in;
+        std::ostringstream out;
+        ASSERT_TRUE(CConfigGraphFile::Write(out, g).Ok());
+        CColonyGraph read;
+        ASSERT_TRUE(CConfigGraphFile::Read(out.str(), read).Ok());
+        EXPECT_EQ(expected, read.Props().CitiesExtent);
+    }
+}
+
+TEST(ConfigGraphFile, AnEmptyGraphIsWrittenButNotRead) {
+    std::ostringstream out;
+    ASSERT_TRUE(CConfigGraphFile::Write(out, CColonyGraph{}).Ok());
+    EXPECT_NE(std::string::npos, out.str().find("CitiesNum=\"0\""));
+    EXPECT_EQ(std::string::npos, out.str().find("<Vertex"));
+    CColonyGraph g = SampleGraph(10, false);
+    const std::string before = filetest::GraphSignature(g);
+    const FileResult r = CConfigGraphFile::Read(out.str(), g);
+    EXPECT_EQ(CConfigGraphFile::MsgWrongNumber, r.Message);
+    EXPECT_EQ(FileMessageKind::PlainBox, r.Kind);
+    EXPECT_EQ(before, filetest::GraphSignature(g));
+}
+
+TEST(ConfigGraphFile, TargetNamesAndCoordinatesAreNotRead) {
+    const auto path = filetest::DataDir() / "files" / "config_ok_extra_targets" / "input.xml";
+    CColonyGraph g;
+    ASSERT_TRUE(CConfigGraphFile::ReadFile(path, g).Ok());
+    EXPECT_EQ(6, g.EdgeCount()) << "targets beyond n - 1 are ignored";
+    EXPECT_EQ(100.0f, g.Props().CitiesExtent);
+    EXPECT_EQ(0.25, g.Pher(0));
+    EXPECT_EQ(0, g.Target(g.OutBegin(2)));
+}
+
+TEST(ConfigGraphFile, ACitiesFileIsRefusedWithTheWrongRootMessage) {
+    const std::string cities = "<Ant_Cities><Cities Number='3' CitiesExtent='1'/></Ant_Cities>";
+    CColonyGraph g;
+    const FileResult r = CConfigGraphFile::Read(cities, g);
+    EXPECT_EQ("It is not a Config_Graph file", r.Message);
+    EXPECT_EQ(FileMessageKind::PlainBox, r.Kind);
+}
+
+} // namespace
