@@ -122,6 +122,9 @@ public:
     void SetFormatterX(CChart::ValueFormatter formatter) {
         m_formatterX = std::move(formatter);
     }
+    const CChart::ValueFormatter& GetFormatterX() const {
+        return m_formatterX;
+    }
     /** An x value with the X precision and the X formatter. */
     std::string FormatX(double x) const;
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "controls/chart/CChartContainerData.h"
+#include "controls/chart/CChartTransform.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+
+#include <vector>
+
+class QPainter;
+
+/**
+ * Draws a chart container's contents: frame, axes, grid, curves with their markers, tracking,
+ * highlights and the axis boundary labels. The same code paints the screen (device scale 1), the
+ * saved images and the printed page (a larger device scale).
+ */
+class CChartRenderer {
+public:
+    static constexpr QRgb BackgroundColour = 0xFFFFFFFF;
+    static constexpr QRgb BorderColour = 0xFF000000;
+    static constexpr QRgb AxesColour = 0xFF000000;
+    static constexpr QRgb TrackingColour = 0xFFFF0000;
+    static constexpr QRgb GridColour = 0xFF808080;
+    static constexpr QRgb HighlightColour = 0xFF8A2BE2;
+
+    struct Options {
+        /** Device units per screen pixel: 1 on the screen. */
+        double scale = 1.0;
+        /** Draw the dashed focus rectangle. */
+        bool bFocus = false;
+        /** The data window is open, so the tracked points get their circles. */
+        bool bDataWndOpen = false;
+        /** Draw the frame (background and border); a printed page leaves it out. */
+        bool bFrame = true;
+    };
+
+    /** The plot area inside the bounds (3 device pixels in on the screen, scaled when printing). */
+    static QRectF PlotArea(const QRectF& bounds, double scale = 1.0);
+    static CChartTransform::Area ToArea(const QRectF& rect) {
+        return {rect.left(), rect.top(), rect.width(), rect.height()};
+    }
+    /** Paints into bounds and returns the mapping used. */
+    static CChartTransform Draw(QPainter& painter, const CChartContainerData& data, const QRectF& bounds,
+                                const Options& options);
+
+    /** The device points of one chart inside the X range, thinned to at most four per device
+     *  column when there are more points than columns can show. */
+    static std::vector<QPointF> DevicePoints(const CChart& chart, const CChartRange& rangeX,
+                                             const CChartTransform& transform, bool* pbThinned = nullptr);
+    /** Draws one chart with the mapping. */
+    static void DrawChart(QPainter& painter, const CChart& chart, const CChartRange& rangeX,
+                          const CChartTransform& transform, double scale);
+    /** A cardinal spline through the points; tension 0 gives straight segments. */
+    static void DrawCurve(QPainter& painter, const std::vector<QPointF>& points, double tension);
+    /** The Qt dash pattern of a chart dash style (0..4). */
+    static Qt::PenStyle PenStyleOf(int dashStyle);
+    /** "Verdana" at a point size, or the sans-serif family when it is not installed. */
+    static QFont ChartFont(double pointSize, bool bBold);
+
+private:
+    static void DrawGrid(QPainter& painter, const QRectF& area, double axisX, double axisY, double scale);
+    static void DrawBoundaryLabels(QPainter& painter, const CChartContainerData& data, const QRectF& area,
+                                   const CChartTransform& transform, double scale);
+};
