@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/CASTravelBase.h"
+
+/** The elitist ant system: every working ant deposits, the best tour so far gets an extra
+ *  EasFactor-weighted deposit, then everything evaporates. */
+class CASETravel : public CASTravelBase {
+public:
+    uint8_t Travel(CColony& colony) override;
+    void UpdatePheromone(CColony& colony) override;
+    std::string GetName() const override;
+    /** (EasFactor, double). */
+    void WriteParams(AttrList& attributes) const override;
+    std::string GetParamsText() const override;
+    /** Takes a list of exactly one entry keyed "EasFactor"; anything else changes nothing.
+     *  Throws std::invalid_argument (changing nothing) when the value does not convert. */
+    void ReadParams(const AttrList& attributes) override;
+    /** "Elitist factor e = " and EasFactor to 5 significant digits. */
+    std::string GetStatusText() const override;
+};

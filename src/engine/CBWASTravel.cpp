@@ -1,0 +1,92 @@
+#include "engine/CBWASTravel.h"
+
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/ProcessSettings.h"
+
+uint8_t CBWASTravel::Travel(CColony& colony) {
+    return SharedTravel(colony);
+}
+
+void CBWASTravel::UpdatePheromone(CColony& colony) {
+    const ProcessSettings& s = Settings();
+    // Both named ants must exist before anything changes.
+    const CAnt& best = colony.AntAt(Ant_BestToDate);
+    colony.AntAt(Ant_LastIterWorst);
+    DepositWeighted(s.BwasFactor, colony.Graph, best);
+
+    // The worst tour's edges that the best tour does not use, in either direction when symmetric,
+    // exactly as CountEdgesNotIn counts them.
+    CColonyGraph& g = colony.Graph;
+    const bool symmetric = g.Props().TreatedAsSymmetric();
+    const auto bestEdges = colony.TourEdges(Ant_BestToDate);
+    auto worstEdges = colony.TourEdges(Ant_LastIterWorst);
+    for (const auto& [u, v] : bestEdges) {
+        if (worstEdges.erase({u, v}) == 0 && symmetric) {
+            worstEdges.erase({v, u});
+        }
+    }
+    if (!worstEdges.empty()) {
+        const double keep = 1.0 - s.BwasEvapFactor;
+        double* pher = g.MutablePher();
+        for (const auto& [u, v] : worstEdges) {
+            const int32_t e = g.FindEdge(u, v);
+            if (e < 0) {
+                throw std::invalid_argument("Best-Worst Ant System: a worst tour edge is missing from the graph");
+            }
+            pher[e] = pher[e] * keep;
+            if (symmetric) {
+                const int32_t r = g.FindEdge(v, u);
+                if (r < 0) {
+                    throw std::invalid_argument(
+                        "Best-Worst Ant System: a reverse worst tour edge is missing from the graph");
+                }
+                pher[r] = pher[e];
+            }
+        }
+    }
+    Evaporate(colony, g.Props().Evap);
+}
+
+std::string CBWASTravel::GetName() const {
+    return "Best-Worst Ant System";
+}
+
+void CBWASTravel::WriteParams(AttrList& attributes) const {
+    attributes.clear();
+    attributes.emplace_back("BwasFactor", Settings().BwasFactor);
+    attributes.emplace_back("BwasEvapFactor", Settings().BwasEvapFactor);
+}
+
+std::string CBWASTravel::GetParamsText() const {
+    std::ostringstream t;
+    t << GetName() << ", "
+      << "BwasFactor"
+      << " = " << Settings().BwasFactor << ", "
+      << "BwasEvapFactor"
+      << " = " << Settings().BwasEvapFactor << "\n";
+    return t.str();
+}
+
+void CBWASTravel::ReadParams(const AttrList& a) {
+    if (a.size() != 2) {
+        return;
+    }
+    ProcessSettings s = Settings();
+    if (a[0].first == "BwasFactor") {
+        s.BwasFactor = AttrToDouble(a[0].second);
+    }
+    if (a[1].first == "BwasEvapFactor") {
+        s.BwasEvapFactor = AttrToDouble(a[1].second);
+    }
+    Settings().BwasFactor = s.BwasFactor;
+    Settings().BwasEvapFactor = s.BwasEvapFactor;
+}
+
+std::string CBWASTravel::GetStatusText() const {
+    std::ostringstream t;
+    t << "Worst Ant Evap. " << std::setprecision(4) << Settings().BwasEvapFactor << "\n";
+    return t.str();
+}

@@ -1,0 +1,151 @@
+#include "engine/CMMASTravel.h"
+
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/ProcessSettings.h"
+
+uint8_t CMMASTravel::Travel(CColony& colony) {
+    return SharedTravel(colony);
+}
+
+const char* CMMASTravel::ModeName(int32_t mode) {
+    switch (mode) {
+    case MMAS_BEST_OF_ITER:
+        return "Best Ant for Each Iteration";
+    case MMAS_BEST_TO_DATE:
+        return "Best To Date Ant";
+    case MMAS_BEST_AFTER_RESET:
+        return "Best Ant After Reset";
+    case MMAS_ITER_OR_BEST_TO_DATE:
+        return "Best Iteration's Ant or Best To Date";
+    default:
+        return "";
+    }
+}
+
+int32_t CMMASTravel::ModeFromName(const std::string& text) {
+    for (int32_t mode = MMAS_BEST_OF_ITER; mode <= MMAS_ITER_OR_BEST_TO_DATE; ++mode) {
+        if (text == ModeName(mode)) {
+            return mode;
+        }
+    }
+    return -1;
+}
+
+int32_t CMMASTravel::DepositingAnt(int32_t mode, int32_t period, int32_t curEpoch) {
+    switch (mode) {
+    case MMAS_BEST_OF_ITER:
+        return Ant_LastIterBest;
+    case MMAS_BEST_TO_DATE:
+        return Ant_BestToDate;
+    case MMAS_BEST_AFTER_RESET:
+        return Ant_BestAfterReset;
+    case MMAS_ITER_OR_BEST_TO_DATE:
+        // A period below 1 has no multiples to switch at; it only comes from a damaged file.
+        return period >= 1 && curEpoch % period == 0 ? Ant_BestToDate : Ant_LastIterBest;
+    default:
+        throw std::invalid_argument("Min-Max Ant System: unknown update mode " + std::to_string(mode));
+    }
+}
+
+void CMMASTravel::UpdatePheromone(CColony& colony) {
+    const ProcessSettings& s = Settings();
+    const CAnt& ant = colony.AntAt(DepositingAnt(s.MmasUpdateMode, s.MmasPeriodUpdate, colony.Curr_Epoch));
+    CColonyGraph& g = colony.Graph;
+    const double tauMin = s.MmasMinPher;
+    const double tauMax = s.MmasMaxPher;
+    const double delta = static_cast<double>(g.Props().CitiesExtent) / ant.TravelLength;
+    const bool symmetric = g.Props().TreatedAsSymmetric();
+    const CAntPath& path = ant.Travel_Path;
+    double* pher = g.MutablePher();
+    for (size_t i = 1; i < path.size(); ++i) {
+        const int32_t a = path.Id(i - 1);
+        const int32_t b = path.Id(i);
+        const int32_t e = g.FindEdge(a, b);
+        if (e < 0) {
+            throw std::invalid_argument("Min-Max Ant System: a tour edge is missing from the graph");
+        }
+        double tau = pher[e] + delta;
+        if (!(tauMax > tau)) {
+            tau = tauMax;
+        }
+        pher[e] = tau;
+        if (symmetric) {
+            const int32_t r = g.FindEdge(b, a);
+            if (r < 0) {
+                throw std::invalid_argument("Min-Max Ant System: a reverse tour edge is missing from the graph");
+            }
+            pher[r] = tau;
+        }
+    }
+    const double keep = 1.0 - g.Props().Evap;
+    for (int32_t e = 0, count = g.EdgeCount(); e < count; ++e) {
+        const double tau = pher[e] * keep;
+        pher[e] = tauMin < tau ? tau : tauMin;
+    }
+}
+
+std::string CMMASTravel::GetName() const {
+    return "Min-Max Ant System";
+}
+
+void CMMASTravel::WriteParams(AttrList& attributes) const {
+    const ProcessSettings& s = Settings();
+    attributes.clear();
+    attributes.emplace_back("MmasMinPher", s.MmasMinPher);
+    attributes.emplace_back("MmasMaxPher", s.MmasMaxPher);
+    attributes.emplace_back("MmasUpdateMode", std::string(ModeName(s.MmasUpdateMode)));
+    attributes.emplace_back("MmasPeriodUpdate", s.MmasPeriodUpdate);
+}
+
+std::string CMMASTravel::GetParamsText() const {
+    const ProcessSettings& s = Settings();
+    std::ostringstream t;
+    t << GetName() << ": "
+      << "MmasMinPher"
+      << " = " << s.MmasMinPher << ", "
+      << "MmasMaxPher"
+      << " = " << s.MmasMaxPher << ", "
+      << "MmasUpdateMode"
+      << " = " << ModeName(s.MmasUpdateMode) << ", "
+      << "MmasPeriodUpdate"
+      << " = " << s.MmasPeriodUpdate << "\n";
+    return t.str();
+}
+
+void CMMASTravel::ReadParams(const AttrList& a) {
+    if (a.size() != 4) {
+        return;
+    }
+    // Convert everything first so that a bad value changes nothing.
+    ProcessSettings s = Settings();
+    if (a[0].first == "MmasMinPher") {
+        s.MmasMinPher = AttrToDouble(a[0].second);
+    }
+    if (a[1].first == "MmasMaxPher") {
+        s.MmasMaxPher = AttrToDouble(a[1].second);
+    }
+    if (a[2].first == "MmasUpdateMode") {
+        const int32_t mode = ModeFromName(AttrToString(a[2].second));
+        if (mode >= 0) {
+            s.MmasUpdateMode = mode;
+        }
+    }
+    if (a[3].first == "MmasPeriodUpdate") {
+        s.MmasPeriodUpdate = AttrToInt(a[3].second);
+    }
+    ProcessSettings& live = Settings();
+    live.MmasMinPher = s.MmasMinPher;
+    live.MmasMaxPher = s.MmasMaxPher;
+    live.MmasUpdateMode = s.MmasUpdateMode;
+    live.MmasPeriodUpdate = s.MmasPeriodUpdate;
+}
+
+std::string CMMASTravel::GetStatusText() const {
+    std::ostringstream t;
+    t << std::setprecision(4) << "Pheromone min " << Settings().MmasMinPher << ", max " << Settings().MmasMaxPher
+      << "\n";
+    return t.str();
+}
