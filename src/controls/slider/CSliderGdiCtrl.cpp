@@ -49,7 +49,7 @@ CSliderGdiCtrl::CSliderGdiCtrl(int valueType, QWidget* parent)
     m_valueText = ValueTextFor(0.0);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The rounded body leaves the corners transparent: the parent's background must show there.
 }
 
 CSliderGdiCtrl::~CSliderGdiCtrl() {
