@@ -2,6 +2,9 @@
 
 #include "files/CCitiesFile.h"
 #include "files/CConfigGraphFile.h"
+#include "files/CColonyGraphFile.h"
+#include "engine/CAlgRegistry.h"
+#include "engine/ProcessSettings.h"
 #include "GraphSignature.h"
 
 namespace filetest {
@@ -41,12 +44,39 @@ ReaderRun RunConfig(const std::filesystem::path& path) {
     return run;
 }
 
+ReaderRun RunColony(const std::filesystem::path& path) {
+    CAlgRegistry& registry = CAlgRegistry::Instance();
+    if (!registry.Contains("Ant System")) {
+        registry.RegisterAll();
+    }
+    ResetProcessSettings();
+    Settings().MutAllowed = true;
+    Settings().MutPeriod = 9;
+    const ProcessSettings before = Settings();
+    CColonyGraph cityGraph = SentinelGraph();
+    CitiesTable cities = SentinelCities();
+    std::unique_ptr<CASTravelBase> alg;
+    CColony colony;
+    colony.Graph = SentinelGraph();
+    colony.Curr_Epoch = 77;
+    ReaderRun run;
+    run.Result = CColonyGraphFile::Load(path, ColonyGraphTargets{cityGraph, cities, alg, colony});
+    const ProcessSettings& after = Settings();
+    run.Unchanged = GraphSignature(cityGraph) == GraphSignature(SentinelGraph()) && cities == SentinelCities() &&
+                    !alg && GraphSignature(colony.Graph) == GraphSignature(SentinelGraph()) &&
+                    colony.Curr_Epoch == 77 && colony.Ants.empty() && after.MutAllowed == before.MutAllowed &&
+                    after.MutPeriod == before.MutPeriod && after.StatMask == before.StatMask;
+    ResetProcessSettings();
+    return run;
+}
+
 } // namespace
 
 const std::map<std::string, ReaderRunFn>& ReaderRuns() {
     static const std::map<std::string, ReaderRunFn> runs{
         {"cities", RunCities},
         {"config", RunConfig},
+        {"colony", RunColony},
     };
     return runs;
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Attributes.h"
+#include "engine/ProcessSettings.h"
+
+/**
+ * Whether the parameter lists of a file can be taken: the algorithm's ReadParams and the mutation
+ * and reset readers accept them, and the settings they leave are sound (finite reals, periods of
+ * at least 1, modes and actions in range, no more ranks than ants). The lists are tried on the
+ * process-wide settings, which are put back afterwards; the registry's current name is restored.
+ */
+bool ParamListsAcceptable(const std::string& algName, const AttrList& algParams, const AttrList& mutations,
+                          const AttrList& reset);
+
+/** The checks of ParamListsAcceptable on a set of settings. */
+bool SettingsAreSound(const ProcessSettings& s);

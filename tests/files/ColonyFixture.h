@@ -1,0 +1,100 @@
+#pragma once
+
+#include <bit>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "GraphSignature.h"
+#include "engine/CASTravel.h"
+#include "engine/CAlgRegistry.h"
+#include "engine/CColony.h"
+#include "engine/CityPlacement.h"
+#include "engine/EpochStep.h"
+#include "engine/ProcessSettings.h"
+#include "engine/RandomEngines.h"
+
+namespace filetest {
+
+/** An algorithm with parameters of every type, kept in process-wide settings as real ones are. */
+class CFakeParamTravel : public CASTravel {
+public:
+    static constexpr const char* Name = "Fake Param System";
+    std::string GetName() const override {
+        return Name;
+    }
+    void WriteParams(AttrList& a) const override {
+        a.clear();
+        a.emplace_back("RasNmb", Settings().RasNmb);
+        a.emplace_back("RasFactor", Settings().RasFactor);
+        a.emplace_back("FakeMode", std::string("Best To Date Ant"));
+    }
+    void ReadParams(const AttrList& a) override {
+        if (a.size() != 3) {
+            return;
+        }
+        if (a[0].first == "RasNmb") {
+            Settings().RasNmb = AttrToInt(a[0].second);
+        }
+        if (a[1].first == "RasFactor") {
+            Settings().RasFactor = AttrToDouble(a[1].second);
+        }
+    }
+};
+
+/** Known engines, default settings and the registry with the fake algorithm besides the real ones. */
+class ColonyFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngines();
+        ResetProcessSettings();
+        CAlgRegistry::Instance().RegisterAll();
+        CAlgRegistry::Instance().Register(CFakeParamTravel::Name, [] { return std::make_unique<CFakeParamTravel>(); });
+    }
+    void TearDown() override {
+        ResetProcessSettings();
+        CAlgRegistry::Instance().RegisterAll();
+    }
+
+    /** A colony of n random cities named for algName, run for epochs epochs. */
+    static CColony MakeColony(int32_t n, int32_t epochs, const std::string& algName = "Ant System",
+                              bool symmetric = false) {
+        CitiesTable cities;
+        RandomPlacement(cities, n, 10.0f);
+        CityGraphSettings s;
+        s.Extent = 10.0f;
+        s.Symmetric = symmetric;
+        s.Alpha = 1.5;
+        s.Beta = 2.0;
+        s.Evap = 0.2;
+        s.AlgName = algName;
+        CColony colony;
+        colony.InitRun(500, BuildCityGraph(cities, s));
+        CASTravel alg;
+        CEpochStep step;
+        for (int32_t i = 0; i < epochs; ++i) {
+            step.Run(colony, alg);
+        }
+        return colony;
+    }
+};
+
+inline std::string AntSignature(const CAnt& a, bool withGraph) {
+    std::ostringstream s;
+    s << "ant " << a.AntID << ' ' << a.StartCity << ' ' << a.CurrCity << ' ' << a.Curr_Epoch << ' '
+      << std::bit_cast<uint64_t>(a.TravelLength) << " path";
+    for (size_t i = 0; i < a.Travel_Path.size(); ++i) {
+        const CVertex v = a.Travel_Path.At(i);
+        s << ' ' << v.id << ':' << v.name << ':' << v.visited << ':' << std::bit_cast<uint32_t>(v.x) << ':'
+          << std::bit_cast<uint32_t>(v.y);
+    }
+    s << '\n';
+    if (withGraph) {
+        s << GraphSignature(a.Graph);
+    }
+    return s.str();
+}
+
+} // namespace filetest
