@@ -10,6 +10,9 @@
 #include "gfx/StringFormat.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +83,15 @@ void CTipWnd::Place(const QRect& anchor, const QRect& workArea) {
         m_tip = QPointF(tipX, 0);
     }
     setGeometry(left, top, winW, winH);
+    // Without a compositor the clear parts of a translucent window show black; the shape hides them.
+    QPainterPath shape;
+    shape.addRoundedRect(m_box.adjusted(-1, -1, 1, 1), 5, 5);
+    const double edge = m_above ? m_box.bottom() : m_box.top();
+    shape.addPolygon(
+        QPolygonF({QPointF(m_box.left() + 0.48 * m_box.width() - 1, edge), m_tip + QPointF(0, m_above ? 1 : -1),
+                   QPointF(m_box.left() + 0.52 * m_box.width() + 1, edge)}));
+    shape.setFillRule(Qt::WindingFill);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
     update();
 }
 
