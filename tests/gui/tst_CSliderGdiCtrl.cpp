@@ -234,6 +234,14 @@ void tst_CSliderGdiCtrl::keysStepByUnits() {
         QCOMPARE(spy.at(1).at(1).toInt(), SLN_CHANGED);
         QCOMPARE(s->GetState(), int(CSliderGdiCtrl::StateHot));
     }
+    // While a stepping key is held the mouse is ignored (moving the cursor to the thumb must not drag).
+    QTest::keyPress(s.get(), Qt::Key_Right);
+    QCOMPARE(s->GetValue(), 1100.0);
+    SendMove(s.get(), QPointF(290, 15), Qt::LeftButton);
+    QTest::mousePress(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(290, 15));
+    QCOMPARE(s->GetValue(), 1100.0);
+    QTest::keyRelease(s.get(), Qt::Key_Right);
+    QTest::keyClick(s.get(), Qt::Key_Left);
     // Other keys are not the slider's.
     spy.clear();
     QTest::keyClick(s.get(), Qt::Key_A);
