@@ -1,6 +1,9 @@
 #include "FileReaderRuns.h"
 
 #include "files/CCitiesFile.h"
+#include "files/CChartsFile.h"
+#include "files/CStartCitiesFile.h"
+#include "controls/chart/CChartContainerData.h"
 #include "files/CConfigGraphFile.h"
 #include "files/CColonyGraphFile.h"
 #include "engine/CAlgRegistry.h"
@@ -70,13 +73,38 @@ ReaderRun RunColony(const std::filesystem::path& path) {
     return run;
 }
 
+ReaderRun RunStartCities(const std::filesystem::path& path) {
+    float x = 1.5f;
+    float y = 2.5f;
+    const std::vector<StartCityBar> sentinel{{7.0f, 8.0f}};
+    std::vector<StartCityBar> bars = sentinel;
+    ReaderRun run;
+    run.Result = CStartCitiesFile::ReadFile(path, x, y, bars);
+    run.Unchanged = x == 1.5f && y == 2.5f && bars == sentinel;
+    return run;
+}
+
+void FillSentinelCharts(CChartContainerData& c) {
+    c.SetContainerName("sentinel");
+    c.AddChart(true, true, "keep", "Y", 3, 0, 2.0f, 0.0f, 0xff112233u, {{1, 2}, {2, 3}}, false);
+}
+
+ReaderRun RunCharts(const std::filesystem::path& path) {
+    CChartContainerData c;
+    FillSentinelCharts(c);
+    ReaderRun run;
+    run.Result = CChartsFile::ReadFile(path, c);
+    run.Unchanged = c.GetContainerName() == "sentinel" && c.GetChartCount() == 1 && c.FindChart(0) != nullptr &&
+                    c.FindChart(0)->GetName() == "keep" && c.FindChart(0)->GetPointCount() == 2;
+    return run;
+}
+
 } // namespace
 
 const std::map<std::string, ReaderRunFn>& ReaderRuns() {
     static const std::map<std::string, ReaderRunFn> runs{
-        {"cities", RunCities},
-        {"config", RunConfig},
-        {"colony", RunColony},
+        {"cities", RunCities},           {"config", RunConfig}, {"colony", RunColony},
+        {"startcities", RunStartCities}, {"charts", RunCharts},
     };
     return runs;
 }
