@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "cli/CliSettings.h"
 #include "engine/CAlgRegistry.h"
 #include "engine/CColony.h"
 #include "engine/CityPlacement.h"
@@ -57,7 +58,12 @@ std::string CliRunner::Usage() {
            "A summary goes to standard error.\n"
            "\n"
            "Options:\n"
-           "  --alg NAME            algorithm registry name (default \"Ant System\")\n"
+           "  --alg NAME            \"Ant System\" (default), \"Elitist Ant System\", \"Ranked Ant System\",\n"
+           "                        \"Min-Max Ant System\", \"Best-Worst Ant System\" or \"Ant Colony System\"\n"
+           "  --set KEY=VALUE       an algorithm parameter, mutation or reset setting by the key the graph\n"
+           "                        files use, with the value as they store it (repeatable), e.g.\n"
+           "                        RasNmb=8, MmasUpdateMode=Best To Date Ant, MutAllowed=true,\n"
+           "                        RstAction=End_Run; values outside the dialogs' ranges are refused\n"
            "  --placement KIND      automatic | random (default random)\n"
            "  --cities N            10..100 (default 20)\n"
            "  --extent E            1..100 (default 1), rounded to one decimal\n"
@@ -124,6 +130,11 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             throw CliUsageError{"unknown option '" + a + "'"};
         }
     }
+    // Check every --set now, against the final --cities wherever it stood.
+    ProcessSettings scratch;
+    for (const auto& [key, text] : o.Sets) {
+        CliSettings::Apply(key, text, {o.Cities}, scratch);
+    }
     return o;
 }
 
@@ -137,6 +148,10 @@ int CliRunner::Run(const CliRunOptions& o) {
         SeedEnginesFromClock();
     }
     std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
+    // The settings as the dialogs leave them before Apply.
+    for (const auto& [key, text] : o.Sets) {
+        CliSettings::Apply(key, text, {o.Cities}, Settings());
+    }
 
     // Apply: the cities, the city graph and the colony, as the window does.
     ColonyApplySettings as;
