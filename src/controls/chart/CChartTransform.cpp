@@ -48,14 +48,6 @@ CChartTransform::CChartTransform(const Area& area, const CChartRange& rangeX, co
     m_scaleY = heightFactor * area.height / spanY;
 }
 
-double CChartTransform::ToDeviceX(double x) const {
-    return m_axisX + m_scaleX * (x - m_refX);
-}
-
-double CChartTransform::ToDeviceY(double y) const {
-    return m_axisY - m_scaleY * (y - m_refY);
-}
-
 double CChartTransform::ToDataX(double px) const {
     const double x = m_refX + (px - m_axisX) / m_scaleX;
     return std::isfinite(x) ? x : std::numeric_limits<double>::max();

@@ -56,8 +56,12 @@ public:
         return m_scaleY;
     }
 
-    double ToDeviceX(double x) const;
-    double ToDeviceY(double y) const;
+    double ToDeviceX(double x) const {
+        return m_axisX + m_scaleX * (x - m_refX);
+    }
+    double ToDeviceY(double y) const {
+        return m_axisY - m_scaleY * (y - m_refY);
+    }
     CChartPoint ToDevice(const CChartPoint& p, double verticalScale = 1.0) const {
         return {ToDeviceX(p.x), ToDeviceY(p.y * verticalScale)};
     }

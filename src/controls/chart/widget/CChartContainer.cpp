@@ -119,6 +119,14 @@ void CChartContainer::OnDataNotify(const CChartNotification& notification) {
 
 // ---- data window ----
 
+CDataWnd* CChartContainer::DataWnd() const {
+    return m_pDataWnd.data();
+}
+
+CChartDataView* CChartContainer::DataView() const {
+    return m_pDataView.data();
+}
+
 bool CChartContainer::IsDataWndVisible() const {
     return m_pDataWnd != nullptr && m_pDataWnd->isVisible();
 }

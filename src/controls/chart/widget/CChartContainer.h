@@ -91,12 +91,8 @@ public:
     static QString ImagesFolder();
 
     bool IsDataWndVisible() const;
-    CDataWnd* DataWnd() const {
-        return m_pDataWnd;
-    }
-    CChartDataView* DataView() const {
-        return m_pDataView;
-    }
+    CDataWnd* DataWnd() const;
+    CChartDataView* DataView() const;
     void ShowDataWnd(bool bShow);
 
     /** "Enable Tracking" is offered in the menu (for a mouse without a middle button). */

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -179,84 +180,24 @@ void CChartRenderer::DrawGrid(QPainter& painter, const QRectF& area, double axis
 }
 
 std::vector<QPointF> CChartRenderer::DevicePoints(const CChart& chart, const CChartRange& rangeX,
-                                                  const CChartTransform& transform, bool* pbThinned) {
+                                                  const CChartTransform& transform) {
     std::vector<QPointF> result;
-    if (pbThinned != nullptr) {
-        *pbThinned = false;
-    }
     const auto [first, last] = chart.SpanOfX(rangeX.min, rangeX.max);
     if (first >= last) {
         return result;
     }
     const std::vector<CChartPoint>& points = chart.GetPoints();
     const double vscale = chart.GetVerticalScale();
-    const size_t count = last - first;
-    const double columns = std::max(1.0, std::ceil(transform.GetArea().width));
-    if (static_cast<double>(count) <= 2.0 * columns) {
-        result.reserve(count);
-        for (size_t i = first; i < last; ++i) {
-            result.push_back(ToQt(transform.ToDevice(points[i], vscale)));
-        }
-        return result;
-    }
-
-    // More points than columns: per device column keep the first, lowest, highest and last point,
-    // which draws the same line at a fraction of the cost.
-    if (pbThinned != nullptr) {
-        *pbThinned = true;
-    }
-    result.reserve(static_cast<size_t>(4.0 * columns) + 4);
-    size_t i = first;
-    while (i < last) {
-        const QPointF p0 = ToQt(transform.ToDevice(points[i], vscale));
-        const double column = std::floor(p0.x());
-        QPointF lo = p0;
-        QPointF hi = p0;
-        QPointF end = p0;
-        size_t loAt = 0;
-        size_t hiAt = 0;
-        size_t n = 1;
-        for (++i; i < last; ++i) {
-            const QPointF p = ToQt(transform.ToDevice(points[i], vscale));
-            if (std::floor(p.x()) != column) {
-                break;
-            }
-            if (p.y() < lo.y()) {
-                lo = p;
-                loAt = n;
-            }
-            if (p.y() > hi.y()) {
-                hi = p;
-                hiAt = n;
-            }
-            end = p;
-            ++n;
-        }
-        result.push_back(p0);
-        const QPointF& a = loAt <= hiAt ? lo : hi;
-        const QPointF& b = loAt <= hiAt ? hi : lo;
-        const size_t aAt = std::min(loAt, hiAt);
-        const size_t bAt = std::max(loAt, hiAt);
-        if (aAt != 0) {
-            result.push_back(a);
-        }
-        if (bAt != 0 && bAt != aAt) {
-            result.push_back(b);
-        }
-        if (n > 1 && bAt != n - 1) {
-            result.push_back(end);
-        }
+    result.reserve(last - first);
+    for (size_t i = first; i < last; ++i) {
+        result.push_back(ToQt(transform.ToDevice(points[i], vscale)));
     }
     return result;
 }
 
-void CChartRenderer::DrawCurve(QPainter& painter, const std::vector<QPointF>& points, double tension) {
-    if (points.size() < 2) {
-        return;
-    }
-    if (tension == 0.0 || !std::isfinite(tension)) {
-        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-        return;
+std::vector<QPointF> CChartRenderer::CurvePoints(const std::vector<QPointF>& points, double tension) {
+    if (points.size() < 3 || tension == 0.0 || !std::isfinite(tension)) {
+        return points;
     }
     // Cardinal spline as cubic Bezier segments; the end points repeat themselves as neighbours.
     const double k = tension / 3.0;
@@ -269,70 +210,244 @@ void CChartRenderer::DrawCurve(QPainter& painter, const std::vector<QPointF>& po
         const QPointF& p3 = points[i + 2 < n ? i + 2 : n - 1];
         path.cubicTo(p1 + k * (p2 - p0), p2 - k * (p3 - p1), p2);
     }
-    painter.drawPath(path);
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    if (polygons.isEmpty()) {
+        return points;
+    }
+    return {polygons.front().begin(), polygons.front().end()};
+}
+
+std::vector<qreal> CChartRenderer::DashPattern(int dashStyle) {
+    switch (dashStyle) {
+    case 1:
+        return {3.0, 1.0};
+    case 2:
+        return {1.0, 1.0};
+    case 3:
+        return {3.0, 1.0, 1.0, 1.0};
+    case 4:
+        return {3.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    default:
+        return {};
+    }
+}
+
+void CChartRenderer::StrokeLines(QPainter& painter, const std::vector<QPointF>& polyline, const QColor& colour,
+                                 double width, int dashStyle) {
+    if (polyline.size() < 2) {
+        return;
+    }
+    // Separate segments: Qt strokes a long zigzag polyline in time that grows much faster than its
+    // length, while single lines cost the same each.
+    std::vector<QLineF> lines;
+    lines.reserve(polyline.size());
+    const std::vector<qreal> pattern = DashPattern(dashStyle);
+    if (pattern.empty()) {
+        for (size_t i = 1; i < polyline.size(); ++i) {
+            lines.emplace_back(polyline[i - 1], polyline[i]);
+        }
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    } else {
+        // The dash pattern runs on across the points.
+        const double unit = std::max(width, 1.0);
+        size_t piece = 0;
+        double left = pattern[0] * unit;
+        bool bOn = true;
+        for (size_t i = 1; i < polyline.size(); ++i) {
+            QPointF from = polyline[i - 1];
+            const QPointF to = polyline[i];
+            double length = QLineF(from, to).length();
+            while (length > 0.0) {
+                const double step = std::min(left, length);
+                const QPointF next = from + (to - from) * (step / length);
+                if (bOn) {
+                    lines.emplace_back(from, next);
+                }
+                from = next;
+                length -= step;
+                left -= step;
+                if (left <= 1e-9) {
+                    piece = (piece + 1) % pattern.size();
+                    left = pattern[piece] * unit;
+                    bOn = !bOn;
+                }
+            }
+        }
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+    }
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+CChartRenderer::Envelope CChartRenderer::MakeEnvelope(const std::vector<QPointF>& points) {
+    Envelope env;
+    if (points.empty()) {
+        return env;
+    }
+    env.firstColumn = static_cast<int>(std::floor(points.front().x()));
+    const int lastColumn = static_cast<int>(std::floor(points.back().x()));
+    const auto columns = static_cast<size_t>(std::max(0, lastColumn - env.firstColumn) + 1);
+    env.lo.assign(columns, std::numeric_limits<double>::max());
+    env.hi.assign(columns, -std::numeric_limits<double>::max());
+    // Runs of points in one column are gathered in registers and written once.
+    int column = env.firstColumn;
+    double lo = points.front().y();
+    double hi = lo;
+    auto flush = [&env, &column, &lo, &hi] {
+        const auto c = static_cast<size_t>(column - env.firstColumn);
+        env.lo[c] = std::min(env.lo[c], lo);
+        env.hi[c] = std::max(env.hi[c], hi);
+    };
+    for (size_t i = 1; i < points.size(); ++i) {
+        const QPointF& q = points[i];
+        const int c = static_cast<int>(std::floor(q.x()));
+        if (c != column) {
+            // The segment crosses the columns between its ends: its y at each boundary belongs to both.
+            const QPointF& p = points[i - 1];
+            for (int b = column + 1; b <= c; ++b) {
+                const double y = p.y() + (b - p.x()) / (q.x() - p.x()) * (q.y() - p.y());
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                flush();
+                column = b;
+                lo = y;
+                hi = y;
+            }
+        }
+        lo = std::min(lo, q.y());
+        hi = std::max(hi, q.y());
+    }
+    flush();
+    return env;
+}
+
+void CChartRenderer::FillEnvelope(QPainter& painter, const Envelope& env, double width, const QColor& colour) {
+    // One rectangle per device column, none overlapping, so translucent colours stay even.
+    const int radius = static_cast<int>(width / 2.0);
+    const double half = width / 2.0;
+    const auto count = static_cast<int>(env.lo.size());
+    std::vector<QRectF> rects;
+    rects.reserve(env.lo.size() + 2 * static_cast<size_t>(radius));
+    for (int c = -radius; c < count + radius; ++c) {
+        double lo = std::numeric_limits<double>::max();
+        double hi = -std::numeric_limits<double>::max();
+        for (int k = std::max(0, c - radius); k <= std::min(count - 1, c + radius); ++k) {
+            lo = std::min(lo, env.lo[static_cast<size_t>(k)]);
+            hi = std::max(hi, env.hi[static_cast<size_t>(k)]);
+        }
+        if (lo <= hi) {
+            const double top = std::round(lo - half);
+            rects.emplace_back(env.firstColumn + c, top, 1.0, std::max(1.0, std::round(hi + half) - top));
+        }
+    }
+    // The bands are aligned to the pixel grid, so they need no smoothing, and solid spans fill
+    // several times faster than smoothed ones.
+    const bool bSmooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, bSmooth);
 }
 
 void CChartRenderer::DrawChart(QPainter& painter, const CChart& chart, const CChartRange& rangeX,
                                const CChartTransform& transform, double scale) {
-    bool bThinned = false;
-    const std::vector<QPointF> points = DevicePoints(chart, rangeX, transform, &bThinned);
+    const std::vector<QPointF> points = DevicePoints(chart, rangeX, transform);
     if (points.empty()) {
         return;
     }
     const QColor colour = QColor::fromRgba(chart.GetColour());
     const double width = chart.GetPenWidth() * scale;
-    QPen pen(colour, width, PenStyleOf(chart.GetDashStyle()), Qt::FlatCap, Qt::RoundJoin);
     const bool bHighlight = chart.IsSelected() && scale == 1.0;
-    const QPen highlightPen(Translucent(colour), width + 6.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const double columns = std::max(1.0, std::ceil(transform.GetArea().width));
+    const bool bDense = static_cast<double>(points.size()) > columns;
     painter.setBrush(Qt::NoBrush);
 
     if (chart.GetDashStyle() == CChart::DashNoLine) {
-        pen.setStyle(Qt::SolidLine);
-        painter.setPen(pen);
         if (points.size() == 1) {
+            painter.setPen(QPen(colour, width));
             const double r = MarkerDiameter * scale / 2.0;
             painter.drawEllipse(points.front(), r, r);
             return;
         }
         const double h = 3.0 * scale;
+        std::vector<QLineF> crosses;
+        crosses.reserve(2 * points.size());
         for (const QPointF& p : points) {
-            painter.drawLine(QPointF(p.x() - h, p.y()), QPointF(p.x() + h, p.y()));
-            painter.drawLine(QPointF(p.x(), p.y() - h), QPointF(p.x(), p.y() + h));
+            crosses.emplace_back(p.x() - h, p.y(), p.x() + h, p.y());
+            crosses.emplace_back(p.x(), p.y() - h, p.x(), p.y() + h);
+        }
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(crosses.data(), static_cast<int>(crosses.size()));
+        return;
+    }
+
+    if (bDense) {
+        // More points than device columns: the curve is the band each column's points span.
+        const Envelope env = MakeEnvelope(points);
+        FillEnvelope(painter, env, width, colour);
+        if (bHighlight) {
+            FillEnvelope(painter, env, width + 6.0, Translucent(colour));
         }
         return;
     }
 
+    const std::vector<QPointF> curve = CurvePoints(points, chart.GetTension());
     if (points.size() >= 2) {
-        QPen linePen = pen;
-        if (points.size() == 2 && !chart.ArePointsShown()) {
-            linePen.setColor(Translucent(colour));
-        }
-        painter.setPen(linePen);
-        DrawCurve(painter, points, chart.GetTension());
-        if (bHighlight) {
-            painter.setPen(highlightPen);
-            DrawCurve(painter, points, chart.GetTension());
-        }
+        const bool bFaint = points.size() == 2 && !chart.ArePointsShown();
+        StrokeLines(painter, curve, bFaint ? Translucent(colour) : colour, width, chart.GetDashStyle());
     }
-
     const double diameter = MarkerDiameter * scale;
-    const bool bDense =
-        bThinned || (points.size() > 1 &&
-                     (points.back().x() - points.front().x()) / static_cast<double>(points.size() - 1) < diameter);
-    if ((chart.ArePointsShown() || points.size() == 1) && !bDense) {
-        const double r = diameter / 2.0;
+    const bool bCrowded = points.size() > 1 &&
+                          (points.back().x() - points.front().x()) / static_cast<double>(points.size() - 1) < diameter;
+    const bool bMarkers = (chart.ArePointsShown() || points.size() == 1) && !bCrowded;
+    const double r = diameter / 2.0;
+    if (bMarkers) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         for (const QPointF& p : points) {
             painter.drawEllipse(p, r, r);
         }
         painter.setBrush(Qt::NoBrush);
-        if (bHighlight) {
-            painter.setPen(highlightPen);
-            for (const QPointF& p : points) {
-                painter.drawEllipse(p, r, r);
-            }
+    }
+    if (!bHighlight) {
+        return;
+    }
+    // The highlight is drawn opaque on a layer and laid over at alpha 0x40, so overlapping strokes
+    // do not darken each other.
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    QImage layer;
+    QPainter* target = &painter;
+    QPainter layerPainter;
+    if (image != nullptr) {
+        layer = QImage(image->size(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(image->devicePixelRatio());
+        layer.fill(Qt::transparent);
+        layerPainter.begin(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing, true);
+        layerPainter.setTransform(painter.transform());
+        layerPainter.setClipRegion(painter.clipRegion(), painter.hasClipping() ? Qt::ReplaceClip : Qt::NoClip);
+        target = &layerPainter;
+    }
+    const QColor highlight = image != nullptr ? colour : Translucent(colour);
+    if (points.size() >= 2) {
+        StrokeLines(*target, curve, highlight, width + 6.0, 0);
+    }
+    if (bMarkers) {
+        target->setPen(QPen(highlight, width + 6.0));
+        target->setBrush(Qt::NoBrush);
+        for (const QPointF& p : points) {
+            target->drawEllipse(p, r, r);
         }
+    }
+    if (image != nullptr) {
+        layerPainter.end();
+        painter.save();
+        painter.resetTransform();
+        painter.setClipping(false);
+        painter.setOpacity(0x40 / 255.0);
+        painter.drawImage(QPointF(0.0, 0.0), layer);
+        painter.restore();
     }
 }
 

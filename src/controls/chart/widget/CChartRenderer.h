@@ -46,21 +46,32 @@ public:
     static CChartTransform Draw(QPainter& painter, const CChartContainerData& data, const QRectF& bounds,
                                 const Options& options);
 
-    /** The device points of one chart inside the X range, thinned to at most four per device
-     *  column when there are more points than columns can show. */
+    /** The device points of one chart inside the X range. */
     static std::vector<QPointF> DevicePoints(const CChart& chart, const CChartRange& rangeX,
-                                             const CChartTransform& transform, bool* pbThinned = nullptr);
+                                             const CChartTransform& transform);
     /** Draws one chart with the mapping. */
     static void DrawChart(QPainter& painter, const CChart& chart, const CChartRange& rangeX,
                           const CChartTransform& transform, double scale);
-    /** A cardinal spline through the points; tension 0 gives straight segments. */
-    static void DrawCurve(QPainter& painter, const std::vector<QPointF>& points, double tension);
+    /** The polyline of a cardinal spline through the points; tension 0 gives the points themselves. */
+    static std::vector<QPointF> CurvePoints(const std::vector<QPointF>& points, double tension);
+    /** Dash and gap lengths, in pen widths, of a chart dash style (empty for solid). */
+    static std::vector<qreal> DashPattern(int dashStyle);
     /** The Qt dash pattern of a chart dash style (0..4). */
     static Qt::PenStyle PenStyleOf(int dashStyle);
     /** "Verdana" at a point size, or the sans-serif family when it is not installed. */
     static QFont ChartFont(double pointSize, bool bBold);
 
 private:
+    /** Per device column (from firstColumn) the lowest and highest y the curve takes there. */
+    struct Envelope {
+        int firstColumn = 0;
+        std::vector<double> lo;
+        std::vector<double> hi;
+    };
+    static Envelope MakeEnvelope(const std::vector<QPointF>& points);
+    static void FillEnvelope(QPainter& painter, const Envelope& env, double width, const QColor& colour);
+    static void StrokeLines(QPainter& painter, const std::vector<QPointF>& polyline, const QColor& colour, double width,
+                            int dashStyle);
     static void DrawGrid(QPainter& painter, const QRectF& area, double axisX, double axisY, double scale);
     static void DrawBoundaryLabels(QPainter& painter, const CChartContainerData& data, const QRectF& area,
                                    const CChartTransform& transform, double scale);
