@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/CASTravelBase.h"
+#include "engine/CColony.h"
+#include "files/FileResult.h"
+
+class CChartContainerData;
+class CStartCitiesData;
+
+/**
+ * A colony graph file travels with two companions in its folder: its title followed by
+ * "_Charts.xml" (the statistic charts) and by "_CitiesChart.xml" (the start-cities chart). This
+ * class holds the rules of naming, writing and reading them; the commands add the file dialogs.
+ */
+class CGraphCompanions {
+public:
+    static constexpr const char* ChartsSuffix = "_Charts.xml";
+    static constexpr const char* CitiesChartSuffix = "_CitiesChart.xml";
+    static constexpr const char* MsgSaveGraphFailed = "Operation 'Save Graph' Failed";
+
+    /** The companion paths of a colony graph file. */
+    static std::filesystem::path ChartsPath(const std::filesystem::path& graphPath);
+    static std::filesystem::path CitiesChartPath(const std::filesystem::path& graphPath);
+
+    /** The file dialogs' extension check: exactly "xml", letter case included. */
+    static bool HasXmlExtension(const std::filesystem::path& path);
+
+    /** What a save wrote. */
+    struct SaveOutcome {
+        bool GraphWritten = false;
+        bool ChartsWritten = false;
+        bool CitiesChartWritten = false;
+        /** The failing writer's result (to show before "Operation 'Save Graph' Failed"); Ok when
+         *  everything that was due got written. */
+        FileResult Failure;
+    };
+
+    /**
+     * Writes the colony graph file, deletes both companions so that no stale one survives, then
+     * writes the charts companion (all charts, or the selected one alone) when the container's
+     * first chart has a point, and after it the start-cities companion when the chart has exactly
+     * one bar per city. Without chart data no companion is written and the save still succeeds.
+     */
+    static SaveOutcome Save(const std::filesystem::path& graphPath, const CColony& colony, const CASTravelBase* alg,
+                            const CChartContainerData& charts, const CStartCitiesData& citiesChart);
+
+    /** What loading the companions did. */
+    struct LoadOutcome {
+        bool ChartsLoaded = false;        ///< the loaded colony brings its own charts: Apply keeps them
+        bool CitiesChartLoaded = false;   ///< the start-cities chart took the file's offsets and bars
+        std::vector<FileResult> Messages; ///< readers' messages to show, in order
+    };
+
+    /**
+     * Loads the companions of a colony graph file that was just read and committed into colony:
+     * nothing for a colony saved before its first epoch (the start-cities chart is emptied); with no
+     * charts companion the chart data begin now (Init_Epoch = Curr_Epoch); otherwise the
+     * start-cities companion when statMask has the start-cities bit (the bit is cleared when it
+     * cannot be read), then the charts into the container. A charts file that fails to load
+     * changes nothing more; one that loads sets Init_Epoch to Curr_Epoch.
+     */
+    static LoadOutcome Load(const std::filesystem::path& graphPath, CColony& colony, int32_t& statMask,
+                            CChartContainerData& charts, CStartCitiesData& citiesChart);
+};
