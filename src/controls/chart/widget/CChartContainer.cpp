@@ -715,7 +715,8 @@ void CChartContainer::DrawPrintPage(QPainter& painter, const QRectF& page, doubl
         text += QStringLiteral("ScaleY = ") + unitsPerInch + QStringLiteral(" units/inch, MinY = ") +
                 ToQ(chart.FormatY(chart.GetMinY())) + QStringLiteral(", MaxY = ") + ToQ(chart.FormatY(chart.GetMaxY()));
         if (!chart.HasPoints()) {
-            text = QStringLiteral("Sel. N/A, no data");
+            // Bounds of no points are the largest doubles: nothing worth printing.
+            text = QStringLiteral("Sel. N/A, ScaleY = - units/inch, MinY = -, MaxY = -");
         }
         painter.setFont(textFont);
         painter.drawText(QRectF(textLeft, y, page.width() - textLeft, line), Qt::AlignLeft | Qt::AlignVCenter, text);
