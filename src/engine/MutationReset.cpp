@@ -1,7 +1,6 @@
 #include "engine/MutationReset.h"
 
 #include <algorithm>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -56,7 +55,7 @@ std::vector<std::pair<int32_t, int32_t>> ChooseMutationEdges(const CColony& colo
     // Never ask for more pairs than exist: the draw below would not end.
     const int64_t possible = symmetric ? int64_t{n} * (n - 1) / 2 : int64_t{n} * (n - 1);
     count = static_cast<int32_t>(std::min<int64_t>(count, possible));
-    std::set<std::pair<int32_t, int32_t>> taken;
+    std::vector<uint8_t> taken(static_cast<size_t>(n) * static_cast<size_t>(n), 0); // by u * n + v
     std::vector<int32_t> perCity(static_cast<size_t>(n), 0); // chosen pairs a source can still produce
     std::mt19937& engine = Engines().Mutation;
     chosen.reserve(static_cast<size_t>(count));
@@ -74,7 +73,9 @@ std::vector<std::pair<int32_t, int32_t>> ChooseMutationEdges(const CColony& colo
             if (symmetric && v < u) {
                 pair = {v, u};
             }
-            if (taken.insert(pair).second) {
+            uint8_t& seen = taken[static_cast<size_t>(pair.first) * static_cast<size_t>(n) + static_cast<size_t>(pair.second)];
+            if (seen == 0) {
+                seen = 1;
                 chosen.push_back(pair);
                 if (symmetric) {
                     ++perCity[static_cast<size_t>(pair.first)];
@@ -101,8 +102,19 @@ void Mutate(CColony& colony) {
     }
     const double wanted = static_cast<double>(edges) * s.MutRate + 0.5;
     const auto count = static_cast<int32_t>(std::clamp(wanted, 0.0, static_cast<double>(edges)));
-    auto pairs = ChooseMutationEdges(colony, count);
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto chosen = ChooseMutationEdges(colony, count);
+    // Ascending source, and for one source the order chosen: a counting sort keeps that order.
+    std::vector<size_t> start(static_cast<size_t>(n) + 1, 0);
+    for (const auto& pair : chosen) {
+        ++start[static_cast<size_t>(pair.first) + 1];
+    }
+    for (size_t u = 1; u < start.size(); ++u) {
+        start[u] += start[u - 1];
+    }
+    std::vector<std::pair<int32_t, int32_t>> pairs(chosen.size());
+    for (const auto& pair : chosen) {
+        pairs[start[static_cast<size_t>(pair.first)]++] = pair;
+    }
     std::mt19937& engine = Engines().Mutation;
     double* pher = g.MutablePher();
     for (const auto& [u, v] : pairs) {
