@@ -3,25 +3,18 @@
 #include "engine/ProcessSettings.h"
 #include "engine/dialogs/CDlgRst.h"
 #include "engine/dialogs/DlgMessage.h"
-
-namespace {
-constexpr int32_t kResetsStat = 0x40;
-} // namespace
+#include "stats/CStatistics.h"
 
 bool AskForReset(QWidget* parent, CDlgRst& dlg) {
-    ProcessSettings& s = Settings();
-    if ((s.StatMask & kResetsStat) == 0) {
+    const bool bHasResets = (Settings().StatMask & StatBit(STAT_RST)) != 0;
+    if (!CStatistics::ResetQuestionNeeded()) {
+        return bHasResets;
+    }
+    ShowDlgMessage(parent, QMessageBox::NoIcon, QString::fromUtf8(CStatistics::MsgResetNotEnabled));
+    dlg.DoModal();
+    if (CStatistics::DropResetsIfNotAllowed()) {
+        ShowDlgMessage(parent, QMessageBox::NoIcon, QString::fromUtf8(CStatistics::MsgNoResetMode));
         return false;
     }
-    if (s.RstAllowed) {
-        return true;
-    }
-    ShowDlgMessage(parent, QMessageBox::NoIcon, QStringLiteral("Reset is not enabled.\nPlease Enable the reset"));
-    dlg.DoModal();
-    if (s.RstAllowed) {
-        return true;
-    }
-    ShowDlgMessage(parent, QMessageBox::NoIcon, QStringLiteral("You choose not to use Reset mode"));
-    s.StatMask &= ~kResetsStat;
-    return false;
+    return true;
 }
