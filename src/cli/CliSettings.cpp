@@ -26,6 +26,12 @@ CliSettings::Key Flag(const char* name, bool PS::*field) {
     return {name, field};
 }
 
+CliSettings::Key Mask(const char* name, int32_t PS::*field, double lo, double hi, int32_t required) {
+    CliSettings::Key k{name, field, lo, hi};
+    k.RequiredBits = required;
+    return k;
+}
+
 CliSettings::Key Named(const char* name, int32_t PS::*field, const char* (*nameOf)(int32_t), int32_t count) {
     CliSettings::Key k{name, field};
     k.NameOf = nameOf;
@@ -76,6 +82,9 @@ const std::vector<CliSettings::Key>& CliSettings::Keys() {
         Whole("RstTrsh", &PS::RstTrsh, 0, 0, true),
         Whole("RstCntTrsh", &PS::RstCntTrsh, 1, 10),
         Named("RstAction", &PS::RstAction, ResetActionName, 3),
+        // "Statistics and Charts": "Best && BestToDate" is always on.
+        Mask("StatMask", &PS::StatMask, 1, 127, 0x01),
+        Real("BranchTrsh", &PS::BranchTrsh, 0.0, 1.0),
     };
     return keys;
 }
@@ -92,6 +101,11 @@ std::string CliSettings::RangeText(const Key& key, const Context& context) {
         return "true or false";
     }
     const double hi = key.HiIsCities ? context.Cities : key.Hi;
+    if (key.RequiredBits != 0) {
+        std::ostringstream bits;
+        bits << std::hex << std::showbase << key.RequiredBits;
+        return Number(key.Lo) + ".." + Number(hi) + " with bit " + bits.str() + " set";
+    }
     return Number(key.Lo) + ".." + Number(hi);
 }
 
@@ -138,7 +152,7 @@ void CliSettings::Apply(const std::string& name, const std::string& value, const
         if (value.empty() || ec != std::errc() || ptr != last) {
             throw CliUsageError{prefix + "'" + value + "' is not a whole number, allowed " + range};
         }
-        if (!(v >= key->Lo && v <= hi)) {
+        if (!(v >= key->Lo && v <= hi) || (v & key->RequiredBits) != key->RequiredBits) {
             throw CliUsageError{prefix + "out of range, allowed " + range};
         }
         settings.** whole = v;

@@ -9,8 +9,8 @@
 
 /**
  * The process-wide settings that `myrvex-cli run --set KEY=VALUE` reaches: every algorithm
- * parameter and every mutation and reset setting, by the attribute key the graph files use, with
- * values in the text the files store and the range the parameter dialogs allow.
+ * parameter, every mutation and reset setting and the statistics settings, by the attribute key the graph files use,
+ * with values in the text the files store and the range the parameter dialogs allow.
  */
 class CliSettings {
 public:
@@ -29,6 +29,8 @@ public:
         /** Settings stored as names: the name of each value 0..NameCount-1. */
         const char* (*NameOf)(int32_t) = nullptr;
         int32_t NameCount = 0;
+        /** Whole numbers that are bit masks: the bits every value must have. */
+        int32_t RequiredBits = 0;
     };
 
     /** The table, in the order the usage text lists it. */

@@ -50,6 +50,7 @@ TEST(CliSettings, EveryKeyTakesItsFileText) {
         {"MutStrength", "0.75"},    {"MutRstTrsh", "10"},
         {"RstAllowed", "true"},     {"RstTrsh", "20"},
         {"RstCntTrsh", "1"},        {"RstAction", "End_Run"},
+        {"StatMask", "93"},         {"BranchTrsh", "0.75"},
     };
     for (const auto& [key, value] : sets) {
         EXPECT_EQ(Apply(key, value, s), "") << key;
@@ -78,6 +79,8 @@ TEST(CliSettings, EveryKeyTakesItsFileText) {
     EXPECT_EQ(s.RstTrsh, 20);
     EXPECT_EQ(s.RstCntTrsh, 1);
     EXPECT_EQ(s.RstAction, RST_END_RUN);
+    EXPECT_EQ(s.StatMask, 93);
+    EXPECT_EQ(s.BranchTrsh, 0.75);
     EXPECT_EQ(CliSettings::Keys().size(), std::size(sets)) << "every key of the table is covered here";
 
     // Back again, and the names of the other choices.
