@@ -31,7 +31,9 @@ FileResult WriteTo(std::ostream& out, const CColonyGraph& graph) {
             for (int32_t e = graph.OutBegin(u); e < graph.OutEnd(u); ++e) {
                 const CVertex t = graph.Vertex(graph.Target(e));
                 pugi::xml_node target = edges.append_child("Target");
-                SetIntAttr(target, "ID", t.id);
+                // The reader takes "ID" as the target's vertex number; a city id that differs from
+                // its number (cities read from a file keep theirs) would make the file unreadable.
+                SetIntAttr(target, "ID", graph.Target(e));
                 SetTextAttr(target, "Name", t.name);
                 SetFloatAttr(target, "X", t.x);
                 SetFloatAttr(target, "Y", t.y);

@@ -66,6 +66,24 @@ TEST(ConfigGraphFile, RoundTripKeepsCitiesDistancesAndShapingProps) {
     }
 }
 
+TEST(ConfigGraphFile, CityIdsThatAreNotVertexNumbersReadBack) {
+    CitiesTable cities;
+    AutomaticPlacement(cities, 10, 1.0f);
+    for (auto& [key, city] : cities) {
+        city.id = 100 + 7 * key;
+    }
+    const CColonyGraph written = BuildCityGraph(cities, CityGraphSettings{});
+    std::ostringstream out;
+    ASSERT_TRUE(CConfigGraphFile::Write(out, written).Ok());
+    CColonyGraph read;
+    const FileResult r = CConfigGraphFile::Read(out.str(), read);
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(107, read.Vertex(1).id);
+    for (int32_t e = 0; e < written.EdgeCount(); ++e) {
+        EXPECT_EQ(written.Target(e), read.Target(e));
+    }
+}
+
 TEST(ConfigGraphFile, ExtentIsClamped) {
     const std::pair<float, float> cases[] = {{0.5f, 1.0f},   {1.0f, 1.0f},  {150.0f, 100.0f}, {100.0f, 100.0f},
                                              {42.5f, 42.5f}, {-3.0f, 1.0f}, {99.5f, 99.5f}};

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the file readers' fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) and runs each
+# briefly on a copy of its seed corpus in tests/data/<kind>/. A crash fails the script and leaves its
+# input in build-fuzz/artifacts/; add it to tests/data/files/ as a regression case.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=${FUZZ_BUILD:-build-fuzz}
+SECONDS_EACH=${FUZZ_SECONDS:-20}
+JOBS=${JOBS:-$(nproc)}
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DMYRVEX_SANITIZE=address,undefined \
+    -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF -DMYRVEX_BUILD_FUZZERS=ON
+cmake --build "$BUILD" -j "$JOBS" --target fuzz_cities fuzz_config fuzz_colony fuzz_startcities fuzz_charts
+
+mkdir -p "$BUILD/artifacts"
+for kind in ${FUZZ_KINDS:-cities config colony startcities charts}; do
+    corpus="$BUILD/corpus/$kind"
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    cp tests/data/"$kind"/* "$corpus"/
+    echo "fuzz: $kind for ${SECONDS_EACH}s"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$BUILD/fuzz/fuzz_$kind" "$corpus" -max_total_time="$SECONDS_EACH" -rss_limit_mb=1024 -timeout=10 \
+        -artifact_prefix="$BUILD/artifacts/${kind}-" -print_final_stats=1 2>&1 | tail -n 12
+done
+echo "fuzz: no crash found"
