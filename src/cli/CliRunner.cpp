@@ -9,7 +9,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "cli/CliFiles.h"
 #include "cli/CliSettings.h"
+#include "controls/chart/CChartContainerData.h"
 #include "engine/CAlgRegistry.h"
 #include "engine/CColony.h"
 #include "engine/CityPlacement.h"
@@ -19,6 +21,9 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/RoundTo.h"
+#include "stats/CStartCitiesData.h"
+#include "stats/CStatistics.h"
+#include "stats/StatRegistry.h"
 
 namespace {
 
@@ -52,6 +57,7 @@ CliRunner::CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(e
 
 std::string CliRunner::Usage() {
     return "Usage: myrvex-cli run [OPTIONS]\n"
+           "       myrvex-cli info FILE\n"
            "Runs one colony of ten ants on the travelling-salesman problem, as Apply followed by one\n"
            "Run does in the desktop program, and prints one CSV line per completed epoch:\n"
            "  epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n"
@@ -74,7 +80,17 @@ std::string CliRunner::Usage() {
            "  --epochs M            epochs of the run, M >= 1 (default 1000)\n"
            "  --seed S              uint32 seed of the start-up seeding (default: the clock)\n"
            "  --progress            print progress to standard error\n"
+           "  --cities-file FILE    take the cities from a cities file (the extent is the larger of the\n"
+           "                        file's and the cities' bound)\n"
+           "  --load-graph FILE     continue a colony graph file (with its companion files) from its\n"
+           "                        saved epoch with its algorithm and settings; --set applies after it\n"
+           "  --save-cities FILE    at the end, write the cities file\n"
+           "  --save-config FILE    at the end, write the configuration graph file\n"
+           "  --save-graph FILE     at the end, write the colony graph file with its companions\n"
+           "  --save-ants FILE      at the end, write the colony ants file\n"
            "  --help                this text\n"
+           "\n"
+           "info prints the kind and a summary of a file of this program, or the reader's message.\n"
            "\n"
            "Exit status: 0 success, 2 usage error or value out of range, 1 any other failure.\n";
 }
@@ -119,6 +135,8 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             o.Seed = ParseNumber<uint32_t>(a, value());
         } else if (a == "--progress") {
             o.Progress = true;
+        } else if (CliFiles::IsOption(a)) {
+            CliFiles::ParseOption(a, value(), o.Files);
         } else if (a == "--set") {
             const std::string& kv = value();
             const auto eq = kv.find('=');
@@ -148,9 +166,12 @@ int CliRunner::Run(const CliRunOptions& o) {
         SeedEnginesFromClock();
     }
     std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
-    // The settings as the dialogs leave them before Apply.
-    for (const auto& [key, text] : o.Sets) {
-        CliSettings::Apply(key, text, {o.Cities}, Settings());
+    const bool loadGraph = !o.Files.LoadGraph.empty();
+    // The settings as the dialogs leave them before Apply; a loaded graph brings its own first.
+    if (!loadGraph) {
+        for (const auto& [key, text] : o.Sets) {
+            CliSettings::Apply(key, text, {o.Cities}, Settings());
+        }
     }
 
     // Apply: the cities, the city graph and the colony, as the window does.
@@ -167,7 +188,39 @@ int CliRunner::Run(const CliRunOptions& o) {
     CitiesTable cities;
     CColonyGraph cityGraph;
     CColony colony;
-    ApplyColony(as, cities, cityGraph, colony);
+    CChartContainerData charts;
+    CStartCitiesData citiesChart;
+    bool chartsLoaded = false;
+    if (loadGraph) {
+        // "Load Graph From File", then Apply: the colony is taken as loaded.
+        chartsLoaded = CliFiles::LoadGraph(o.Files.LoadGraph, cityGraph, cities, alg, colony, charts, citiesChart);
+        for (const auto& [key, text] : o.Sets) {
+            CliSettings::Apply(key, text, {colony.Graph.VertexCount()}, Settings());
+        }
+    } else {
+        if (!o.Files.CitiesFile.empty()) {
+            CliFiles::LoadCities(o.Files.CitiesFile, cities, as.FileExtent);
+            as.GenType = GEN_LOAD_CITIES;
+        }
+        ApplyColony(as, cities, cityGraph, colony);
+    }
+    // The statistics feed the charts that a saved colony graph takes along.
+    const bool withCharts = !o.Files.SaveGraph.empty();
+    CStatistics stats;
+    if (withCharts) {
+        StatRegistry::Instance().RegisterAll();
+        CStatistics::DropResetsIfNotAllowed();
+        stats.SetStartCitiesTarget(&citiesChart);
+        stats.Create(Settings().StatMask);
+        if (chartsLoaded) {
+            stats.TakeOverCharts(charts);
+        } else {
+            stats.CreateCharts(charts);
+        }
+        stats.PrepareForRun(colony.MaxRun);
+    }
+    const CEpochStep::CollectFn collect = [&stats](CColony& c) { stats.Collect(c); };
+    int32_t refreshed = colony.Curr_Epoch;
 
     // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
     m_out << "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n";
@@ -176,7 +229,11 @@ int CliRunner::Run(const CliRunOptions& o) {
     step.StartRun();
     int32_t done = 0;
     for (int32_t i = colony.Curr_Epoch % colony.MaxRun; i < colony.MaxRun; ++i) {
-        const EpochOutcome out = step.Run(colony, *alg);
+        const EpochOutcome out = withCharts ? step.Run(colony, *alg, collect) : step.Run(colony, *alg);
+        if (withCharts && colony.Curr_Epoch % 100 == 0) {
+            stats.RefreshCharts(charts, colony.Init_Epoch);
+            refreshed = colony.Curr_Epoch;
+        }
         ++done;
         m_out << colony.Curr_Epoch << ',' << Format17(colony.AntAt(Ant_LastIterBest).TravelLength) << ','
               << Format17(colony.AntAt(Ant_BestToDate).TravelLength) << ','
@@ -195,6 +252,12 @@ int CliRunner::Run(const CliRunOptions& o) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     m_err << "epochs: " << done << ", best length: " << Format17(colony.AntAt(Ant_BestToDate).TravelLength)
           << ", time: " << seconds << " s, epochs per second: " << (seconds > 0 ? done / seconds : 0.0) << '\n';
+    if (withCharts && refreshed != colony.Curr_Epoch) {
+        stats.RefreshCharts(charts, colony.Init_Epoch);
+    }
+    if (o.Files.SavesAny() && !CliFiles::SaveAll(o.Files, cities, colony, alg.get(), charts, citiesChart, m_err)) {
+        return 1;
+    }
     return 0;
 }
 
@@ -215,10 +278,19 @@ int CliRunner::Main(const std::vector<std::string>& args) {
             const CliRunOptions options = ParseRun(rest);
             return Run(options);
         }
+        if (args[0] == "info") {
+            if (args.size() != 2) {
+                throw CliUsageError{"info: expected one FILE"};
+            }
+            return CliFiles::Info(args[1], m_out, m_err);
+        }
         throw CliUsageError{"unknown command '" + args[0] + "'"};
     } catch (const CliUsageError& e) {
         m_err << "myrvex-cli: " << e.Message << "\n";
         return 2;
+    } catch (const CliFileError& e) {
+        m_err << "myrvex-cli: " << e.Message << "\n";
+        return 1;
     } catch (const std::exception& e) {
         m_err << "myrvex-cli: " << e.what() << "\n";
         return 1;

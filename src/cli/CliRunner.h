@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliFiles.h"
+
 /** The options of `myrvex-cli run`. */
 struct CliRunOptions {
     std::string Alg = "Ant System";
@@ -22,6 +24,8 @@ struct CliRunOptions {
     bool Progress = false;
     /** --set KEY=VALUE pairs in command-line order. */
     std::vector<std::pair<std::string, std::string>> Sets;
+    /** Files read before the run and written after it. */
+    CliFileOptions Files;
 };
 
 /** A usage error: exit code 2 with a message naming the option. */

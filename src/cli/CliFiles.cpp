@@ -1,0 +1,198 @@
+#include "cli/CliFiles.h"
+
+#include <ostream>
+
+#include "cli/CliRunner.h"
+#include "controls/chart/CChartContainerData.h"
+#include "engine/CAlgRegistry.h"
+#include "engine/ProcessSettings.h"
+#include "files/CCitiesFile.h"
+#include "files/CChartsFile.h"
+#include "files/CColonyAntsFile.h"
+#include "files/CColonyGraphFile.h"
+#include "files/CConfigGraphFile.h"
+#include "files/CGraphCompanions.h"
+#include "files/CStartCitiesFile.h"
+#include "files/XmlFile.h"
+#include "stats/CStartCitiesData.h"
+
+namespace {
+
+std::string Describe(const FileResult& r, const std::string& fallback) {
+    return r.Message.empty() ? fallback : r.Message;
+}
+
+std::string ParamsText(const AttrList& list) {
+    std::string s;
+    for (const auto& [key, value] : list) {
+        s += (s.empty() ? "" : ", ") + key + " = " + AttrToText(value);
+    }
+    return s.empty() ? "none" : s;
+}
+
+int InfoFail(std::ostream& err, const std::string& path, const FileResult& r) {
+    err << "myrvex-cli: " << path << ": " << Describe(r, "can't be read") << "\n";
+    return 1;
+}
+
+} // namespace
+
+bool CliFiles::IsOption(const std::string& option) {
+    return option == "--cities-file" || option == "--load-graph" || option == "--save-cities" ||
+           option == "--save-config" || option == "--save-graph" || option == "--save-ants";
+}
+
+bool CliFiles::ParseOption(const std::string& option, const std::string& value, CliFileOptions& f) {
+    std::string* target = nullptr;
+    if (option == "--cities-file") {
+        target = &f.CitiesFile;
+    } else if (option == "--load-graph") {
+        target = &f.LoadGraph;
+    } else if (option == "--save-cities") {
+        target = &f.SaveCities;
+    } else if (option == "--save-config") {
+        target = &f.SaveConfig;
+    } else if (option == "--save-graph") {
+        target = &f.SaveGraph;
+    } else if (option == "--save-ants") {
+        target = &f.SaveAnts;
+    } else {
+        return false;
+    }
+    // The file dialogs take only names ending in ".xml".
+    if (!CGraphCompanions::HasXmlExtension(value)) {
+        throw CliUsageError{option + ": '" + value + "' does not end in .xml"};
+    }
+    *target = value;
+    return true;
+}
+
+int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::string bytes;
+    FileResult r = ReadFileBytes(path, bytes, FileMsg::CantLoad);
+    if (!r.Ok()) {
+        return InfoFail(err, path, r);
+    }
+    pugi::xml_document doc;
+    r = LoadXml(doc, bytes, FileMsg::CantLoad);
+    if (!r.Ok()) {
+        return InfoFail(err, path, r);
+    }
+    const std::string root(LocalName(doc.document_element()));
+    doc.reset();
+
+    if (root == CCitiesFile::RootName) {
+        CitiesTable cities;
+        float extent = 0.0f;
+        r = CCitiesFile::Read(bytes, cities, extent);
+        if (!r.Ok()) {
+            return InfoFail(err, path, r);
+        }
+        out << "kind: cities file\ncities: " << cities.size() << "\nextent: " << extent << "\n";
+    } else if (root == CConfigGraphFile::RootName) {
+        CColonyGraph g;
+        r = CConfigGraphFile::Read(bytes, g);
+        if (!r.Ok()) {
+            return InfoFail(err, path, r);
+        }
+        out << "kind: configuration graph file\ncities: " << g.VertexCount() << "\nedges: " << g.EdgeCount()
+            << "\nsymmetric: " << (g.Props().SymDist ? "true" : "false") << "\nstart pheromone: " << g.Props().StartPher
+            << "\nextent: " << g.Props().CitiesExtent << "\n";
+    } else if (root == CColonyGraphFile::RootName) {
+        CAlgRegistry::Instance().RegisterAll();
+        ColonyGraphData d;
+        r = CColonyGraphFile::Read(bytes, d);
+        if (!r.Ok()) {
+            return InfoFail(err, path, r);
+        }
+        const bool charts = std::filesystem::exists(CGraphCompanions::ChartsPath(path));
+        const bool citiesChart = std::filesystem::exists(CGraphCompanions::CitiesChartPath(path));
+        out << "kind: colony graph file\ncities: " << d.Graph.VertexCount() << "\nalgorithm: " << d.AlgName
+            << "\nparameters: " << ParamsText(d.AlgParams) << "\nmutations: " << ParamsText(d.Mutations)
+            << "\nreset: " << ParamsText(d.Reset) << "\nepochs: " << d.Colony.Curr_Epoch << " (max run "
+            << d.Colony.MaxRun << ", charts from " << d.Colony.Init_Epoch << ")\nstatistics mask: " << d.StatMask
+            << "\ncharts: " << (charts ? CGraphCompanions::ChartsPath(path).filename().string() : "none")
+            << "\nstart-cities chart: "
+            << (citiesChart ? CGraphCompanions::CitiesChartPath(path).filename().string() : "none") << "\n";
+    } else if (root == CStartCitiesFile::RootName) {
+        float x = 0.0f;
+        float y = 0.0f;
+        std::vector<StartCityBar> bars;
+        r = CStartCitiesFile::Read(bytes, x, y, bars);
+        if (!r.Ok()) {
+            return InfoFail(err, path, r);
+        }
+        float starts = 0.0f;
+        for (const auto& b : bars) {
+            starts += b.second;
+        }
+        out << "kind: start-cities chart file\ncities: " << bars.size() << "\nstarts: " << starts << "\n";
+    } else if (root == CChartsFile::RootName) {
+        CChartContainerData charts;
+        r = CChartsFile::Read(bytes, charts);
+        if (!r.Ok()) {
+            return InfoFail(err, path, r);
+        }
+        out << "kind: charts file\ncharts: " << charts.GetChartCount() << "\n";
+        for (const auto& [index, chart] : charts.GetCharts()) {
+            out << "  " << chart.GetName() << ": " << chart.GetPointCount() << " points"
+                << (chart.IsVisible() ? "" : ", hidden") << "\n";
+        }
+    } else if (root == CColonyAntsFile::RootName || root == "Ant_Graph") {
+        // Written for inspection only: the system has no reader for these kinds.
+        out << "kind: " << (root == "Ant_Graph" ? "ant graph file" : "colony ants file")
+            << "\nnot read back: written for inspection only\n";
+    } else {
+        err << "myrvex-cli: " << path << ": not a file of this program (root '" << root << "')\n";
+        return 1;
+    }
+    return 0;
+}
+
+void CliFiles::LoadCities(const std::string& path, CitiesTable& cities, float& extent) {
+    const FileResult r = CCitiesFile::ReadFile(path, cities, extent);
+    if (!r.Ok()) {
+        throw CliFileError{path + ": " + Describe(r, "not a cities file")};
+    }
+}
+
+bool CliFiles::LoadGraph(const std::string& path, CColonyGraph& cityGraph, CitiesTable& cities,
+                         std::unique_ptr<CASTravelBase>& alg, CColony& colony, CChartContainerData& charts,
+                         CStartCitiesData& citiesChart) {
+    const FileResult r = CColonyGraphFile::Load(path, ColonyGraphTargets{cityGraph, cities, alg, colony});
+    if (!r.Ok()) {
+        throw CliFileError{path + ": " + Describe(r, "not a colony graph file") + "\nFailed to load file " + path};
+    }
+    const CGraphCompanions::LoadOutcome out =
+        CGraphCompanions::Load(path, colony, Settings().StatMask, charts, citiesChart);
+    return out.ChartsLoaded;
+}
+
+bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const CColony& colony,
+                       const CASTravelBase* alg, const CChartContainerData& charts, const CStartCitiesData& citiesChart,
+                       std::ostream& err) {
+    bool ok = true;
+    auto report = [&](const std::string& path, const FileResult& r, const char* failed) {
+        if (r.Ok()) {
+            return;
+        }
+        ok = false;
+        err << "myrvex-cli: " << path << ": " << (r.Message.empty() ? "" : r.Message + "\n") << failed << "\n";
+    };
+    if (!f.SaveCities.empty()) {
+        report(f.SaveCities, CCitiesFile::WriteFile(f.SaveCities, cities, colony.Graph.Props().CitiesExtent),
+               "Operation 'Save Cities' Failed");
+    }
+    if (!f.SaveConfig.empty()) {
+        report(f.SaveConfig, CConfigGraphFile::WriteFile(f.SaveConfig, colony.Graph),
+               "Operation 'Save Configuration' Failed");
+    }
+    if (!f.SaveGraph.empty()) {
+        report(f.SaveGraph, CGraphCompanions::Save(f.SaveGraph, colony, alg, charts, citiesChart).Failure,
+               CGraphCompanions::MsgSaveGraphFailed);
+    }
+    if (!f.SaveAnts.empty()) {
+        report(f.SaveAnts, CColonyAntsFile::WriteFile(f.SaveAnts, colony, alg), "Operation 'Save Colony Ants' Failed");
+    }
+    return ok;
+}
