@@ -1,5 +1,7 @@
 #include "StatsFixture.h"
 
+#include <cmath>
+
 #include "stats/CTStatDist.h"
 
 namespace {
@@ -56,4 +58,37 @@ TEST_F(CTStatDistTest, BestAntOfTheFirstEpochContributesNothing) {
     }
     EXPECT_GE(zeros, 1);
     EXPECT_EQ(dist.Values()[0], sum / 10.0);
+}
+
+TEST_F(CTStatDistTest, CountsExactlyAsTheColonyDoes) {
+    // Real tours, and odd paths with repeated edges and two-way edges, both with and without symmetry.
+    for (const bool symmetric : {false, true}) {
+        SCOPED_TRACE(symmetric);
+        CColony colony = MakeColony(12, 1.0f, symmetric);
+        CASTravel as;
+        CEpochStep step;
+        CTStatDist dist;
+        for (int epoch = 0; epoch < 40; ++epoch) {
+            if (epoch == 20) {
+                SetTour(colony, 3, {0, 1, 0, 1, 2});
+                SetTour(colony, 4, {1, 0, 2, 0, 1, 2, 1});
+                SetTour(colony, Ant_BestToDate, {0, 1, 2, 1, 0, 3});
+                SetTour(colony, 5, {5});
+            }
+            if (epoch != 20) {
+                step.Run(colony, as);
+            }
+            dist.Collect(colony);
+            int64_t sum = 0, sumSq = 0;
+            for (int32_t i = 0; i < 10; ++i) {
+                const int64_t x = colony.CountEdgesNotIn(Ant_BestToDate, i);
+                sum += x;
+                sumSq += x * x;
+            }
+            const double m = sum / 10.0;
+            const double v = sumSq / 10.0 - m * m;
+            ASSERT_EQ(dist.Values().back(), m) << epoch;
+            ASSERT_EQ(dist.Values2().back(), v > 0.0 ? std::sqrt(v) : 0.0) << epoch;
+        }
+    }
 }
