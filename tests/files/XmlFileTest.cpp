@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileReaderRuns.h"
 #include "FileTestUtil.h"
 #include "files/CCitiesFile.h"
 #include "files/XmlFile.h"
@@ -119,6 +120,27 @@ TEST(XmlFileDocument, ElementsByNameWalksDeepNestingWithoutRecursion) {
     pugi::xml_document doc;
     ASSERT_TRUE(LoadXml(doc, "<r>" + deep + "<City/></r>", FileMsg::CantLoad).Ok());
     EXPECT_EQ(2u, ElementsByName(doc, "City").size());
+}
+
+TEST(XmlFileDocument, EveryReaderRefusesDeepNestingWithItsMessage) {
+    std::string deep;
+    for (int i = 0; i < 300000; ++i) {
+        deep += "<Vertex>";
+    }
+    for (int i = 0; i < 300000; ++i) {
+        deep += "</Vertex>";
+    }
+    for (const auto& [name, run] : filetest::ReaderRuns()) {
+        SCOPED_TRACE(name);
+        filetest::TempDir dir;
+        const std::string roots[] = {"Ant_Cities", "Config_Graph", "City_Graph", "StartCitiesData", "Charts"};
+        for (const std::string& root : roots) {
+            filetest::Spit(dir / "deep.xml", "<" + root + ">" + deep + "</" + root + ">");
+            const filetest::ReaderRun r = run(dir / "deep.xml");
+            EXPECT_FALSE(r.Result.Ok()) << root;
+            EXPECT_TRUE(r.Unchanged) << root;
+        }
+    }
 }
 
 TEST(XmlFileDocument, BillionLaughsIsNeverExpanded) {
