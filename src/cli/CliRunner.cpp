@@ -11,6 +11,7 @@
 
 #include "cli/CliFiles.h"
 #include "cli/CliSettings.h"
+#include "cli/CliStatsCsv.h"
 #include "controls/chart/CChartContainerData.h"
 #include "engine/CAlgRegistry.h"
 #include "engine/CColony.h"
@@ -21,6 +22,7 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/RoundTo.h"
+#include "engine/run/RunEpoch.h"
 #include "stats/CStartCitiesData.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
@@ -88,6 +90,10 @@ std::string CliRunner::Usage() {
            "  --save-config FILE    at the end, write the configuration graph file\n"
            "  --save-graph FILE     at the end, write the colony graph file with its companions\n"
            "  --save-ants FILE      at the end, write the colony ants file\n"
+           "  --stats-csv FILE      write the charts of the statistics chosen by StatMask (--set\n"
+           "                        StatMask=N, default 1; BranchTrsh=X for the branch factor): epoch,\n"
+           "                        then one column per chart (Best,BestToDate,...), one row per epoch\n"
+           "  --start-cities-csv FILE  write how often each city was a start city in the run: city,starts\n"
            "  --help                this text\n"
            "\n"
            "info prints the kind and a summary of a file of this program, or the reader's message.\n"
@@ -135,6 +141,10 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             o.Seed = ParseNumber<uint32_t>(a, value());
         } else if (a == "--progress") {
             o.Progress = true;
+        } else if (a == "--stats-csv") {
+            o.StatsCsv = value();
+        } else if (a == "--start-cities-csv") {
+            o.StartCitiesCsv = value();
         } else if (CliFiles::IsOption(a)) {
             CliFiles::ParseOption(a, value(), o.Files);
         } else if (a == "--set") {
@@ -204,14 +214,20 @@ int CliRunner::Run(const CliRunOptions& o) {
         }
         ApplyColony(as, cities, cityGraph, colony);
     }
-    // The statistics feed the charts that a saved colony graph takes along.
-    const bool withCharts = !o.Files.SaveGraph.empty();
+    // The statistics feed the charts that a saved colony graph takes along, and the CSV files.
+    const bool withCharts = !o.Files.SaveGraph.empty() || !o.StatsCsv.empty() || !o.StartCitiesCsv.empty();
     CStatistics stats;
+    CliStartCitiesTee citiesTotal(citiesChart);
     if (withCharts) {
         StatRegistry::Instance().RegisterAll();
-        CStatistics::DropResetsIfNotAllowed();
-        stats.SetStartCitiesTarget(&citiesChart);
-        stats.Create(Settings().StatMask);
+        // As a user who declines the reset question.
+        if (CStatistics::DropResetsIfNotAllowed()) {
+            m_err << "myrvex-cli: StatMask: resets are not allowed (RstAllowed=false): " << CStatistics::MsgNoResetMode
+                  << ", the Resets statistic is left out\n";
+        }
+        stats.SetStartCitiesTarget(&citiesTotal);
+        // The start-city histogram is taken for its file without changing the mask a graph file stores.
+        stats.Create(Settings().StatMask | (o.StartCitiesCsv.empty() ? 0 : StatBit(STAT_CITIES)));
         if (chartsLoaded) {
             stats.TakeOverCharts(charts);
         } else {
@@ -219,7 +235,6 @@ int CliRunner::Run(const CliRunOptions& o) {
         }
         stats.PrepareForRun(colony.MaxRun);
     }
-    const CEpochStep::CollectFn collect = [&stats](CColony& c) { stats.Collect(c); };
     int32_t refreshed = colony.Curr_Epoch;
 
     // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
@@ -229,8 +244,9 @@ int CliRunner::Run(const CliRunOptions& o) {
     step.StartRun();
     int32_t done = 0;
     for (int32_t i = colony.Curr_Epoch % colony.MaxRun; i < colony.MaxRun; ++i) {
-        const EpochOutcome out = withCharts ? step.Run(colony, *alg, collect) : step.Run(colony, *alg);
-        if (withCharts && colony.Curr_Epoch % 100 == 0) {
+        // The run engine's epoch, refreshed where the desktop program pauses.
+        const EpochOutcome out = RunEpoch(step, colony, *alg, withCharts ? &stats : nullptr, {}).Outcome;
+        if (withCharts && IsRefreshEpoch(colony.Curr_Epoch, colony.MaxRun)) {
             stats.RefreshCharts(charts, colony.Init_Epoch);
             refreshed = colony.Curr_Epoch;
         }
@@ -254,6 +270,12 @@ int CliRunner::Run(const CliRunOptions& o) {
           << ", time: " << seconds << " s, epochs per second: " << (seconds > 0 ? done / seconds : 0.0) << '\n';
     if (withCharts && refreshed != colony.Curr_Epoch) {
         stats.RefreshCharts(charts, colony.Init_Epoch);
+    }
+    if (!o.StatsCsv.empty()) {
+        CliStatsCsv::WriteStats(o.StatsCsv, stats, charts);
+    }
+    if (!o.StartCitiesCsv.empty()) {
+        CliStatsCsv::WriteStartCities(o.StartCitiesCsv, citiesTotal.Total());
     }
     if (o.Files.SavesAny() && !CliFiles::SaveAll(o.Files, cities, colony, alg.get(), charts, citiesChart, m_err)) {
         return 1;

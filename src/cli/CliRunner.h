@@ -26,6 +26,9 @@ struct CliRunOptions {
     std::vector<std::pair<std::string, std::string>> Sets;
     /** Files read before the run and written after it. */
     CliFileOptions Files;
+    /** --stats-csv and --start-cities-csv: the statistics of the run as CSV files. */
+    std::string StatsCsv;
+    std::string StartCitiesCsv;
 };
 
 /** A usage error: exit code 2 with a message naming the option. */

@@ -1,0 +1,85 @@
+#include "cli/CliStatsCsv.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "controls/chart/CChartContainerData.h"
+#include "files/CSafeFileWriter.h"
+#include "stats/CStatistics.h"
+
+namespace {
+
+std::string Format17(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+/** Writes through a temporary file, so that a failed write leaves an old file alone. */
+template <typename Fill> void WriteFile(const std::string& path, Fill fill) {
+    CSafeFileWriter writer(path);
+    if (!writer.Open()) {
+        throw std::runtime_error("Can't write '" + path + "': " + writer.Error());
+    }
+    fill(writer.Stream());
+    if (!writer.Commit()) {
+        throw std::runtime_error("Can't write '" + path + "': " + writer.Error());
+    }
+}
+
+} // namespace
+
+void CliStatsCsv::WriteStats(const std::string& path, const CStatistics& stats, const CChartContainerData& charts) {
+    std::vector<const CChart*> columns;
+    for (const auto& [id, stat] : stats.Map()) {
+        if (id == STAT_CITIES) {
+            continue;
+        }
+        for (const std::string& name : stat->GetNames()) {
+            const CChart* chart = charts.FindChart(charts.GetChartIdx(name));
+            if (chart == nullptr) {
+                throw std::runtime_error("--stats-csv: missing chart '" + name + "'");
+            }
+            columns.push_back(chart);
+        }
+    }
+    WriteFile(path, [&](std::ostream& out) {
+        out << "epoch";
+        for (const CChart* c : columns) {
+            out << ',' << c->GetName();
+        }
+        out << '\n';
+        const size_t rows = columns.empty() ? 0 : columns.front()->GetPointCount();
+        for (size_t r = 0; r < rows; ++r) {
+            out << Format17(columns.front()->GetPoints()[r].x);
+            for (const CChart* c : columns) {
+                out << ',';
+                if (r < c->GetPointCount()) {
+                    out << Format17(c->GetPoints()[r].y);
+                }
+            }
+            out << '\n';
+        }
+    });
+}
+
+void CliStatsCsv::WriteStartCities(const std::string& path, const std::vector<int64_t>& starts) {
+    WriteFile(path, [&](std::ostream& out) {
+        out << "city,starts\n";
+        for (size_t j = 0; j < starts.size(); ++j) {
+            out << j << ',' << starts[j] << '\n';
+        }
+    });
+}
+
+void CliStartCitiesTee::SetStartCities(double anchorX, double anchorY, std::vector<StartCityBar> bars) {
+    if (m_total.size() < bars.size()) {
+        m_total.resize(bars.size(), 0);
+    }
+    for (size_t j = 0; j < bars.size(); ++j) {
+        m_total[j] += std::llround(bars[j].second);
+    }
+    m_chart.SetStartCities(anchorX, anchorY, std::move(bars));
+}
