@@ -1,0 +1,735 @@
+#include "app/CDlgPlacement.h"
+#include "app/CMyrvexDlg.h"
+#include "controls/chart/widget/CChartContainer.h"
+#include "controls/slider/CSliderGdiCtrl.h"
+#include "engine/ProcessSettings.h"
+#include "engine/run/RunTypes.h"
+#include "stats/StatRegistry.h"
+#include "views/CCitiesChart.h"
+#include "views/CStCities.h"
+#include "views/CStRes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using SliderGdi::CSliderGdiCtrl;
+
+namespace {
+
+struct Message {
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+constexpr int kRunTimeout = 20000;
+
+/** Answers the next modal placement dialog with a choice (or Cancel when choice < 0). */
+void AnswerPlacement(int choice) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [choice, attempt] {
+        auto* dlg = qobject_cast<CDlgPlacement*>(QApplication::activeModalWidget());
+        if (dlg == nullptr) {
+            QTimer::singleShot(10, *attempt);
+            return;
+        }
+        if (choice < 0) {
+            dlg->reject();
+            return;
+        }
+        const char* names[3] = {"radioAutomatic", "radioRandom", "radioUseExisting"};
+        auto* radio = dlg->findChild<QRadioButton*>(QString::fromLatin1(names[choice]));
+        if (radio->isEnabled()) {
+            QTest::mouseClick(radio, Qt::LeftButton);
+        }
+        dlg->accept();
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+} // namespace
+
+class tst_CMyrvexDlg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpState();
+    void enablingTables_data();
+    void enablingTables();
+    void applyEachGenerationType_data();
+    void applyEachGenerationType();
+    void placementDialogOffersTheExistingMap();
+    void manualPlacementByDrag();
+    void runToTheEnd();
+    void stepStopResumeCancel();
+    void deferredCommandDuringRun();
+    void commandsThatNeedData();
+    void recordText();
+    void recordDisplayShowsTheAnt();
+    void slideShowOrder();
+    void errorsAreShownNotThrown();
+    void closingDuringARun();
+    void algorithmChoiceNeedsApply();
+
+private:
+    template <typename T> T* Find(const char* name) const {
+        T* w = m_dlg->findChild<T*>(QString::fromLatin1(name));
+        if (w == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return w;
+    }
+    QPushButton* Button(const char* name) const {
+        return Find<QPushButton>(name);
+    }
+    QString Status(int part) const {
+        return Find<QLabel>(qPrintable(QStringLiteral("status%1").arg(part)))->text();
+    }
+    QAction* Action(int command) const {
+        for (QAction* a : Find<QMenu>("menuOptions")->actions()) {
+            if (!a->isSeparator() && a->data().toInt() == command) {
+                return a;
+            }
+        }
+        qFatal("no menu command %d", command);
+    }
+    void Click(const char* button) {
+        QPushButton* b = Button(button);
+        QVERIFY2(b->isEnabled(), button);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void SelectGen(int item) {
+        Find<QComboBox>("comboCitiesGen")->setCurrentIndex(item);
+    }
+    void SetSlider(const char* name, double value) {
+        Find<CSliderGdiCtrl>(name)->SetValue(value);
+    }
+    bool HasMessage(const QString& text) const {
+        for (const Message& m : m_messages) {
+            if (m.text == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void ApplyRandom() {
+        SelectGen(1);
+        Click("btnApply");
+        QCOMPARE(m_dlg->GetRunState(), int(RS_READY));
+    }
+
+    std::unique_ptr<CMyrvexDlg> m_dlg;
+    QList<Message> m_messages;
+};
+
+void tst_CMyrvexDlg::init() {
+    ResetProcessSettings();
+    m_messages.clear();
+    m_dlg = std::make_unique<CMyrvexDlg>();
+    m_dlg->SetMessageHandler([this](QMessageBox::Icon icon, const QString& text) {
+        m_messages.append({icon, text});
+        return int(QMessageBox::Ok);
+    });
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+}
+
+void tst_CMyrvexDlg::cleanup() {
+    m_dlg.reset();
+    ResetProcessSettings();
+}
+
+void tst_CMyrvexDlg::startUpState() {
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Ant Colony Algorithm"));
+    QCOMPARE(m_dlg->GetRunState(), int(RS_CONFIG));
+    QVERIFY(Button("btnApply")->isEnabled());
+    QVERIFY(Button("btnEditOptions")->isEnabled());
+    for (const char* b : {"btnRun", "btnStep", "checkStop", "btnCancelRun"}) {
+        QVERIFY2(!Button(b)->isEnabled(), b);
+    }
+    QVERIFY(Button("checkStop")->isCheckable());
+    QVERIFY(!Button("checkStop")->isChecked());
+    QCOMPARE(Button("checkStop")->text(), QStringLiteral("Stop"));
+
+    const QStringList status{QStringLiteral("To begin select settings and click 'Apply'"),
+                             QStringLiteral("Mutations not enabled"), QStringLiteral("Reset not enabled"),
+                             QStringLiteral("00:00")};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(Status(i), status[i]);
+    }
+
+    // The six sliders: caption, precision, range and default.
+    struct SliderCase {
+        const char* name;
+        const char* caption;
+        int precision;
+        double lo, hi, value;
+    };
+    const SliderCase sliders[] = {
+        {"sliderAlpha", "ALPHA", 3, 0.2, 5.0, 1.0},
+        {"sliderBeta", "BETA", 3, 0.2, 5.0, 1.0},
+        {"sliderEvap", "EVAPORATION", 3, 0.0, 0.8, 0.1},
+        {"sliderExtent", "CITIES EXTENT", 1, 1.0, 100.0, 1.0},
+        {"sliderCitiesNum", "NUMBER OF CITIES", 0, 10, 100, 20},
+        {"sliderMaxTests", "MAX TESTS", -2, 1000, 10000, 1000},
+    };
+    for (const SliderCase& c : sliders) {
+        auto* s = Find<CSliderGdiCtrl>(c.name);
+        QCOMPARE(s->Caption(), QString::fromLatin1(c.caption));
+        QCOMPARE(s->Precision(), c.precision);
+        QCOMPARE(s->Minimum(), c.lo);
+        QCOMPARE(s->Maximum(), c.hi);
+        QCOMPARE(s->GetValue(), c.value);
+        QVERIFY(s->isEnabled());
+    }
+
+    auto* alg = Find<QComboBox>("comboAlg");
+    const QStringList algs{QStringLiteral("Ant System"),         QStringLiteral("Elitist Ant System"),
+                           QStringLiteral("Ranked Ant System"),  QStringLiteral("Best-Worst Ant System"),
+                           QStringLiteral("Min-Max Ant System"), QStringLiteral("Ant Colony System")};
+    QCOMPARE(alg->count(), algs.size());
+    for (int i = 0; i < algs.size(); ++i) {
+        QCOMPARE(alg->itemText(i), algs[i]);
+    }
+    QCOMPARE(alg->currentIndex(), 0);
+
+    auto* gen = Find<QComboBox>("comboCitiesGen");
+    QCOMPARE(gen->count(), 6);
+    QCOMPARE(gen->currentIndex(), 1);
+    QCOMPARE(gen->itemText(5), QStringLiteral("Load Graph From File"));
+
+    auto* record = Find<QComboBox>("comboRecord");
+    QCOMPARE(record->count(), 16);
+    QCOMPARE(record->currentIndex(), 10);
+    QCOMPARE(record->itemText(10), QStringLiteral("BestForIter"));
+    QCOMPARE(record->itemText(15), QStringLiteral("Slide Show"));
+    QVERIFY(!record->isEnabled());
+
+    // The options menu and its start-up states.
+    struct MenuCase {
+        int command;
+        const char* text;
+        bool enabled;
+    };
+    const MenuCase menu[] = {
+        {32836, "Symmetrical Paths", true},
+        {32806, "Save Cities", false},
+        {32830, "Save Graph", false},
+        {32843, "Save Configuration", false},
+        {32832, "Save Col. Ants", false},
+        {32833, "Save Charts", false},
+        {32845, "Print Report", true},
+        {32808, "Reset", true},
+        {32807, "Mutations", true},
+        {32809, "Set Statistics && Charts", true},
+        {32828, "View Charts", false},
+        {32841, "Graph Snapshot Settings", false},
+        {32842, "View Graph Snapshot", false},
+    };
+    for (const MenuCase& m : menu) {
+        QAction* a = Action(m.command);
+        QCOMPARE(a->text(), QString::fromLatin1(m.text));
+        QCOMPARE(a->isEnabled(), m.enabled);
+    }
+    QVERIFY(Action(32836)->isCheckable());
+    QVERIFY(!Action(32836)->isChecked());
+    QCOMPARE(Button("btnOptions")->text(), QStringLiteral("Options..."));
+    QCOMPARE(Button("btnOptions")->menu(), Find<QMenu>("menuOptions"));
+
+    auto* charts = Find<CChartContainer>("chartContainer");
+    QCOMPARE(charts->Data().GetNameX(), std::string("Epoch"));
+    QCOMPARE(charts->Data().GetPrecisionX(), 5);
+    auto* cities = Find<CCitiesChart>("citiesChart");
+    QCOMPARE(cities->geometry(), charts->geometry());
+    QCOMPARE(cities->parentWidget(), charts->parentWidget());
+    QVERIFY(cities->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // The map stays square.
+    auto* map = Find<CStCities>("stCities");
+    QCOMPARE(map->width(), map->height());
+    m_dlg->resize(1100, 700);
+    QTest::qWait(50);
+    QCOMPARE(map->width(), map->height());
+    QCOMPARE(cities->geometry(), charts->geometry());
+}
+
+// How each state is reached through the controls, and what it enables.
+enum class Reach { Config, Ready, Placing, Running, Stepping, StepDone, Stopped, Idle };
+Q_DECLARE_METATYPE(Reach)
+
+void tst_CMyrvexDlg::enablingTables_data() {
+    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<int>("state");
+    // Apply, Edit Ant Options, Run, Cancel Run, Step, Stop
+    QTest::addColumn<QList<bool>>("buttons");
+    // algorithm list, generation list, ALPHA, BETA, EVAPORATION, MAX TESTS; CITIES EXTENT, NUMBER OF CITIES
+    QTest::addColumn<QList<bool>>("settings");
+    const QList<bool> all(8, true);
+    const QList<bool> none(8, false);
+    QTest::newRow("RS_CONFIG") << Reach::Config << int(RS_CONFIG) << QList<bool>{1, 1, 0, 0, 0, 0} << all;
+    QTest::newRow("RS_READY") << Reach::Ready << int(RS_READY) << QList<bool>{1, 1, 1, 0, 1, 0} << all;
+    QTest::newRow("RS_PLACING") << Reach::Placing << int(RS_PLACING) << QList<bool>{1, 1, 0, 0, 0, 0}
+                                << QList<bool>{1, 1, 1, 1, 1, 1, 0, 0};
+    QTest::newRow("RS_RUNNING") << Reach::Running << int(RS_RUNNING) << QList<bool>{0, 0, 0, 1, 0, 1} << none;
+    QTest::newRow("RS_STEPPING") << Reach::Stepping << int(RS_STEPPING) << QList<bool>{0, 0, 0, 0, 0, 0} << none;
+    QTest::newRow("RS_STEP_DONE") << Reach::StepDone << int(RS_STEP_DONE) << QList<bool>{0, 0, 0, 1, 1, 1} << none;
+    QTest::newRow("RS_STOPPED") << Reach::Stopped << int(RS_STOPPED) << QList<bool>{0, 0, 0, 1, 1, 1} << none;
+    QTest::newRow("RS_IDLE") << Reach::Idle << int(RS_IDLE) << QList<bool>{1, 1, 1, 0, 1, 0} << all;
+}
+
+void tst_CMyrvexDlg::enablingTables() {
+    QFETCH(Reach, reach);
+    QFETCH(int, state);
+    QFETCH(QList<bool>, buttons);
+    QFETCH(QList<bool>, settings);
+
+    SetSlider("sliderMaxTests", 10000);
+    // Slow enough epochs that Stop lands long before the first display refresh.
+    SetSlider("sliderCitiesNum", 100);
+    switch (reach) {
+    case Reach::Config:
+        break;
+    case Reach::Placing:
+        AnswerPlacement(CDlgPlacement::Random);
+        SelectGen(2);
+        break;
+    default:
+        ApplyRandom();
+        break;
+    }
+    switch (reach) {
+    case Reach::Running:
+        Click("btnRun"); // checked before any notification is handled
+        break;
+    case Reach::Stepping:
+        Click("btnStep");
+        break;
+    case Reach::StepDone:
+        Click("btnStep");
+        QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+        break;
+    case Reach::Stopped:
+        Click("btnRun");
+        Click("checkStop");
+        QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STOPPED), kRunTimeout);
+        break;
+    case Reach::Idle:
+        Click("btnRun");
+        Click("btnCancelRun");
+        QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+        break;
+    default:
+        break;
+    }
+    QCOMPARE(m_dlg->GetRunState(), state);
+    const char* buttonNames[6] = {"btnApply", "btnEditOptions", "btnRun", "btnCancelRun", "btnStep", "checkStop"};
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY2(Button(buttonNames[i])->isEnabled() == buttons[i], buttonNames[i]);
+    }
+    QWidget* settingWidgets[8] = {Find<QComboBox>("comboAlg"),          Find<QComboBox>("comboCitiesGen"),
+                                  Find<CSliderGdiCtrl>("sliderAlpha"),  Find<CSliderGdiCtrl>("sliderBeta"),
+                                  Find<CSliderGdiCtrl>("sliderEvap"),   Find<CSliderGdiCtrl>("sliderMaxTests"),
+                                  Find<CSliderGdiCtrl>("sliderExtent"), Find<CSliderGdiCtrl>("sliderCitiesNum")};
+    for (int i = 0; i < 8; ++i) {
+        QVERIFY2(settingWidgets[i]->isEnabled() == settings[i], qPrintable(settingWidgets[i]->objectName()));
+    }
+}
+
+void tst_CMyrvexDlg::applyEachGenerationType_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("automatic") << 0 << 0;
+    QTest::newRow("random") << 1 << 1;
+    QTest::newRow("manual") << 2 << 6;
+    QTest::newRow("existing map") << 6 << 6;
+}
+
+void tst_CMyrvexDlg::applyEachGenerationType() {
+    QFETCH(int, type);
+    QFETCH(int, selectedAfter);
+    SetSlider("sliderExtent", 10.0);
+    SetSlider("sliderCitiesNum", 24);
+    CitiesTable before;
+    if (type == 6) {
+        ApplyRandom();
+        before = m_dlg->Cities();
+        SetSlider("sliderAlpha", 2.5);
+        SetSlider("sliderCitiesNum", 50); // the existing map keeps its 24 cities
+        SelectGen(6);
+        QCOMPARE(m_dlg->GetRunState(), int(RS_CONFIG));
+    } else if (type == 2) {
+        AnswerPlacement(CDlgPlacement::Automatic);
+        SelectGen(2);
+        QCOMPARE(m_dlg->GetRunState(), int(RS_PLACING));
+        QVERIFY(HasMessage(QString::fromUtf8(CMyrvexDlg::MsgPlacement)));
+    } else {
+        SelectGen(type);
+    }
+    Click("btnApply");
+
+    auto* gen = Find<QComboBox>("comboCitiesGen");
+    QCOMPARE(gen->count(), 7);
+    QCOMPARE(gen->itemText(6), QStringLiteral("Use existing map"));
+    QCOMPARE(gen->currentIndex(), selectedAfter);
+    QCOMPARE(m_dlg->GetRunState(), int(RS_READY));
+    QCOMPARE(Status(0), QStringLiteral("Change selection or run/step"));
+    QCOMPARE(Status(1), QStringLiteral("Mutation not enabled"));
+    QVERIFY(Button("btnRun")->isEnabled());
+    QVERIFY(!Find<QComboBox>("comboRecord")->isEnabled());
+    QVERIFY(Action(32806)->isEnabled());
+    QVERIFY(Action(32841)->isEnabled());
+    QVERIFY(!Action(32842)->isEnabled());
+    QVERIFY(!Action(32828)->isEnabled());
+
+    const CColony& colony = m_dlg->Colony();
+    QCOMPARE(colony.Graph.VertexCount(), 24);
+    QCOMPARE(colony.Curr_Epoch, 0);
+    QCOMPARE(colony.MaxRun, 1000);
+    QCOMPARE(colony.Graph.Props().CitiesExtent, 10.0f);
+    QCOMPARE(colony.Graph.Props().StartPher, double(10.0f / 24.0f));
+    QCOMPARE(Find<CSliderGdiCtrl>("sliderCitiesNum")->GetValue(), 24.0);
+    QCOMPARE(Find<CStCities>("stCities")->m_items.size(), size_t(25));
+    if (type == 0 || type == 2) {
+        QVERIFY(qAbs(m_dlg->Cities().at(0).x - 10.0f) < 1e-4);
+        QVERIFY(qAbs(m_dlg->Cities().at(0).y - 5.0f) < 1e-4);
+    }
+    if (type == 1) {
+        for (const auto& [key, city] : m_dlg->Cities()) {
+            QVERIFY(city.x >= 0 && city.x < 10 && city.y >= 0 && city.y < 10);
+        }
+    }
+    if (type == 6) {
+        QCOMPARE(m_dlg->Cities(), before);
+        QCOMPARE(colony.Graph.Props().Alpha, 2.5);
+    }
+}
+
+void tst_CMyrvexDlg::placementDialogOffersTheExistingMap() {
+    bool existingEnabled = true;
+    auto probe = [&existingEnabled] {
+        auto attempt = std::make_shared<std::function<void()>>();
+        *attempt = [&existingEnabled, attempt] {
+            auto* dlg = qobject_cast<CDlgPlacement*>(QApplication::activeModalWidget());
+            if (dlg == nullptr) {
+                QTimer::singleShot(10, *attempt);
+                return;
+            }
+            existingEnabled = dlg->findChild<QRadioButton*>(QStringLiteral("radioUseExisting"))->isEnabled();
+            dlg->reject();
+        };
+        QTimer::singleShot(0, *attempt);
+    };
+    probe();
+    SelectGen(2);
+    QVERIFY(!existingEnabled);
+    // Cancel puts the previous choice back.
+    QCOMPARE(Find<QComboBox>("comboCitiesGen")->currentIndex(), 1);
+    QCOMPARE(m_dlg->GetRunState(), int(RS_CONFIG));
+
+    ApplyRandom();
+    probe();
+    SelectGen(2);
+    QVERIFY(existingEnabled);
+
+    // "Use Existing Map" with a smaller extent keeps the current one.
+    SetSlider("sliderExtent", 8.0);
+    ApplyRandom();
+    SetSlider("sliderExtent", 3.0);
+    const CitiesTable before = m_dlg->Cities();
+    AnswerPlacement(CDlgPlacement::UseExisting);
+    SelectGen(2);
+    QCOMPARE(m_dlg->GetRunState(), int(RS_PLACING));
+    QCOMPARE(Find<CSliderGdiCtrl>("sliderExtent")->GetValue(), 8.0);
+    QCOMPARE(m_dlg->Cities(), before);
+}
+
+void tst_CMyrvexDlg::manualPlacementByDrag() {
+    SetSlider("sliderExtent", 10.0);
+    AnswerPlacement(CDlgPlacement::Automatic);
+    SelectGen(2);
+    QCOMPARE(m_dlg->GetRunState(), int(RS_PLACING));
+    auto* map = Find<CStCities>("stCities");
+    QCOMPARE(map->m_placementMode, 1);
+    map->repaint(); // places the OK button
+    QVERIFY(map->m_okRect.width() > 0);
+
+    // Drag city 0 from (10, 5) to the middle of the map.
+    const CMapItem first = map->m_items.front();
+    const QPoint from(qRound(first.x), qRound(first.y));
+    const QPoint to(map->width() / 2, map->height() / 2);
+    QTest::mousePress(map, Qt::LeftButton, Qt::NoModifier, from);
+    for (int k = 1; k <= 5; ++k) {
+        QTest::mouseMove(map, from + (to - from) * k / 5);
+    }
+    QTest::mouseRelease(map, Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY2(Status(0).startsWith(QStringLiteral("City_0: X=")), qPrintable(Status(0)));
+    // One arrow step to the right.
+    QTest::keyClick(map, Qt::Key_Right);
+    const QString status = Status(0);
+
+    // A double click on the map's OK button ends placement and applies.
+    QTest::mouseDClick(map, Qt::LeftButton, Qt::NoModifier, map->m_okRect.center().toPoint());
+    QCOMPARE(m_dlg->GetRunState(), int(RS_READY));
+    QCOMPARE(map->m_placementMode, 0);
+    QCOMPARE(Find<QComboBox>("comboCitiesGen")->currentIndex(), 6);
+    const CVertex city0 = m_dlg->Cities().at(0);
+    const double ex = (to.x() + 1 - 10) / double(map->m_scaleX);
+    const double ey = (to.y() - 10) / double(map->m_scaleY);
+    QVERIFY2(qAbs(city0.x - ex) < 0.05 && qAbs(city0.y - ey) < 0.05,
+             qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(city0.x).arg(city0.y).arg(ex).arg(ey)));
+    QVERIFY(status.contains(QStringLiteral("X=%1").arg(city0.x, 0, 'g', 6)));
+    QCOMPARE(m_dlg->Colony().Graph.Vertex(0).x, city0.x);
+    // The other cities stayed on the circle.
+    QVERIFY(qAbs(m_dlg->Cities().at(5).x - m_dlg->Colony().Graph.Vertex(5).x) < 1e-6);
+}
+
+void tst_CMyrvexDlg::runToTheEnd() {
+    ApplyRandom();
+    Click("btnRun");
+    QCOMPARE(Status(0), QStringLiteral("Running..."));
+    QCOMPARE(Status(3), QStringLiteral("00:00"));
+    QVERIFY(Find<QComboBox>("comboRecord")->isEnabled());
+    QVERIFY(!Action(32836)->isEnabled());
+    QVERIFY(!Action(32807)->isEnabled());
+    QVERIFY(Action(32828)->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_READY), kRunTimeout);
+    QVERIFY(!m_dlg->HasWorker());
+    QCOMPARE(Status(0), QStringLiteral("Change selections and/or repeat 'Run'/'Step'"));
+    QCOMPARE(Find<QProgressBar>("progress")->value(), 1000);
+    const CColony& colony = m_dlg->Colony();
+    QCOMPARE(colony.Curr_Epoch, 1000);
+    QVERIFY(Find<CStRes>("stRecord")->Text().startsWith(QStringLiteral("Epoch 1000, Ant ")));
+    QCOMPARE(Find<QComboBox>("comboRecord")->currentIndex(), 10);
+    QVERIFY(Action(32807)->isEnabled());
+    QVERIFY(Action(32836)->isEnabled());
+
+    // The charts got one point per epoch, the start-cities chart one bar per city.
+    const CChartContainerData& charts = Find<CChartContainer>("chartContainer")->Data();
+    const CChart* best = charts.FindChart(charts.GetChartIdx("Best"));
+    QVERIFY(best != nullptr);
+    QCOMPARE(best->GetPointCount(), size_t(1000));
+    QVERIFY(m_messages.isEmpty());
+
+    // A second run continues at epoch 1001.
+    Click("btnRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_READY), kRunTimeout);
+    QCOMPARE(colony.Curr_Epoch, 2000);
+    QCOMPARE(best->GetPointCount(), size_t(2000));
+}
+
+void tst_CMyrvexDlg::stepStopResumeCancel() {
+    Settings().StatMask |= StatBit(STAT_CITIES);
+    SetSlider("sliderCitiesNum", 100);
+    ApplyRandom();
+    Click("btnStep");
+    QCOMPARE(Status(0), QStringLiteral("Applying one step"));
+    QVERIFY(Button("checkStop")->isChecked());
+    QCOMPARE(Button("checkStop")->text(), QStringLiteral("Resume Run"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    QCOMPARE(Status(0), QStringLiteral("Resume Run/Make Step or Cancel Run"));
+    QCOMPARE(m_dlg->Colony().Curr_Epoch, 1);
+    QVERIFY(m_dlg->HasWorker());
+
+    Click("btnStep");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    QCOMPARE(m_dlg->Colony().Curr_Epoch, 2);
+    // The start-city histogram of that one epoch: ten starts on ten cities.
+    const CCitiesChart::Bars& bars = Find<CCitiesChart>("citiesChart")->GetBars();
+    QCOMPARE(bars.size(), size_t(100));
+    float starts = 0;
+    for (const auto& bar : bars) {
+        starts += bar.second;
+    }
+    QCOMPARE(starts, 10.0f);
+
+    // Unchecking "Resume Run" runs on continuously; checking "Stop" pauses.
+    Click("checkStop");
+    QCOMPARE(Button("checkStop")->text(), QStringLiteral("Stop"));
+    QCOMPARE(Status(0), QStringLiteral("Running..."));
+    QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
+    QTest::qWait(30); // a person's second click comes later than the worker wakes
+    Click("checkStop");
+    QCOMPARE(Button("checkStop")->text(), QStringLiteral("Resume Run"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STOPPED), kRunTimeout);
+    QCOMPARE(Status(0), QStringLiteral("Stopped by user"));
+    const int32_t stoppedAt = m_dlg->Colony().Curr_Epoch;
+    QVERIFY(stoppedAt >= 2);
+
+    // The clock stands still while stopped.
+    const QString clock = Status(3);
+    QTest::qWait(1200);
+    QCOMPARE(Status(3), clock);
+
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+    QVERIFY(!m_dlg->HasWorker());
+    QVERIFY(HasMessage(QStringLiteral("Run is canceled by user")));
+    QCOMPARE(Status(0), QStringLiteral("Change selections and/or repeat 'Run'/'Step'"));
+    QVERIFY(!Button("checkStop")->isChecked());
+    QCOMPARE(Button("checkStop")->text(), QStringLiteral("Stop"));
+    QCOMPARE(m_dlg->Colony().Curr_Epoch, stoppedAt);
+
+    // A later run continues from there to the end of the run.
+    Click("btnRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_READY), kRunTimeout);
+    QCOMPARE(m_dlg->Colony().Curr_Epoch, 1000);
+}
+
+void tst_CMyrvexDlg::deferredCommandDuringRun() {
+    SetSlider("sliderMaxTests", 10000);
+    ApplyRandom();
+    Click("btnRun");
+    const QString saveGraph = QStringLiteral("Saving the graph comes in a later version of Myrvex.");
+    Action(32830)->trigger();
+    // Deferred: nothing is shown until the worker's next pause.
+    QVERIFY(!HasMessage(saveGraph));
+    QTRY_VERIFY_WITH_TIMEOUT(HasMessage(saveGraph), kRunTimeout);
+    // After the pause the run goes on by itself.
+    const int32_t at = m_dlg->Colony().Curr_Epoch;
+    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->Colony().Curr_Epoch > at + 100, kRunTimeout);
+    QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+
+    // Not running: at once.
+    m_messages.clear();
+    Action(32830)->trigger();
+    QVERIFY(HasMessage(saveGraph));
+}
+
+void tst_CMyrvexDlg::commandsThatNeedData() {
+    Action(32845)->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, QStringLiteral("Has no data: Run algorithm first"));
+    QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+
+    ApplyRandom();
+    Click("btnStep");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    Click("btnStep");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    m_messages.clear();
+    Action(32833)->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, QStringLiteral("Not enough data to save charts.\nNeed at least 3 data points"));
+
+    // Menu items whose windows come later say so.
+    for (int command : {32808, 32807, 32809}) {
+        m_messages.clear();
+        Action(command)->setEnabled(true);
+        Action(command)->trigger();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].text.contains(QStringLiteral("later")));
+    }
+}
+
+void tst_CMyrvexDlg::recordText() {
+    QCOMPARE(CMyrvexDlg::RecordText(7, 3, 12.3456), QStringLiteral("Epoch    7, Ant 3, Travel  12.35\n"));
+    QCOMPARE(CMyrvexDlg::RecordText(12345, 0, 1.0), QStringLiteral("Epoch 12345, Ant 0, Travel  1\n"));
+    QCOMPARE(CMyrvexDlg::RecordText(0, -1, kNoTourLength), QStringLiteral("Epoch    0, Ant -1, Travel  0\n"));
+}
+
+void tst_CMyrvexDlg::recordDisplayShowsTheAnt() {
+    ApplyRandom();
+    Click("btnStep");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    auto* record = Find<QComboBox>("comboRecord");
+    QVERIFY(record->isEnabled());
+    for (int k : {11, 3, 14}) {
+        record->setCurrentIndex(k);
+        const CAnt& ant = m_dlg->Colony().AntAt(k);
+        QCOMPARE(Find<CStRes>("stRecord")->Text(), CMyrvexDlg::RecordText(ant.Curr_Epoch, ant.AntID, ant.TravelLength));
+        // The map shows the ant's closed tour.
+        QCOMPARE(Find<CStCities>("stCities")->m_items.size(), ant.Travel_Path.size());
+        QCOMPARE(int(ant.Travel_Path.size()), 21);
+    }
+}
+
+void tst_CMyrvexDlg::slideShowOrder() {
+    ApplyRandom();
+    Click("btnStep");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    m_dlg->SetSlideShowInterval(60);
+    auto* record = Find<QComboBox>("comboRecord");
+    QList<int> shown;
+    auto* text = Find<CStRes>("stRecord");
+    QTimer sampler;
+    QString lastText;
+    connect(&sampler, &QTimer::timeout, this, [&] {
+        if (shown.isEmpty() || shown.back() != record->currentIndex()) {
+            shown.append(record->currentIndex());
+        }
+        lastText = text->Text();
+    });
+    sampler.start(5);
+    record->setCurrentIndex(15);
+    QCOMPARE(Status(0), QStringLiteral("Slide Show"));
+    QCOMPARE(record->currentIndex(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Status(0), QStringLiteral("Change selections and/or repeat 'Run'/'Step'"), 10000);
+    QTest::qWait(20);
+    QList<int> expected;
+    for (int k = 0; k < 15; ++k) {
+        expected.append(k);
+    }
+    expected.append(10);
+    QCOMPARE(shown, expected);
+    const CAnt& best = m_dlg->Colony().AntAt(10);
+    QCOMPARE(lastText, CMyrvexDlg::RecordText(best.Curr_Epoch, best.AntID, best.TravelLength));
+}
+
+void tst_CMyrvexDlg::errorsAreShownNotThrown() {
+    // Without statistic factories Apply fails; the window says why and goes on.
+    StatRegistry::Instance().Clear();
+    Click("btnApply");
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(m_messages[0].text, QStringLiteral("Unknown res statisticsID"));
+    QVERIFY(!Button("btnRun")->isEnabled());
+    StatRegistry::Instance().RegisterAll();
+    m_messages.clear();
+    ApplyRandom();
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_CMyrvexDlg::closingDuringARun() {
+    SetSlider("sliderMaxTests", 10000);
+    SetSlider("sliderCitiesNum", 100);
+    ApplyRandom();
+    Click("btnRun");
+    QTest::qWait(50);
+    QVERIFY(m_dlg->HasWorker());
+    m_dlg->close();
+    QVERIFY(!m_dlg->HasWorker());
+    QVERIFY(!m_dlg->isVisible());
+    m_dlg.reset(); // nothing queued may reach the destroyed window
+    QTest::qWait(50);
+}
+
+void tst_CMyrvexDlg::algorithmChoiceNeedsApply() {
+    ApplyRandom();
+    Find<QComboBox>("comboAlg")->setCurrentIndex(5);
+    QCOMPARE(m_dlg->GetRunState(), int(RS_CONFIG));
+    QVERIFY(!Button("btnRun")->isEnabled());
+    QVERIFY(!Button("btnStep")->isEnabled());
+    Click("btnApply");
+    QCOMPARE(m_dlg->Colony().Graph.Props().GraphName, std::string("Ant Colony System"));
+    Click("btnStep");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    QCOMPARE(m_dlg->Colony().Curr_Epoch, 1);
+}
+
+QTEST_MAIN(tst_CMyrvexDlg)
+#include "tst_CMyrvexDlg.moc"
