@@ -349,6 +349,14 @@ void CMyrvexDlg::CreateControls() {
             [this](const QString& text) { MessageBox(QMessageBox::Critical, text); });
     m_charts->SetMessageHandler([this](QMessageBox::Icon icon, const QString& text) { MessageBox(icon, text); });
 
+    m_chartsRedraw.setSingleShot(true);
+    m_chartsRedraw.setInterval(100);
+    connect(&m_chartsRedraw, &QTimer::timeout, this, [this] {
+        m_charts->RequestRedraw();
+        m_citiesChart->update();
+        m_map->update();
+        m_progress->setValue(m_progressPos);
+    });
     m_clockTimer.setInterval(1000);
     connect(&m_clockTimer, &QTimer::timeout, this, [this] { Guard([this] { OnClockTimer(); }); });
     m_slideTimer.setSingleShot(false);
@@ -799,7 +807,7 @@ QString CMyrvexDlg::RecordText(int32_t epoch, int32_t id, double travelLength) {
     return Q(os.str());
 }
 
-void CMyrvexDlg::ShowRecord(int k) {
+void CMyrvexDlg::ShowRecord(int k, bool repaintMap) {
     if (k < 0 || k > 14) {
         return;
     }
@@ -812,7 +820,9 @@ void CMyrvexDlg::ShowRecord(int k) {
     m_map->SetPath(m_extent, shown.Travel_Path);
     lock.unlock();
     m_resRecord->update();
-    m_map->update();
+    if (repaintMap) {
+        m_map->update();
+    }
 }
 
 void CMyrvexDlg::OnRecordChanged(int index) {
@@ -926,7 +936,16 @@ void CMyrvexDlg::SetProgressRange(int32_t lo, int32_t hi) {
 }
 
 void CMyrvexDlg::SetProgressPos(int32_t pos) {
-    m_progress->setValue(pos);
+    // The bar paints itself at once when its value changes; during a run that would keep the
+    // waiting worker waiting, so it follows with the charts.
+    m_progressPos = pos;
+    if (GetRunState() == RS_RUNNING) {
+        if (!m_chartsRedraw.isActive()) {
+            m_chartsRedraw.start();
+        }
+    } else {
+        m_progress->setValue(pos);
+    }
 }
 
 void CMyrvexDlg::StartClockTimer() {
@@ -969,12 +988,20 @@ void CMyrvexDlg::ShowBestOfIteration() {
         QSignalBlocker block(m_cmbRecord);
         m_cmbRecord->setCurrentIndex(kBestForIterItem);
     }
-    ShowRecord(kBestForIterItem);
+    ShowRecord(kBestForIterItem, false);
+    // The map is drawn with the charts, at most every 100 ms: a pause of the worker must never
+    // wait behind a paint.
+    if (!m_chartsRedraw.isActive()) {
+        m_chartsRedraw.start();
+    }
 }
 
 void CMyrvexDlg::ChartsRefreshed() {
-    m_charts->RequestRedraw();
-    m_citiesChart->update();
+    // A run refreshes far more often than anyone can watch; the worker must not wait behind
+    // paints of long charts, so they are drawn at most every 100 ms.
+    if (!m_chartsRedraw.isActive()) {
+        m_chartsRedraw.start();
+    }
 }
 
 void CMyrvexDlg::RunPendingAction(int32_t action) {

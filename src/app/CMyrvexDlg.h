@@ -143,7 +143,7 @@ private:
     void EndManualPlacement();
     void EndPlacementMode();
     void ReselectGenType();
-    void ShowRecord(int k);
+    void ShowRecord(int k, bool repaintMap = true);
     void SlideShowStep();
     void SetStatus(int part, const QString& text);
 
@@ -218,7 +218,9 @@ private:
     CDlgPlacement* m_dlgPlacement = nullptr;
     QTimer m_clockTimer;
     QTimer m_slideTimer;
+    QTimer m_chartsRedraw;
     int m_slideInterval = 5000;
+    int m_progressPos = 0;
     MessageHandler m_messageHandler;
 
     // The colony and what it is built from.
