@@ -1,6 +1,7 @@
 #include "RunFixture.h"
 
 #include <algorithm>
+#include <thread>
 
 using Box = CRunView::BoxKind;
 using Msg = RecordingView::Message;
@@ -458,4 +459,33 @@ TEST_F(RunEngineTest, ViewGraphSnapshotPausesOnlyARunningWorker) {
     EXPECT_EQ(Next(), (RunNotification{RN_REFRESH, 4}));
     EXPECT_TRUE(View.Actions.empty());
     EXPECT_EQ(Until(RN_FINISHED).size(), 3u);
+}
+
+TEST_F(RunEngineTest, StopRightAfterAResumeIsNeverLost) {
+    // However soon Stop follows the release, the worker wakes and then stops.
+    for (int round = 0; round < 100; ++round) {
+        Apply(1000000);
+        Engine.Step();
+        ASSERT_EQ(Next().Code, RN_STEP_DONE);
+        Engine.Step();
+        ASSERT_EQ(Next().Code, RN_STEP_DONE);
+        Engine.OnStopBox(false);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(round % 10 == 0 ? 0 : round * 37 % 2000);
+        while (std::chrono::steady_clock::now() < until) {
+            if (auto n = Queue.TryPop())
+                Engine.OnRunNotify(n->Code, n->Index);
+        }
+        Engine.OnStopBox(true);
+        std::vector<RunNotification> seen;
+        for (int k = 0; k < 1000 && Engine.GetRunState() != RS_STOPPED; ++k) {
+            const auto n = Queue.Pop(std::chrono::seconds(20));
+            ASSERT_TRUE(n.has_value()) << "round " << round << ": the worker never stopped";
+            Engine.OnRunNotify(n->Code, n->Index);
+            seen.push_back(*n);
+        }
+        ASSERT_EQ(Engine.GetRunState(), RS_STOPPED) << round;
+        Engine.CancelRun();
+        Until(RN_CANCELED);
+    }
 }

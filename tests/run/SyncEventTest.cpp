@@ -79,3 +79,68 @@ TEST(SyncEvent, RefusesBadWaitLists) {
     EXPECT_THROW(CSyncEvent::WaitAny({&a, nullptr}), std::invalid_argument);
     EXPECT_THROW(CSyncEvent(nullptr, Mode::Manual, false), std::invalid_argument);
 }
+
+TEST(SyncEvent, SetReleasesTheWaitsBlockedAtThatMomentEvenIfResetAtOnce) {
+    for (const Mode mode : {Mode::Manual, Mode::Automatic}) {
+        SCOPED_TRACE(mode == Mode::Manual ? "manual" : "automatic");
+        auto group = std::make_shared<CEventGroup>();
+        CSyncEvent cancel(group, Mode::Automatic, false);
+        CSyncEvent run(group, mode, false);
+        std::atomic<int> woken{-1};
+        std::thread waiter([&] { woken = static_cast<int>(CSyncEvent::WaitAny({&cancel, &run})); });
+        while (run.Waiters() == 0) {
+            std::this_thread::yield();
+        }
+        run.Set();
+        run.Reset(); // before the waiter has had a chance to run
+        waiter.join();
+        EXPECT_EQ(woken.load(), 1);
+        EXPECT_FALSE(run.IsSet());
+    }
+}
+
+TEST(SyncEvent, AutomaticSetReleasesOneBlockedWaitManualAll) {
+    for (const Mode mode : {Mode::Manual, Mode::Automatic}) {
+        SCOPED_TRACE(mode == Mode::Manual ? "manual" : "automatic");
+        CSyncEvent e(mode, false);
+        std::atomic<int> woken{0};
+        std::thread a([&] {
+            e.Wait();
+            ++woken;
+        });
+        std::thread b([&] {
+            e.Wait();
+            ++woken;
+        });
+        while (e.Waiters() < 2) {
+            std::this_thread::yield();
+        }
+        e.Set();
+        if (mode == Mode::Automatic) {
+            while (e.Waiters() != 1) {
+                std::this_thread::yield();
+            }
+            EXPECT_FALSE(e.IsSet()); // handed over, not left set
+            e.Set();
+        }
+        a.join();
+        b.join();
+        EXPECT_EQ(woken.load(), 2);
+        EXPECT_EQ(e.IsSet(), mode == Mode::Manual);
+    }
+}
+
+TEST(SyncEvent, WaitSinceAMarkCountsAManualSetInBetween) {
+    auto group = std::make_shared<CEventGroup>();
+    CSyncEvent cancel(group, Mode::Automatic, false);
+    CSyncEvent run(group, Mode::Manual, false);
+    const uint64_t cancelMark = cancel.SetCount();
+    const uint64_t runMark = run.SetCount();
+    // An automatic event taken in between does not count; a manual one set and reset does.
+    cancel.Set();
+    cancel.Reset();
+    run.Set();
+    run.Reset();
+    EXPECT_EQ(CSyncEvent::WaitAnySince({&cancel, &run}, {cancelMark, runMark}), 1u);
+    EXPECT_EQ(CSyncEvent::WaitAnyFor({&cancel, &run}, 1ms), std::nullopt); // without marks: nothing set
+}

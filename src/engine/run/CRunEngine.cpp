@@ -42,10 +42,11 @@ void CRunEngine::SetTriggers(int32_t flags, int32_t epoch, bool continueRun, boo
 
 // ---- commands ----
 
-void CRunEngine::CheckCanRun() const {
+void CRunEngine::CheckCanRun() {
     if (m_alg == nullptr) {
         throw std::invalid_argument("Run: no algorithm is selected");
     }
+    std::unique_lock<std::recursive_mutex> lock = LockColony();
     if (m_colony.Graph.VertexCount() < kAntsNumber || m_colony.Ants.size() < 15) {
         throw std::invalid_argument("Run: the colony is not set up; click 'Apply' first");
     }
@@ -200,6 +201,8 @@ void CRunEngine::Post(int32_t code, int32_t index) {
 
 uint32_t CRunEngine::RunThreadProc() {
     int32_t i = 0;
+    // The algorithm of this run: the dialog may only change its choice while no worker exists.
+    CASTravelBase& alg = *m_alg;
     try {
         int32_t maxRun = 0;
         {
@@ -219,7 +222,7 @@ uint32_t CRunEngine::RunThreadProc() {
                 // Read once per epoch, before anything is posted, so a step stays one step.
                 const TriggerSettings trigger{m_nTrigFlags.load(), m_nTrigEpoch.load()};
                 state = m_runState.load();
-                const RunEpochResult r = RunEpoch(m_step, m_colony, *m_alg, &m_stats, trigger);
+                const RunEpochResult r = RunEpoch(m_step, m_colony, alg, &m_stats, trigger);
                 if (r.Outcome.ResetCode == RST_END_RUN) {
                     Post(RN_RESET_END, i);
                     return kRunExitResetEnd;
@@ -250,8 +253,12 @@ uint32_t CRunEngine::RunThreadProc() {
                 return kRunExitOk;
             }
             if (hit == 1 || hit == 2) {
+                // The pause begins with the notification: a release the dialog gives before this
+                // thread blocks counts, even when a quick Stop has reset the run event again.
+                const uint64_t cancelMark = m_evCancel.SetCount();
+                const uint64_t runMark = m_evRun.SetCount();
                 Post(hit == 2 ? RN_REFRESH : state == RS_STEPPING ? RN_STEP_DONE : RN_STOPPED, i);
-                if (CSyncEvent::WaitAny({&m_evCancel, &m_evRun}) == 0) {
+                if (CSyncEvent::WaitAnySince({&m_evCancel, &m_evRun}, {cancelMark, runMark}) == 0) {
                     Post(RN_CANCELED, i);
                     return kRunExitOk;
                 }

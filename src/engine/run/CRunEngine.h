@@ -60,7 +60,7 @@ public:
     /** Shuts down: a running worker is cancelled and joined first. */
     ~CRunEngine();
 
-    /** The current algorithm (not owned); change it only while no worker exists. */
+    /** The current algorithm (not owned). A worker keeps the one it started with. */
     void SetAlgorithm(CASTravelBase* alg) {
         m_alg = alg;
     }
@@ -148,7 +148,7 @@ public:
 
 private:
     uint32_t RunThreadProc();
-    void CheckCanRun() const;
+    void CheckCanRun();
     void StartOrResume(bool stepping);
     void Post(int32_t code, int32_t index);
     void WorkerEnded();

@@ -1,5 +1,6 @@
 #include "engine/run/CSyncEvent.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 CSyncEvent::CSyncEvent(ResetMode mode, bool initiallySet)
@@ -13,26 +14,62 @@ CSyncEvent::CSyncEvent(std::shared_ptr<CEventGroup> group, ResetMode mode, bool 
 }
 
 void CSyncEvent::Set() {
+    bool released = false;
     {
-        std::lock_guard<std::mutex> lock(m_group->Mutex());
-        m_bSet = true;
+        std::lock_guard<std::mutex> lock(m_group->m_mutex);
+        ++m_setCount;
+        // A blocked wait had none of its events set, so this one is the event that releases it.
+        for (CEventGroup::Waiter* w : m_group->m_waiters) {
+            if (w->Released) {
+                continue;
+            }
+            const auto it = std::find(w->Events->begin(), w->Events->end(), this);
+            if (it == w->Events->end()) {
+                continue;
+            }
+            w->Released = static_cast<size_t>(it - w->Events->begin());
+            released = true;
+            if (m_mode == ResetMode::Automatic) {
+                break; // handed to one wait; the event stays not set
+            }
+        }
+        if (m_mode == ResetMode::Manual || !released) {
+            m_bSet = true;
+        }
     }
-    // Every waiter rechecks its own list: a wait on other events of the group must not swallow it.
-    m_group->Cv().notify_all();
+    if (released) {
+        m_group->m_cv.notify_all();
+    }
 }
 
 void CSyncEvent::Reset() {
-    std::lock_guard<std::mutex> lock(m_group->Mutex());
+    std::lock_guard<std::mutex> lock(m_group->m_mutex);
     m_bSet = false;
 }
 
 bool CSyncEvent::IsSet() const {
-    std::lock_guard<std::mutex> lock(m_group->Mutex());
+    std::lock_guard<std::mutex> lock(m_group->m_mutex);
     return m_bSet;
 }
 
-CEventGroup& CSyncEvent::CommonGroup(std::initializer_list<CSyncEvent*> events) {
-    if (events.size() == 0) {
+size_t CSyncEvent::Waiters() const {
+    std::lock_guard<std::mutex> lock(m_group->m_mutex);
+    size_t count = 0;
+    for (const CEventGroup::Waiter* w : m_group->m_waiters) {
+        if (!w->Released && std::find(w->Events->begin(), w->Events->end(), this) != w->Events->end()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+uint64_t CSyncEvent::SetCount() const {
+    std::lock_guard<std::mutex> lock(m_group->m_mutex);
+    return m_setCount;
+}
+
+CEventGroup& CSyncEvent::CommonGroup(const std::vector<CSyncEvent*>& events) {
+    if (events.empty()) {
         throw std::invalid_argument("WaitAny: no event to wait for");
     }
     CEventGroup* group = nullptr;
@@ -48,33 +85,52 @@ CEventGroup& CSyncEvent::CommonGroup(std::initializer_list<CSyncEvent*> events) 
     return *group;
 }
 
-std::optional<size_t> CSyncEvent::TakeFirstSet(std::initializer_list<CSyncEvent*> events) {
-    size_t index = 0;
-    for (CSyncEvent* e : events) {
+std::optional<size_t> CSyncEvent::TakeFirstSet(const std::vector<CSyncEvent*>& events,
+                                               const std::vector<uint64_t>& marks) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        CSyncEvent* e = events[i];
         if (e->m_bSet) {
             if (e->m_mode == ResetMode::Automatic) {
                 e->m_bSet = false;
             }
-            return index;
+            return i;
         }
-        ++index;
+        if (i < marks.size() && e->m_mode == ResetMode::Manual && e->m_setCount != marks[i]) {
+            return i;
+        }
     }
     return std::nullopt;
 }
 
-size_t CSyncEvent::WaitAny(std::initializer_list<CSyncEvent*> events) {
+std::optional<size_t> CSyncEvent::Wait(const std::vector<CSyncEvent*>& events, const std::vector<uint64_t>& marks,
+                                       std::optional<std::chrono::milliseconds> timeout) {
     CEventGroup& group = CommonGroup(events);
-    std::unique_lock<std::mutex> lock(group.Mutex());
-    std::optional<size_t> hit;
-    group.Cv().wait(lock, [&] { return (hit = TakeFirstSet(events)).has_value(); });
-    return *hit;
+    std::unique_lock<std::mutex> lock(group.m_mutex);
+    if (const std::optional<size_t> hit = TakeFirstSet(events, marks)) {
+        return hit;
+    }
+    CEventGroup::Waiter self;
+    self.Events = &events;
+    group.m_waiters.push_back(&self);
+    const auto released = [&] { return self.Released.has_value(); };
+    if (timeout) {
+        group.m_cv.wait_for(lock, *timeout, released);
+    } else {
+        group.m_cv.wait(lock, released);
+    }
+    group.m_waiters.remove(&self);
+    return self.Released;
+}
+
+size_t CSyncEvent::WaitAny(std::initializer_list<CSyncEvent*> events) {
+    return *Wait(std::vector<CSyncEvent*>(events), {}, std::nullopt);
 }
 
 std::optional<size_t> CSyncEvent::WaitAnyFor(std::initializer_list<CSyncEvent*> events,
                                              std::chrono::milliseconds timeout) {
-    CEventGroup& group = CommonGroup(events);
-    std::unique_lock<std::mutex> lock(group.Mutex());
-    std::optional<size_t> hit;
-    group.Cv().wait_for(lock, timeout, [&] { return (hit = TakeFirstSet(events)).has_value(); });
-    return hit;
+    return Wait(std::vector<CSyncEvent*>(events), {}, timeout);
+}
+
+size_t CSyncEvent::WaitAnySince(std::initializer_list<CSyncEvent*> events, std::initializer_list<uint64_t> marks) {
+    return *Wait(std::vector<CSyncEvent*>(events), std::vector<uint64_t>(marks), std::nullopt);
 }

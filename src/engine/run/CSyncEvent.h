@@ -2,16 +2,21 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/run/CEventGroup.h"
 
 /**
- * An event with automatic or manual reset. A set event stays set until reset (manual) or until one
- * wait consumes it (automatic). Events of one group can be waited on together; the lowest signalled
- * index in the wait list wins and only that event is consumed.
+ * An event with automatic or manual reset, with the semantics of the Win32 events. A set event stays
+ * set until reset (manual) or until one wait takes it (automatic). Setting a manual event releases
+ * every wait blocked on it at that moment, setting an automatic one the longest-blocked wait, even
+ * when the event is reset before they run. Events of one group can be waited on together; of the
+ * events already set when a wait begins, the lowest index in its list wins and only that one is
+ * taken.
  */
 class CSyncEvent {
 public:
@@ -30,25 +35,37 @@ public:
     ResetMode Mode() const {
         return m_mode;
     }
+    /** The number of waits blocked on this event now. */
+    size_t Waiters() const;
+    /** How often the event has been set so far; a mark for WaitAnySince. */
+    uint64_t SetCount() const;
 
-    /** Blocks until the event is set (and consumes it when automatic). */
+    /** Blocks until the event is set (and takes it when automatic). */
     void Wait() {
         WaitAny({this});
     }
-    /** Blocks until one of events is set and returns the lowest index of a set one, consuming that
-     *  one when automatic. Throws std::invalid_argument for an empty list, a null event or events of
-     *  different groups. */
+    /** Blocks until one of events is set and returns its index in the list. Throws
+     *  std::invalid_argument for an empty list, a null event or events of different groups. */
     static size_t WaitAny(std::initializer_list<CSyncEvent*> events);
     /** As WaitAny, giving up after timeout with no result. */
     static std::optional<size_t> WaitAnyFor(std::initializer_list<CSyncEvent*> events,
                                             std::chrono::milliseconds timeout);
+    /** As WaitAny, as if the wait had begun when the marks (SetCount of each event) were taken: a
+     *  manual event set since its mark releases the wait even when it has been reset again. For a
+     *  thread that announces a pause before it blocks, so a release in between is not lost. */
+    static size_t WaitAnySince(std::initializer_list<CSyncEvent*> events, std::initializer_list<uint64_t> marks);
 
 private:
-    static CEventGroup& CommonGroup(std::initializer_list<CSyncEvent*> events);
-    /** The lowest set index with the group locked, consuming it; nullopt when none is set. */
-    static std::optional<size_t> TakeFirstSet(std::initializer_list<CSyncEvent*> events);
+    static CEventGroup& CommonGroup(const std::vector<CSyncEvent*>& events);
+    /** The lowest set index (or manual event set since its mark), taking it; nullopt when there is
+     *  none. The group is locked. */
+    static std::optional<size_t> TakeFirstSet(const std::vector<CSyncEvent*>& events,
+                                              const std::vector<uint64_t>& marks);
+    static std::optional<size_t> Wait(const std::vector<CSyncEvent*>& events, const std::vector<uint64_t>& marks,
+                                      std::optional<std::chrono::milliseconds> timeout);
 
     std::shared_ptr<CEventGroup> m_group;
     ResetMode m_mode;
-    bool m_bSet; // guarded by the group's mutex
+    bool m_bSet;             // guarded by the group's mutex
+    uint64_t m_setCount = 0; // likewise
 };
