@@ -339,6 +339,14 @@ TEST_F(RunEngineTest, ErrorInAnEpochEndsTheRunWithItsText) {
     Engine.Run();
     EXPECT_EQ(Next(), (RunNotification{RN_FINISHED, 50}));
     EXPECT_EQ(Engine.GetErrorText(), "");
+
+    // A failure in the very first epoch: one box, though the charts have nothing to take.
+    Apply(50);
+    View.Messages.clear();
+    Alg.ThrowAt = 1;
+    Engine.Run();
+    EXPECT_EQ(Next(), (RunNotification{RN_FAILED, 0}));
+    EXPECT_EQ(View.Messages, (std::vector<Msg>{{"Fake failure in epoch 1", Box::Error}}));
 }
 
 TEST_F(RunEngineTest, ErrorInAStatisticEndsTheRun) {

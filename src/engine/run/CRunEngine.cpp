@@ -348,8 +348,9 @@ void CRunEngine::OnRunNotify(int32_t code, int32_t index) {
     }
     m_runState.store(state);
 
-    const bool workerWaits = !ended;
-    ColonySideWork(index, workerWaits);
+    // After a failed epoch the charts take what was collected; when that cannot be charted (say the
+    // run failed before its first value), the epoch's error is the one worth a box.
+    ColonySideWork(index, !ended, code != RN_FAILED);
 
     m_view.EnableControlsForState(m_runState.load());
     if (code == RN_REFRESH && m_handlerError.empty()) {
@@ -357,7 +358,7 @@ void CRunEngine::OnRunNotify(int32_t code, int32_t index) {
     }
 }
 
-void CRunEngine::ColonySideWork(int32_t index, bool workerWaits) {
+void CRunEngine::ColonySideWork(int32_t index, bool workerWaits, bool reportChartErrors) {
     std::unique_lock<std::recursive_mutex> lock = LockColony();
     m_view.SetProgressPos(index);
     m_view.ShowBestOfIteration();
@@ -373,7 +374,7 @@ void CRunEngine::ColonySideWork(int32_t index, bool workerWaits) {
             m_handlerError = e.what();
             m_evRun.Reset();
             m_evCancel.Set();
-        } else {
+        } else if (reportChartErrors) {
             m_view.ShowMessage(e.what(), CRunView::BoxKind::Error);
         }
     }

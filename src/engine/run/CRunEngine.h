@@ -152,7 +152,7 @@ private:
     void StartOrResume(bool stepping);
     void Post(int32_t code, int32_t index);
     void WorkerEnded();
-    void ColonySideWork(int32_t index, bool workerWaits);
+    void ColonySideWork(int32_t index, bool workerWaits, bool reportChartErrors);
     void RunPendingActions();
 
     CColony& m_colony;
