@@ -177,7 +177,7 @@ bool CMyrvexDlg::HasWorker() const {
 }
 
 void CMyrvexDlg::CreateControls() {
-    auto makeSlider = [this](CSliderGdiCtrl* s, int id, const char* name, const char* caption) {
+    auto makeSlider = [](CSliderGdiCtrl* s, int id, const char* name, const char* caption) {
         s->setObjectName(QString::fromLatin1(name));
         s->SetCtrlID(id);
         s->SetCaption(Q(caption));

@@ -560,7 +560,7 @@ void tst_CMyrvexDlg::stepStopResumeCancel() {
     QCOMPARE(Button("checkStop")->text(), QStringLiteral("Stop"));
     QCOMPARE(Status(0), QStringLiteral("Running..."));
     QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
-    QTest::qWait(30); // a person's second click comes later than the worker wakes
+    QTest::qWait(5); // a person's second click comes later than the worker wakes
     Click("checkStop");
     QCOMPARE(Button("checkStop")->text(), QStringLiteral("Resume Run"));
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STOPPED), kRunTimeout);
