@@ -142,6 +142,8 @@ TEST_F(RunEngineTest, TriggerAtEpochWithoutContinueStopsAndShowsTheSnapshot) {
               (std::vector<RunNotification>{{RN_REFRESH, 99}, {RN_REFRESH, 199}, {RN_STOPPED, 249}}));
     EXPECT_EQ(Colony.Curr_Epoch, 250);
     EXPECT_EQ(View.Status, CRunEngine::StatusStopped);
+    EXPECT_TRUE(View.StopChecked);
+    EXPECT_EQ(View.StopCaption, CRunEngine::CaptionResume);
     EXPECT_EQ(View.Actions, (std::vector<Act>{{PA_SNAPSHOT, 250}}));
     EXPECT_EQ(Engine.GetTrigFlags(), TRIG_NONE);
     EXPECT_EQ(Engine.GetTrigEpoch(), -1);
@@ -496,4 +498,22 @@ TEST_F(RunEngineTest, StopRightAfterAResumeIsNeverLost) {
         Engine.CancelRun();
         Until(RN_CANCELED);
     }
+}
+
+TEST_F(RunEngineTest, StopWhileARefreshWaitsToBeHandledStopsTheNextEpoch) {
+    // The worker has posted its refresh and waits; Stop comes before the handler releases it.
+    Apply(1000);
+    Engine.Run();
+    const std::optional<RunNotification> popped = Queue.Pop(std::chrono::seconds(20));
+    ASSERT_TRUE(popped.has_value());
+    const RunNotification refresh = *popped;
+    ASSERT_EQ(refresh.Code, RN_REFRESH);
+    Engine.OnStopBox(true);
+    Engine.OnRunNotify(refresh.Code, refresh.Index); // sets the run event again
+    std::vector<RunNotification> seen = Until(RN_STOPPED);
+    EXPECT_EQ(seen.back(), (RunNotification{RN_STOPPED, refresh.Index + 1}));
+    EXPECT_EQ(Engine.GetRunState(), RS_STOPPED);
+    EXPECT_TRUE(View.StopChecked);
+    Engine.CancelRun();
+    Until(RN_CANCELED);
 }

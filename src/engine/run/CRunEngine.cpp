@@ -336,6 +336,8 @@ void CRunEngine::OnRunNotify(int32_t code, int32_t index) {
         break;
     case RN_STOPPED:
         m_view.SetStatusText(StatusPartState, StatusStopped);
+        // A trigger stops the run by itself: the box must offer the resume as a user's Stop does.
+        m_view.SetStopBox(true, CaptionResume);
         state = RS_STOPPED;
         break;
     case RN_RESET:
