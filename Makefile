@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test check asan tsan fuzz bench format clean
+.PHONY: all deps configure build run test check lint asan tsan fuzz bench format clean
 
 all: build
 
@@ -28,7 +28,12 @@ run: deps
 	else build-release/src/cli/myrvex-cli run --cities 30 --epochs 1000 --progress > /dev/null; fi
 
 # Sanitizer builds: the core tests under ASan+UBSan, the run engine's tests under TSan, brief fuzzing.
-check: deps asan tsan fuzz
+check: deps lint asan tsan fuzz
+
+# Formatting and static analysis must stay clean.
+lint:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	cppcheck --std=c++20 --enable=warning,performance,portability --quiet --inline-suppr --error-exitcode=1 -I src src
 
 asan:
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libpugixml-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    clang libclang-rt-dev
+    clang libclang-rt-dev clang-format cppcheck
     fonts-dejavu-core fonts-liberation2
     xvfb xauth
     poppler-utils

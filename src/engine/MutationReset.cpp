@@ -73,7 +73,8 @@ std::vector<std::pair<int32_t, int32_t>> ChooseMutationEdges(const CColony& colo
             if (symmetric && v < u) {
                 pair = {v, u};
             }
-            uint8_t& seen = taken[static_cast<size_t>(pair.first) * static_cast<size_t>(n) + static_cast<size_t>(pair.second)];
+            uint8_t& seen =
+                taken[static_cast<size_t>(pair.first) * static_cast<size_t>(n) + static_cast<size_t>(pair.second)];
             if (seen == 0) {
                 seen = 1;
                 chosen.push_back(pair);

@@ -439,8 +439,8 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
         colony.Graph = data.Graph;
         // A working ant the file did not bring would leave the run without it.
         for (int32_t i = 0; i < kAntsNumber; ++i) {
-            if (colony.Ants.find(i) == colony.Ants.end()) {
-                colony.Ants[i] = FreshWorkingAnt(i, colony.Graph);
+            if (!colony.Ants.contains(i)) {
+                colony.Ants.emplace(i, FreshWorkingAnt(i, colony.Graph));
             }
         }
         for (int k = 0; k < 5; ++k) {

@@ -345,6 +345,8 @@ Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
         return Record(Status::InvalidParameter);
     }
     const QBrush qb = brush.ToQBrush();
+    // ToQBrush records its own failure in the brush's status.
+    // cppcheck-suppress identicalConditionAfterEarlyExit
     if (brush.LastStatus() != Status::Ok) {
         return Record(brush.LastStatus());
     }

@@ -41,6 +41,7 @@ public:
     explicit CDlgRes(QWidget* owner);
 
     QPushButton* Button(size_t i) const {
+        // cppcheck-suppress CastIntegerToAddressAtReturn
         return m_buttons[i];
     }
 
