@@ -175,7 +175,8 @@ QRectF CStCities::ScaledLabelRect(gfx::Graphics& g, const CMapItem& item, float 
     const QRectF m = MeasureLabel(g, item.name);
     const double width = m.width() + (m_labelMarginX + m_labelMarginY) * s + 2.0 * s * BorderWidth;
     const double height = m.height() + 2.0 * s * BorderHeight;
-    const double gap = double(int(std::ceil(10.0 * s)) / 2);
+    // Whole pixels, as the label gap is laid out on the pixel grid.
+    const double gap = double(int(std::ceil(10.0 * s)) / 2); // NOLINT(bugprone-integer-division)
     const double cx = item.x;
     const double cy = item.y;
     double x;

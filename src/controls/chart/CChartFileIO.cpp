@@ -30,7 +30,8 @@ int CChartFileIO::SaveContainer(const CChartContainerData& container, const std:
         return 1;
     }
     container.Notify(CN_SAVE_START);
-    const CChartContainerData copy(container);
+    // The copy is the point: the file is written from a snapshot taken at this notification.
+    const CChartContainerData copy(container); // NOLINT(performance-unnecessary-copy-initialization)
     container.Notify(CN_SAVE_COPIED);
     const std::string chartName = copy.GetChartName(copy.GetSelectedIdx());
     return g_pInstalled->WriteCharts(path, copy, chartName, bAllCharts, message);
