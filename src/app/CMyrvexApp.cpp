@@ -1,6 +1,7 @@
 #include "app/CMyrvexApp.h"
 
 #include "app/CMyrvexDlg.h"
+#include "files/CChartsFile.h"
 
 CMyrvexApp::CMyrvexApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Myrvex"));
@@ -8,6 +9,8 @@ CMyrvexApp::CMyrvexApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CMyrvexApp::InitInstance() {
+    // The chart windows save and load their charts through the charts file.
+    CChartsFileIO::InstallDefault();
     CMyrvexDlg dlg;
     dlg.exec();
     return 0;

@@ -1,6 +1,8 @@
 #include "app/CMyrvexDlg.h"
 
 #include "app/CDlgPlacement.h"
+#include "app/dialogs/CDlgCharts.h"
+#include "app/dialogs/CDlgRes.h"
 #include "controls/chart/widget/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrlT.h"
 #include "engine/CAlgRegistry.h"
@@ -9,7 +11,10 @@
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "engine/dialogs/CDlgMut.h"
+#include "engine/dialogs/CDlgRst.h"
 #include "engine/dialogs/EditParamsHook.h"
+#include "engine/dialogs/ResetQuestion.h"
 #include "engine/run/CRunEngine.h"
 #include "res/MyrvexDlgRes.h"
 #include "stats/StatRegistry.h"
@@ -611,6 +616,9 @@ void CMyrvexDlg::DoApply() {
         ResetQuestion();
     }
     m_stats.Create(Settings().StatMask);
+    if (m_pDlgCharts != nullptr) {
+        m_pDlgCharts->ClearCharts();
+    }
     m_stats.SetStartCitiesTarget(m_citiesChart);
     if (m_bChartsNew) {
         m_stats.CreateCharts(m_charts->Data());
@@ -620,8 +628,7 @@ void CMyrvexDlg::DoApply() {
     m_progress->setRange(0, std::max(1, m_colony.MaxRun));
     m_progress->setValue(0);
     SetStatus(0, Q(MsgApplied));
-    SetStatus(1, Q(MutationText(true)));
-    SetStatus(2, Q(ResetText(true)));
+    ShowSettingsSummary();
 
     SetRunState(RS_READY);
 
@@ -1108,28 +1115,67 @@ void CMyrvexDlg::NotYet(const QString& what) {
     MessageBox(QMessageBox::Information, what + QStringLiteral(" comes in a later version of Myrvex."));
 }
 
-void CMyrvexDlg::ResetQuestion() {
-    MessageBox(QMessageBox::NoIcon, Q(CStatistics::MsgResetNotEnabled));
-    ShowResetDialog();
-    if (CStatistics::DropResetsIfNotAllowed()) {
-        MessageBox(QMessageBox::NoIcon, Q(CStatistics::MsgNoResetMode));
+CDlgRst& CMyrvexDlg::ResetDialog() {
+    if (m_pDlgRst == nullptr) {
+        // The threshold is bounded by the cities the next Apply builds, read at every opening.
+        m_pDlgRst = new CDlgRst(this, [this] { return static_cast<int32_t>(m_sldCitiesNum->GetValue()); });
+        m_pDlgRst->setObjectName(QStringLiteral("dlgRst"));
     }
+    return *m_pDlgRst;
+}
+
+void CMyrvexDlg::ShowSettingsSummary() {
+    SetStatus(1, Q(MutationText(true)));
+    SetStatus(2, Q(ResetText(true)));
+}
+
+void CMyrvexDlg::ResetQuestion() {
+    AskForReset(this, ResetDialog());
 }
 
 void CMyrvexDlg::ShowResetDialog() {
-    NotYet(QStringLiteral("The \"Restart Pheromones\" dialog"));
+    // The worker reads these settings without a lock: they change only while no run exists.
+    if (HasWorker()) {
+        return;
+    }
+    if (ResetDialog().DoModal() == kDialogOk) {
+        ShowSettingsSummary();
+    }
 }
 
 void CMyrvexDlg::ShowMutationsDialog() {
-    NotYet(QStringLiteral("The \"Pheromone Mutations\" dialog"));
+    if (HasWorker()) {
+        return;
+    }
+    if (m_pDlgMut == nullptr) {
+        m_pDlgMut = new CDlgMut(this);
+        m_pDlgMut->setObjectName(QStringLiteral("dlgMut"));
+    }
+    if (m_pDlgMut->DoModal() == kDialogOk) {
+        ShowSettingsSummary();
+    }
 }
 
 void CMyrvexDlg::ShowStatisticsDialog() {
-    NotYet(QStringLiteral("The \"Statistics and Charts\" dialog"));
+    if (HasWorker()) {
+        return;
+    }
+    if (m_pDlgRes == nullptr) {
+        m_pDlgRes = new CDlgRes(this);
+        m_pDlgRes->setObjectName(QStringLiteral("dlgRes"));
+    }
+    // The new mask and threshold take effect with the next Apply.
+    m_pDlgRes->DoModal();
 }
 
 void CMyrvexDlg::ShowChartsWindow() {
-    NotYet(QStringLiteral("The charts window"));
+    if (m_pDlgCharts == nullptr) {
+        m_pDlgCharts = new CDlgCharts(this);
+        m_pDlgCharts->setObjectName(QStringLiteral("dlgCharts"));
+        m_pDlgCharts->Container()->SetMessageHandler(
+            [this](QMessageBox::Icon icon, const QString& text) { MessageBox(icon, text); });
+    }
+    m_pDlgCharts->ViewCharts(*m_charts);
 }
 
 void CMyrvexDlg::ShowSnapshotSettings() {

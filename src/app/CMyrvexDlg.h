@@ -32,7 +32,11 @@ class QStatusBar;
 class QWidget;
 class CChartContainer;
 class CCitiesChart;
+class CDlgCharts;
+class CDlgMut;
 class CDlgPlacement;
+class CDlgRes;
+class CDlgRst;
 class CStCities;
 class CStRes;
 class CRunEngine;
@@ -163,12 +167,16 @@ private:
     void RunPendingAction(int32_t action) override;
     void EnableControlsForState(int32_t state) override;
 
-    // Commands whose windows come from elsewhere: one function each, so each is replaced alone.
+    // The option windows: each is made on first use and kept.
+    CDlgRst& ResetDialog();
+    void ShowSettingsSummary();
     void ResetQuestion();
     void ShowResetDialog();
     void ShowMutationsDialog();
     void ShowStatisticsDialog();
     void ShowChartsWindow();
+
+    // Commands whose windows come from elsewhere: one function each, so each is replaced alone.
     void ShowSnapshotSettings();
     void ShowSnapshot();
     void ViewSnapshot();
@@ -216,6 +224,10 @@ private:
     QStatusBar* m_statusBar = nullptr;
     std::array<QLabel*, 4> m_statusParts{};
     CDlgPlacement* m_dlgPlacement = nullptr;
+    CDlgMut* m_pDlgMut = nullptr;
+    CDlgRst* m_pDlgRst = nullptr;
+    CDlgRes* m_pDlgRes = nullptr;
+    CDlgCharts* m_pDlgCharts = nullptr;
     QTimer m_clockTimer;
     QTimer m_slideTimer;
     QTimer m_chartsRedraw;

@@ -1,8 +1,15 @@
+#include "DlgTestUtil.h"
+
 #include "app/CDlgPlacement.h"
 #include "app/CMyrvexDlg.h"
+#include "app/dialogs/CDlgCharts.h"
+#include "app/dialogs/CDlgRes.h"
 #include "controls/chart/widget/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/ProcessSettings.h"
+#include "engine/dialogs/CDlgMut.h"
+#include "engine/dialogs/CDlgParamBase.h"
+#include "engine/dialogs/CDlgRst.h"
 #include "engine/run/RunTypes.h"
 #include "stats/StatRegistry.h"
 #include "views/CCitiesChart.h"
@@ -11,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 using SliderGdi::CSliderGdiCtrl;
 
@@ -57,6 +66,79 @@ void AnswerPlacement(int choice) {
     QTimer::singleShot(0, *attempt);
 }
 
+/** Calls act once ready() holds, polling from the event loop; gives up after about 10 s. */
+void When(std::function<bool()> ready, std::function<void()> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(1000);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, ready, act] {
+        const bool now = ready();
+        if (!now && --*tries > 0) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (now) {
+            act();
+        }
+    });
+    timer->start(10);
+}
+
+/** Acts on the next modal dialog of type Dlg once its exec() runs; act must close it. */
+template <typename Dlg> void OnModal(std::function<void(Dlg*)> act) {
+    When([] { return qobject_cast<Dlg*>(QApplication::activeModalWidget()) != nullptr; },
+         [act] { act(qobject_cast<Dlg*>(QApplication::activeModalWidget())); });
+}
+
+/** Clicks a check box on its box, where a click toggles it. */
+void ClickCheckBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+
+/** Names of the charts a container holds, sorted. */
+QStringList ChartNames(const CChartContainerData& charts) {
+    QStringList names;
+    for (const auto& [index, chart] : charts.GetCharts()) {
+        names << QString::fromStdString(chart.GetName());
+    }
+    names.sort();
+    return names;
+}
+
+/** The charts the statistics of a mask draw, sorted (the start cities draw none). */
+QStringList ChartNamesOfMask(int32_t mask) {
+    QStringList names;
+    for (int32_t id = STAT_BEST; id <= STAT_RST; ++id) {
+        if ((mask & StatBit(id)) != 0 && id != STAT_CITIES) {
+            const std::unique_ptr<CTStatBase> stat = StatRegistry::Instance().Create(id);
+            for (const std::string& name : stat->GetNames()) {
+                names << QString::fromStdString(name);
+            }
+        }
+    }
+    names.sort();
+    return names;
+}
+
+/** How many distinct pheromone levels the edges no working ant traveled in the last epoch carry. */
+size_t UntraveledPherLevels(const CColony& colony) {
+    const CColonyGraph& g = colony.Graph;
+    std::set<int32_t> traveled;
+    for (int32_t k = 0; k < kAntsNumber; ++k) {
+        const CAntPath& path = colony.Ants.at(k).Travel_Path;
+        for (size_t i = 1; i < path.size(); ++i) {
+            traveled.insert(g.FindEdge(path.Id(i - 1), path.Id(i)));
+        }
+    }
+    std::set<double> levels;
+    for (int32_t e = 0; e < g.EdgeCount(); ++e) {
+        if (traveled.count(e) == 0) {
+            levels.insert(g.Pher(e));
+        }
+    }
+    return levels.size();
+}
+
 } // namespace
 
 class tst_CMyrvexDlg : public QObject {
@@ -83,6 +165,15 @@ private slots:
     void errorsAreShownNotThrown();
     void closingDuringARun();
     void algorithmChoiceNeedsApply();
+    void mutationsFromTheMenu();
+    void resetFromTheMenu();
+    void resetQuestionOnApply_data();
+    void resetQuestionOnApply();
+    void statisticsDialogDrivesApply();
+    void viewChartsShowsACopy();
+    void viewChartsDeferredDuringRun();
+    void editAntOptions_data();
+    void editAntOptions();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -125,6 +216,27 @@ private:
         }
         return false;
     }
+    /** Picks a command from the "Options..." button's menu with the mouse, as a person does. */
+    void PickOption(int command) {
+        QAction* action = Action(command);
+        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+        auto* menu = Find<QMenu>("menuOptions");
+        When([menu] { return menu->isVisible(); },
+             [menu, action] {
+                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                 if (menu->isVisible()) {
+                     menu->close(); // never leave the test stuck in the menu's loop
+                 }
+             });
+        QTest::mouseClick(Button("btnOptions"), Qt::LeftButton);
+    }
+    void Step() {
+        Click("btnStep");
+        QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    }
+    const CChartContainerData& MainCharts() const {
+        return Find<CChartContainer>("chartContainer")->Data();
+    }
     void ApplyRandom() {
         SelectGen(1);
         Click("btnApply");
@@ -143,12 +255,17 @@ void tst_CMyrvexDlg::init() {
         m_messages.append({icon, text});
         return int(QMessageBox::Ok);
     });
+    // The option dialogs' own boxes land in the same list.
+    SetDlgMessageHandler([this](QWidget*, QMessageBox::Icon icon, const QString& text) {
+        m_messages.append({icon, text});
+    });
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
 }
 
 void tst_CMyrvexDlg::cleanup() {
     m_dlg.reset();
+    SetDlgMessageHandler({});
     ResetProcessSettings();
 }
 
@@ -626,14 +743,23 @@ void tst_CMyrvexDlg::commandsThatNeedData() {
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].text, QStringLiteral("Not enough data to save charts.\nNeed at least 3 data points"));
 
-    // Menu items whose windows come later say so.
+    // The settings dialogs never open while a run exists: the worker reads those settings.
     for (int command : {32808, 32807, 32809}) {
-        m_messages.clear();
+        QVERIFY(!Action(command)->isEnabled());
         Action(command)->setEnabled(true);
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                dlg->reject();
+            }
+        });
         Action(command)->trigger();
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].text.contains(QStringLiteral("later")));
+        QTest::qWait(1);
+        QVERIFY(!opened);
+        Action(command)->setEnabled(false);
     }
+    QVERIFY(m_dlg->findChild<CDlgParamBase*>() == nullptr);
 }
 
 void tst_CMyrvexDlg::recordText() {
@@ -729,6 +855,313 @@ void tst_CMyrvexDlg::algorithmChoiceNeedsApply() {
     Click("btnStep");
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
     QCOMPARE(m_dlg->Colony().Curr_Epoch, 1);
+}
+
+void tst_CMyrvexDlg::mutationsFromTheMenu() {
+    // Without mutations every edge no ant traveled only evaporates: one level for all of them.
+    ApplyRandom();
+    Step();
+    QCOMPARE(UntraveledPherLevels(m_dlg->Colony()), size_t(1));
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+    m_messages.clear();
+
+    CDlgMut* first = nullptr;
+    QString caption;
+    OnModal<CDlgMut>([&](CDlgMut* dlg) {
+        first = dlg;
+        caption = dlg->windowTitle();
+        ClickCheckBox(dlg->findChild<QCheckBox*>(QStringLiteral("MutAllowed")));
+        dlg->findChild<CSliderGdiCtrl*>(QStringLiteral("MutRate"))->SetValue(0.8);
+        dlgtest::ClickOk(dlg);
+    });
+    PickOption(32807);
+    QVERIFY(first != nullptr);
+    QCOMPARE(caption, QStringLiteral("Pheromone Mutations"));
+    QVERIFY(Settings().MutAllowed);
+    QCOMPARE(Settings().MutRate, 0.8);
+    QCOMPARE(Status(1), QStringLiteral("Mutation enabled"));
+    QCOMPARE(Status(2), QStringLiteral("Reset not enabled"));
+    QVERIFY(m_messages.isEmpty());
+
+    // The dialog is kept; Cancel stores nothing and leaves the status as it was.
+    CDlgMut* second = nullptr;
+    OnModal<CDlgMut>([&](CDlgMut* dlg) {
+        second = dlg;
+        ClickCheckBox(dlg->findChild<QCheckBox*>(QStringLiteral("MutAllowed")));
+        dlgtest::ClickCancel(dlg);
+    });
+    PickOption(32807);
+    QCOMPARE(second, first);
+    QVERIFY(Settings().MutAllowed);
+    QCOMPARE(Status(1), QStringLiteral("Mutation enabled"));
+
+    // The next colony mutates: the untraveled edges now lie on several levels.
+    ApplyRandom();
+    QCOMPARE(Status(1), QStringLiteral("Mutation enabled"));
+    Step();
+    QVERIFY(UntraveledPherLevels(m_dlg->Colony()) > 1);
+}
+
+void tst_CMyrvexDlg::resetFromTheMenu() {
+    SetSlider("sliderCitiesNum", 30);
+    double maximum = 0;
+    OnModal<CDlgRst>([&](CDlgRst* dlg) {
+        maximum = dlg->findChild<CSliderGdiCtrl*>(QStringLiteral("RstTrsh"))->Maximum();
+        ClickCheckBox(dlg->findChild<QCheckBox*>(QStringLiteral("RstAllowed")));
+        dlg->findChild<CSliderGdiCtrl*>(QStringLiteral("RstTrsh"))->SetValue(3);
+        dlgtest::ClickOk(dlg);
+    });
+    PickOption(32808);
+    // The threshold reaches up to the cities the slider asks for.
+    QCOMPARE(maximum, 30.0);
+    QVERIFY(Settings().RstAllowed);
+    QCOMPARE(Settings().RstTrsh, 3);
+    QVERIFY(Status(2).startsWith(QStringLiteral("Restart enabled")));
+    QCOMPARE(Status(1), QStringLiteral("Mutation not enabled"));
+    ApplyRandom();
+    QVERIFY(Status(2).startsWith(QStringLiteral("Restart enabled")));
+}
+
+void tst_CMyrvexDlg::resetQuestionOnApply_data() {
+    QTest::addColumn<bool>("allow");
+    QTest::newRow("resets stay off") << false;
+    QTest::newRow("resets allowed") << true;
+}
+
+void tst_CMyrvexDlg::resetQuestionOnApply() {
+    QFETCH(bool, allow);
+    Settings().StatMask |= StatBit(STAT_RST);
+    CDlgRst* asked = nullptr;
+    QStringList messagesBefore;
+    OnModal<CDlgRst>([&](CDlgRst* dlg) {
+        asked = dlg;
+        for (const Message& m : m_messages) {
+            messagesBefore << m.text;
+        }
+        if (allow) {
+            ClickCheckBox(dlg->findChild<QCheckBox*>(QStringLiteral("RstAllowed")));
+            dlgtest::ClickOk(dlg);
+        } else {
+            dlgtest::ClickCancel(dlg);
+        }
+    });
+    ApplyRandom();
+    QVERIFY(asked != nullptr);
+    // The question comes before the dialog; the answer to a refusal after it.
+    QCOMPARE(messagesBefore, QStringList{QStringLiteral("Reset is not enabled.\nPlease Enable the reset")});
+    QStringList texts;
+    for (const Message& m : m_messages) {
+        texts << m.text;
+    }
+    if (allow) {
+        QCOMPARE(texts, messagesBefore);
+        QVERIFY(Settings().RstAllowed);
+        QCOMPARE(Settings().StatMask, 0x41);
+        QCOMPARE(ChartNames(MainCharts()), ChartNamesOfMask(0x41));
+        QVERIFY(ChartNames(MainCharts()).contains(QStringLiteral("BestAfterReset")));
+        QVERIFY(Status(2).startsWith(QStringLiteral("Restart enabled")));
+        // With resets allowed a further Apply asks nothing.
+        m_messages.clear();
+        ApplyRandom();
+        QVERIFY(m_messages.isEmpty());
+    } else {
+        QCOMPARE(texts, messagesBefore + QStringList{QStringLiteral("You choose not to use Reset mode")});
+        QVERIFY(!Settings().RstAllowed);
+        QCOMPARE(Settings().StatMask, 0x01);
+        QVERIFY(!ChartNames(MainCharts()).contains(QStringLiteral("BestAfterReset")));
+        QCOMPARE(Status(2), QStringLiteral("Reset not enabled"));
+    }
+
+    // The question used the dialog of the "Reset" command.
+    CDlgRst* fromMenu = nullptr;
+    OnModal<CDlgRst>([&](CDlgRst* dlg) {
+        fromMenu = dlg;
+        dlgtest::ClickCancel(dlg);
+    });
+    PickOption(32808);
+    QCOMPARE(fromMenu, asked);
+
+    // A run with the answer goes through.
+    Step();
+    QCOMPARE(m_dlg->Colony().Curr_Epoch, 1);
+}
+
+void tst_CMyrvexDlg::statisticsDialogDrivesApply() {
+    ApplyRandom();
+    QCOMPARE(ChartNames(MainCharts()), ChartNamesOfMask(0x01));
+
+    const char* const picked[] = {"StatWorst", "StatLength", "StatBranch", "StatRst"};
+    OnModal<CDlgRes>([&](CDlgRes* dlg) {
+        for (const char* name : picked) {
+            QTest::mouseClick(dlgtest::Button(dlg, name), Qt::LeftButton);
+        }
+        dlg->findChild<CSliderGdiCtrl*>(QStringLiteral("BranchTrsh"))->SetValue(0.6);
+        dlgtest::ClickOk(dlg);
+    });
+    PickOption(32809);
+    QCOMPARE(Settings().StatMask, 0x57);
+    QCOMPARE(Settings().BranchTrsh, 0.6);
+    // Nothing changes before the next Apply.
+    QCOMPARE(ChartNames(MainCharts()), ChartNamesOfMask(0x01));
+
+    // "Resets" was accepted there; Apply asks, and the refusal takes it out again.
+    OnModal<CDlgRst>([](CDlgRst* dlg) { dlgtest::ClickCancel(dlg); });
+    ApplyRandom();
+    QCOMPARE(Settings().StatMask, 0x17);
+    QCOMPARE(ChartNames(MainCharts()), ChartNamesOfMask(0x17));
+    QCOMPARE(MainCharts().GetChartCount(), size_t(2 + 2 + 3 + 3));
+    Step();
+    for (const auto& [index, chart] : MainCharts().GetCharts()) {
+        QVERIFY2(chart.GetPointCount() == 1, chart.GetName().c_str());
+    }
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+
+    // Reopened, the dialog shows the mask as Apply left it.
+    QList<bool> checked;
+    OnModal<CDlgRes>([&](CDlgRes* dlg) {
+        for (size_t i = 0; i < CDlgRes::Buttons.size(); ++i) {
+            checked << dlg->Button(i)->isChecked();
+        }
+        dlgtest::ClickCancel(dlg);
+    });
+    PickOption(32809);
+    QCOMPARE(checked, (QList<bool>{true, true, true, false, true, false, false}));
+}
+
+void tst_CMyrvexDlg::viewChartsShowsACopy() {
+    Settings().StatMask |= StatBit(STAT_LENGTH);
+    ApplyRandom();
+    QVERIFY(!Action(32828)->isEnabled());
+    Step();
+    Step();
+    QVERIFY(Action(32828)->isEnabled());
+    PickOption(32828);
+    auto* window = m_dlg->findChild<CDlgCharts*>();
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isModal());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Charts"));
+    const CChartContainerData& copy = window->Container()->Data();
+    QCOMPARE(ChartNames(copy), ChartNames(MainCharts()));
+    QCOMPARE(copy.GetPrecisionX(), 5);
+    for (const auto& [index, chart] : copy.GetCharts()) {
+        QVERIFY(chart.IsVisible());
+        QCOMPARE(chart.GetPointCount(), size_t(2));
+    }
+    // The window's curves are painted.
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QImage picture = window->Container()->grab().toImage();
+    const QRgb corner = picture.pixel(1, 1);
+    int differing = 0;
+    for (int y = 0; y < picture.height(); y += 2) {
+        for (int x = 0; x < picture.width(); x += 2) {
+            differing += picture.pixel(x, y) != corner ? 1 : 0;
+        }
+    }
+    QVERIFY(differing > 100);
+
+    // A copy: the next epoch reaches the main charts only, until "View Charts" again.
+    Step();
+    const CChart* best = MainCharts().FindChart(MainCharts().GetChartIdx("Best"));
+    QCOMPARE(best->GetPointCount(), size_t(3));
+    QCOMPARE(copy.FindChart(copy.GetChartIdx("Best"))->GetPointCount(), size_t(2));
+    PickOption(32828);
+    QCOMPARE(m_dlg->findChildren<CDlgCharts*>().size(), 1);
+    QCOMPARE(copy.FindChart(copy.GetChartIdx("Best"))->GetPointCount(), size_t(3));
+
+    // Apply empties the window and hides it.
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+    ApplyRandom();
+    QVERIFY(!window->isVisible());
+    QVERIFY(copy.IsEmpty());
+}
+
+void tst_CMyrvexDlg::viewChartsDeferredDuringRun() {
+    SetSlider("sliderMaxTests", 10000);
+    SetSlider("sliderCitiesNum", 60);
+    ApplyRandom();
+    Click("btnRun");
+    Action(32828)->trigger();
+    // Deferred: the window comes with the worker's next pause.
+    QVERIFY(m_dlg->findChild<CDlgCharts*>() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->findChild<CDlgCharts*>() != nullptr, kRunTimeout);
+    auto* window = m_dlg->findChild<CDlgCharts*>();
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), kRunTimeout);
+    const CChartContainerData& copy = window->Container()->Data();
+    QCOMPARE(ChartNames(copy), ChartNames(MainCharts()));
+    const CChart* best = copy.FindChart(copy.GetChartIdx("Best"));
+    QVERIFY(best->GetPointCount() > 0);
+    // The run goes on after the pause.
+    const int32_t at = m_dlg->Colony().Curr_Epoch;
+    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->Colony().Curr_Epoch > at + 100, kRunTimeout);
+    QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+    QVERIFY(m_messages.size() == 1); // "Run is canceled by user"
+}
+
+void tst_CMyrvexDlg::editAntOptions_data() {
+    QTest::addColumn<int>("alg");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Elitist") << 1 << QStringLiteral("Elitist Ant System Parameterr") << QStringLiteral("EasFactor")
+                             << 2.5 << QStringLiteral("Elitist factor e = 2.5\n");
+    QTest::newRow("Ranked") << 2 << QStringLiteral("Number of Ranked Ants") << QStringLiteral("RasNmb") << 4.0
+                            << QStringLiteral("Ranked Ants 4, rasFactor 1\n");
+    QTest::newRow("Best-Worst") << 3 << QStringLiteral("Worst Ant Evaporation Factor")
+                                << QStringLiteral("BwasEvapFactor") << 1.25 << QStringLiteral("Worst Ant Evap. 1.25\n");
+    QTest::newRow("Min-Max") << 4 << QStringLiteral("Min-Max Pheromone Levels") << QStringLiteral("MmasMinPher") << 1.5
+                             << QStringLiteral("Pheromone min 1.5, max 5\n");
+    QTest::newRow("Ant Colony") << 5 << QStringLiteral("Ant Colony Local Evaporation and q")
+                                << QStringLiteral("AcsLocEvapFactor") << 0.25
+                                << QStringLiteral("Local Evap. 0.25, q0 = 0.5\n");
+}
+
+void tst_CMyrvexDlg::editAntOptions() {
+    QFETCH(int, alg);
+    QFETCH(QString, caption);
+    QFETCH(QString, slider);
+    QFETCH(double, value);
+    QFETCH(QString, line);
+    auto* text = Find<CStRes>("stAlgStatus");
+
+    // The Ant System has nothing to edit.
+    const QString antSystem = text->Text();
+    Click("btnEditOptions");
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, QStringLiteral("There are no additional alg params"));
+    QCOMPARE(text->Text(), antSystem);
+    m_messages.clear();
+
+    Find<QComboBox>("comboAlg")->setCurrentIndex(alg);
+    const QString before = text->Text();
+    QVERIFY(before != line);
+
+    // Cancel after a change: the line and the setting stay.
+    OnModal<CDlgParamBase>([&](CDlgParamBase* dlg) {
+        dlg->findChild<CSliderGdiCtrl*>(slider)->SetValue(value);
+        dlgtest::ClickCancel(dlg);
+    });
+    Click("btnEditOptions");
+    QCOMPARE(text->Text(), before);
+
+    QString shownCaption;
+    OnModal<CDlgParamBase>([&](CDlgParamBase* dlg) {
+        shownCaption = dlg->windowTitle();
+        dlg->findChild<CSliderGdiCtrl*>(slider)->SetValue(value);
+        dlgtest::ClickOk(dlg);
+    });
+    Click("btnEditOptions");
+    QCOMPARE(shownCaption, caption);
+    QCOMPARE(text->Text(), line);
+    QVERIFY(m_messages.isEmpty());
+    // The parameter dialogs belong to the window.
+    QCOMPARE(m_dlg->findChildren<CDlgParamBase*>().size(), 1);
 }
 
 QTEST_MAIN(tst_CMyrvexDlg)
