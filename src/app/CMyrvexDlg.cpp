@@ -29,12 +29,14 @@
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -125,6 +127,21 @@ const char* const kGenItems[] = {
 const char* const kRecordItems[] = {
     "Ant 0", "Ant 1", "Ant 2",       "Ant 3",      "Ant 4",      "Ant 5",        "Ant 6",       "Ant 7",
     "Ant 8", "Ant 9", "BestForIter", "BestToDate", "Best (Rst)", "WorstForIter", "WorstToDate", "Slide Show"};
+
+/** Moves a top-level window that reaches past its screen's work area back onto it. */
+void KeepOnScreen(QWidget* w) {
+    const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect work = screen->availableGeometry();
+    const QRect r = w->frameGeometry();
+    const int x = std::max(work.left(), std::min(r.x(), work.right() + 1 - r.width()));
+    const int y = std::max(work.top(), std::min(r.y(), work.bottom() + 1 - r.height()));
+    if (x != r.x() || y != r.y()) {
+        w->move(x, y);
+    }
+}
 
 constexpr int kSlideShowItem = 15;
 constexpr int kBestForIterItem = 10;
@@ -1174,6 +1191,10 @@ void CMyrvexDlg::ShowChartsWindow() {
         m_pDlgCharts->setObjectName(QStringLiteral("dlgCharts"));
         m_pDlgCharts->Container()->SetMessageHandler(
             [this](QMessageBox::Icon icon, const QString& text) { MessageBox(icon, text); });
+        m_pDlgCharts->ViewCharts(*m_charts);
+        // Its place right of a wide main window may lie past the screen's edge.
+        KeepOnScreen(m_pDlgCharts);
+        return;
     }
     m_pDlgCharts->ViewCharts(*m_charts);
 }

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -1043,6 +1044,11 @@ void tst_CMyrvexDlg::viewChartsShowsACopy() {
     QVERIFY(window->isVisible());
     QVERIFY(!window->isModal());
     QCOMPARE(window->windowTitle(), QStringLiteral("Charts"));
+    // Right of the main window, yet on the screen.
+    const QRect work = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QVERIFY(frame.left() >= work.left() && frame.top() >= work.top());
+    QVERIFY(frame.right() <= work.right() || frame.left() == work.left());
     const CChartContainerData& copy = window->Container()->Data();
     QCOMPARE(ChartNames(copy), ChartNames(MainCharts()));
     QCOMPARE(copy.GetPrecisionX(), 5);
