@@ -27,7 +27,7 @@ run: deps
 	@if [ -x build-release/src/app/myrvex ]; then build-release/src/app/myrvex; \
 	else build-release/src/cli/myrvex-cli run --cities 30 --epochs 1000 --progress > /dev/null; fi
 
-# Sanitizer builds: the core tests under ASan+UBSan, the run engine's tests under TSan, brief fuzzing.
+# Sanitizer builds: every test under ASan+UBSan, the run engine's tests under TSan, brief fuzzing.
 check: deps lint asan tsan fuzz
 
 # Formatting and static analysis must stay clean.
@@ -39,9 +39,12 @@ lint:
 
 asan:
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	    -DMYRVEX_SANITIZE=address,undefined -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF
+	    -DMYRVEX_SANITIZE=address,undefined -DMYRVEX_BUILD_GUI=ON -DMYRVEX_BUILD_BENCHMARKS=OFF
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L core
+	@# Qt keeps some allocations until exit, so the widget tests run without the leak check.
+	cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --output-on-failure -j $(JOBS) -L gui
 
 tsan:
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
