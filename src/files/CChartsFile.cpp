@@ -114,13 +114,7 @@ bool PrecisionOk(int32_t precision) {
 }
 
 void ReadCharts(const pugi::xml_document& doc, CChartContainerData& c, const XmlReadStyle& style) {
-    const pugi::xml_node root = doc.document_element();
-    if (!root) {
-        FailRead(style, FileMsg::NoDocumentElement);
-    }
-    if (LocalName(root) != CChartsFile::RootName) {
-        FailRead(style, CChartsFile::MsgWrongRoot);
-    }
+    CheckedRoot(doc, CChartsFile::RootName, CChartsFile::MsgWrongRoot, style);
     const auto containers = ElementsByName(doc, "Container");
     if (containers.empty()) {
         FailRead(style, CChartsFile::MsgContainer);

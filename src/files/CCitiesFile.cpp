@@ -55,13 +55,7 @@ FileResult CCitiesFile::Read(std::string_view data, CitiesTable& cities, float& 
     }
     const XmlReadStyle& style = kErrorBoxStyle;
     try {
-        const pugi::xml_node root = doc.document_element();
-        if (!root) {
-            FailRead(style, FileMsg::NoDocumentElement);
-        }
-        if (LocalName(root) != RootName) {
-            FailRead(style, MsgWrongRoot);
-        }
+        const pugi::xml_node root = CheckedRoot(doc, RootName, MsgWrongRoot, style);
         const pugi::xml_node head = ChildAt(root, 0);
         if (!head) {
             // A root without children is refused without a message.

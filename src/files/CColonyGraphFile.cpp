@@ -398,13 +398,7 @@ FileResult CColonyGraphFile::Read(std::string_view bytes, ColonyGraphData& data)
     }
     const XmlReadStyle& style = kPlainBoxStyle;
     try {
-        const pugi::xml_node root = doc.document_element();
-        if (!root) {
-            FailRead(style, FileMsg::NoDocumentElement);
-        }
-        if (LocalName(root) != RootName) {
-            FailRead(style, MsgWrongRoot);
-        }
+        const pugi::xml_node root = CheckedRoot(doc, RootName, MsgWrongRoot, style);
         ColonyGraphData d;
         ReadColonyTree(root, d, style);
         data = std::move(d);

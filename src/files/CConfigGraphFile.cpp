@@ -75,13 +75,7 @@ FileResult CConfigGraphFile::Read(std::string_view data, CColonyGraph& cityGraph
     }
     const XmlReadStyle& style = kPlainBoxStyle;
     try {
-        const pugi::xml_node root = doc.document_element();
-        if (!root) {
-            FailRead(style, FileMsg::NoDocumentElement);
-        }
-        if (LocalName(root) != RootName) {
-            FailRead(style, MsgWrongRoot);
-        }
+        const pugi::xml_node root = CheckedRoot(doc, RootName, MsgWrongRoot, style);
         CColonyGraph graph;
         graph.SetProps(CGraphProps{});
 

@@ -67,13 +67,7 @@ FileResult CStartCitiesFile::Read(std::string_view data, float& offsX, float& of
     }
     const XmlReadStyle& style = kErrorBoxStyle;
     try {
-        const pugi::xml_node root = doc.document_element();
-        if (!root) {
-            FailRead(style, FileMsg::NoDocumentElement);
-        }
-        if (LocalName(root) != RootName) {
-            FailRead(style, MsgWrongRoot);
-        }
+        const pugi::xml_node root = CheckedRoot(doc, RootName, MsgWrongRoot, style);
         const size_t count = ChildCount(root);
         if (count < 3) {
             FailRead(style, MsgNotEnoughInGraph);

@@ -7,6 +7,18 @@ void FailRead(const XmlReadStyle& style, const char* message) {
     throw CFileError(message, style.Kind);
 }
 
+pugi::xml_node CheckedRoot(const pugi::xml_document& doc, std::string_view rootName, const char* wrongRootMessage,
+                           const XmlReadStyle& style) {
+    const pugi::xml_node root = doc.document_element();
+    if (!root) {
+        FailRead(style, FileMsg::NoDocumentElement);
+    }
+    if (LocalName(root) != rootName) {
+        FailRead(style, wrongRootMessage);
+    }
+    return root;
+}
+
 void CXmlAttrs::Fail(const char* message) const {
     FailRead(m_style, message);
 }

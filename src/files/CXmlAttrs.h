@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -51,3 +52,8 @@ private:
 
 /** Throws CFileError with message in the style's box. */
 [[noreturn]] void FailRead(const XmlReadStyle& style, const char* message);
+
+/** The document element when its local name is rootName; otherwise fails with "Can't get document
+ *  element" or wrongRootMessage in the style's box. */
+pugi::xml_node CheckedRoot(const pugi::xml_document& doc, std::string_view rootName, const char* wrongRootMessage,
+                           const XmlReadStyle& style);
