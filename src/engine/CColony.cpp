@@ -104,10 +104,9 @@ uint8_t CColony::UpdateNamedAnts() {
     int32_t worst = 0;
     {
         // std::minmax_element semantics: the first smallest and the last largest.
-        std::vector<const CAnt*> working;
-        working.reserve(kAntsNumber);
+        std::array<const CAnt*, kAntsNumber> working{};
         for (int32_t i = 0; i < kAntsNumber; ++i) {
-            working.push_back(&AntAt(i));
+            working[static_cast<size_t>(i)] = &AntAt(i);
         }
         const auto [lo, hi] = std::minmax_element(working.begin(), working.end(), [](const CAnt* a, const CAnt* b) {
             return a->TravelLength < b->TravelLength;
