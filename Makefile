@@ -24,7 +24,7 @@ test: build
 run: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF
 	cmake --build build-release -j $(JOBS)
-	@if [ -x build-release/src/app/myrvex ]; then build-release/src/app/myrvex; \
+	@if [ -x build-release/src/gui/app/myrvex ]; then build-release/src/gui/app/myrvex; \
 	else build-release/src/cli/myrvex-cli run --cities 30 --epochs 1000 --progress > /dev/null; fi
 
 # Sanitizer builds: every test under ASan+UBSan, the run engine's tests under TSan, brief fuzzing.

@@ -1,6 +1,6 @@
 // How long the chart container takes to draw what a long run produces, and what appending costs.
-#include "controls/chart/CChartContainerData.h"
-#include "controls/chart/widget/CChartContainer.h"
+#include "chart/CChartContainerData.h"
+#include "controls/chart/CChartContainer.h"
 
 #include <QApplication>
 #include <QImage>

@@ -9,14 +9,14 @@
 
 #include <memory>
 
-#include "controls/chart/CChartContainerData.h"
+#include "chart/CChartContainerData.h"
 #include "engine/CAlgRegistry.h"
 #include "engine/CColony.h"
 #include "engine/CityPlacement.h"
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
-#include "engine/run/RunEpoch.h"
+#include "run/RunEpoch.h"
 #include "stats/CStartCitiesData.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"

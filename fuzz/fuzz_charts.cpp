@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "controls/chart/CChartContainerData.h"
+#include "chart/CChartContainerData.h"
 #include "files/CChartsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "cli/CliRunner.h"
-#include "controls/chart/CChartContainerData.h"
+#include "chart/CChartContainerData.h"
 #include "engine/CAlgRegistry.h"
 #include "engine/ProcessSettings.h"
 #include "files/CCitiesFile.h"

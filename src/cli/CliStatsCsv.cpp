@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "controls/chart/CChartContainerData.h"
+#include "chart/CChartContainerData.h"
 #include "files/CSafeFileWriter.h"
 #include "stats/CStatistics.h"
 

@@ -4,7 +4,7 @@
 // answering message boxes and saving pictures of the dialogs.
 
 #include "controls/slider/CSliderGdiCtrl.h"
-#include "engine/dialogs/DlgMessage.h"
+#include "dialogs/DlgMessage.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,9 +2,9 @@
 
 #include "DlgTestUtil.h"
 
-#include "app/dialogs/CDlgCharts.h"
-#include "controls/chart/widget/CChartContainer.h"
-#include "controls/chart/widget/CDataWnd.h"
+#include "dialogs/CDlgCharts.h"
+#include "controls/chart/CChartContainer.h"
+#include "controls/chart/CDataWnd.h"
 #include "engine/ProcessSettings.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"

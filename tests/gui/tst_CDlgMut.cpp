@@ -3,7 +3,7 @@
 #include "DlgTestUtil.h"
 
 #include "engine/ProcessSettings.h"
-#include "engine/dialogs/CDlgMut.h"
+#include "dialogs/CDlgMut.h"
 #include "views/CStRes.h"
 
 #include <QCheckBox>

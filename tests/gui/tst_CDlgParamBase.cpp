@@ -4,12 +4,12 @@
 
 #include "engine/CAlgRegistry.h"
 #include "engine/ProcessSettings.h"
-#include "engine/dialogs/CDlgACS.h"
-#include "engine/dialogs/CDlgBWAS.h"
-#include "engine/dialogs/CDlgEAS.h"
-#include "engine/dialogs/CDlgMMAS.h"
-#include "engine/dialogs/CDlgRAS.h"
-#include "engine/dialogs/EditParamsHook.h"
+#include "dialogs/CDlgACS.h"
+#include "dialogs/CDlgBWAS.h"
+#include "dialogs/CDlgEAS.h"
+#include "dialogs/CDlgMMAS.h"
+#include "dialogs/CDlgRAS.h"
+#include "dialogs/EditParamsHook.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "DlgTestUtil.h"
 
-#include "app/dialogs/CDlgRes.h"
+#include "dialogs/CDlgRes.h"
 #include "engine/ProcessSettings.h"
 
 #include <QGroupBox>

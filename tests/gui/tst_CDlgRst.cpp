@@ -3,8 +3,8 @@
 #include "DlgTestUtil.h"
 
 #include "engine/ProcessSettings.h"
-#include "engine/dialogs/CDlgRst.h"
-#include "engine/dialogs/ResetQuestion.h"
+#include "dialogs/CDlgRst.h"
+#include "dialogs/ResetQuestion.h"
 #include "views/CStRes.h"
 
 #include <QCheckBox>

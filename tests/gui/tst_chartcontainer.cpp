@@ -1,8 +1,8 @@
-#include "controls/chart/CChartFileIO.h"
-#include "controls/chart/widget/CChartContainer.h"
-#include "controls/chart/widget/CChartDataView.h"
-#include "controls/chart/widget/CDataWnd.h"
-#include "controls/chart/widget/ChartCommands.h"
+#include "chart/CChartFileIO.h"
+#include "controls/chart/CChartContainer.h"
+#include "controls/chart/CChartDataView.h"
+#include "controls/chart/CDataWnd.h"
+#include "controls/chart/ChartCommands.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
-#include "controls/chart/widget/CChartDataView.h"
-#include "controls/chart/widget/CPageCtrl.h"
-#include "controls/chart/widget/ChartCommands.h"
+#include "controls/chart/CChartDataView.h"
+#include "controls/chart/CPageCtrl.h"
+#include "controls/chart/ChartCommands.h"
 
 #include <QLabel>
 #include <QPrinter>

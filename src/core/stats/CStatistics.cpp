@@ -1,0 +1,160 @@
+#include "stats/CStatistics.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "chart/CChartContainerData.h"
+#include "engine/ProcessSettings.h"
+#include "stats/CStartCitiesTarget.h"
+#include "stats/CTStatCities.h"
+#include "stats/StatRegistry.h"
+
+namespace {
+
+/** The look of one statistic chart. */
+struct ChartStyle {
+    uint32_t Colour;
+    float PenWidth;
+    bool Visible;
+};
+
+/** The styles of chart c of statistic id; the average charts share one style per statistic. */
+ChartStyle StyleOf(int32_t id, size_t c) {
+    switch (id) {
+    case STAT_BEST:
+        return c == 0 ? ChartStyle{0xFF006400u, 3.0f, true} : ChartStyle{0xFF8B0000u, 2.0f, true};
+    case STAT_WORST:
+        return c == 0 ? ChartStyle{0xFFDC143Cu, 3.0f, false} : ChartStyle{0xFFFF7F50u, 2.0f, false};
+    case STAT_LENGTH:
+        return {0xFF00008Bu, 2.0f, false};
+    case STAT_DIST:
+        return {0xFF008B8Bu, 2.0f, false};
+    case STAT_BRANCH:
+        return {0xFF8B008Bu, 2.0f, false};
+    case STAT_RST:
+        return {0xFF8B0000u, 2.0f, false};
+    default:
+        return {0xFF000000u, 2.0f, false};
+    }
+}
+
+} // namespace
+
+bool CStatistics::ResetQuestionNeeded() {
+    const ProcessSettings& s = Settings();
+    return (s.StatMask & StatBit(STAT_RST)) != 0 && !s.RstAllowed;
+}
+
+bool CStatistics::DropResetsIfNotAllowed() {
+    ProcessSettings& s = Settings();
+    if (s.RstAllowed || (s.StatMask & StatBit(STAT_RST)) == 0) {
+        return false;
+    }
+    s.StatMask &= ~StatBit(STAT_RST);
+    return true;
+}
+
+void CStatistics::Create(int32_t mask) {
+    m_stats.clear();
+    const StatRegistry& registry = StatRegistry::Instance();
+    for (int32_t id = 0; id < kStatCount; ++id) {
+        if ((mask & StatBit(id)) == 0) {
+            continue;
+        }
+        auto [it, added] = m_stats.emplace(id, registry.Create(id));
+        if (added) {
+            it->second->OnCreate();
+            if (auto* cities = dynamic_cast<CTStatCities*>(it->second.get())) {
+                cities->SetTarget(m_target);
+            }
+        }
+    }
+}
+
+void CStatistics::CreateCharts(CChartContainerData& charts) const {
+    charts.RemoveAllCharts(true);
+    for (const auto& [id, stat] : m_stats) {
+        if (id == STAT_CITIES) {
+            continue;
+        }
+        const auto& names = stat->GetNames();
+        for (size_t c = 0; c < names.size(); ++c) {
+            const ChartStyle style = StyleOf(id, c);
+            charts.AddChart(style.Visible, true, names[c], std::string(), 3, 0, style.PenWidth, 0.0f, style.Colour, {},
+                            false);
+        }
+    }
+}
+
+void CStatistics::TakeOverCharts(const CChartContainerData& charts) {
+    for (auto& [id, stat] : m_stats) {
+        const auto& names = stat->GetNames();
+        const CChart* first = names.empty() ? nullptr : charts.FindChart(charts.GetChartIdx(names.front()));
+        stat->SetLoadedPoints(id != STAT_CITIES && first != nullptr ? first->GetPointCount() : 0);
+    }
+}
+
+void CStatistics::PrepareForRun(int32_t maxRun) {
+    for (auto& [id, stat] : m_stats) {
+        stat->ReserveForRun(maxRun);
+    }
+}
+
+void CStatistics::Collect(const CColony& colony) {
+    for (auto& [id, stat] : m_stats) {
+        stat->Collect(colony);
+    }
+}
+
+void CStatistics::RefreshCharts(CChartContainerData& charts, int32_t initEpoch) {
+    for (auto& [id, stat] : m_stats) {
+        if (id != STAT_CITIES) {
+            stat->UpdateCharts(charts, initEpoch);
+        }
+    }
+
+    constexpr double big = std::numeric_limits<double>::max();
+    double minX = big;
+    double maxX = -big;
+    double minY = big;
+    double maxY = -big;
+    bool any = false;
+    for (const auto& [index, chart] : charts.GetCharts()) {
+        if (!chart.HasPoints()) {
+            continue;
+        }
+        any = true;
+        minX = std::min(minX, chart.GetMinX());
+        maxX = std::max(maxX, chart.GetMaxX());
+        minY = std::min(minY, chart.GetMinY());
+        maxY = std::max(maxY, chart.GetMaxY());
+    }
+    if (any) {
+        charts.SetRangeY({minY < 0.0 ? minY : -0.1, maxY});
+        charts.SetRangeX({minX, maxX});
+    }
+
+    if (CTStatBase* cities = Find(STAT_CITIES)) {
+        cities->UpdateCharts(charts, initEpoch);
+        if (m_target != nullptr) {
+            m_target->Redraw();
+        }
+    }
+}
+
+void CStatistics::SetStartCitiesTarget(CStartCitiesTarget* target) {
+    m_target = target;
+    if (auto* cities = dynamic_cast<CTStatCities*>(Find(STAT_CITIES))) {
+        cities->SetTarget(target);
+    }
+}
+
+CTStatBase* CStatistics::Find(int32_t id) {
+    const auto it = m_stats.find(id);
+    return it == m_stats.end() ? nullptr : it->second.get();
+}
+
+const CTStatBase* CStatistics::Find(int32_t id) const {
+    const auto it = m_stats.find(id);
+    return it == m_stats.end() ? nullptr : it->second.get();
+}

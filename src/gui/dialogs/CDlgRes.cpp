@@ -1,0 +1,96 @@
+#include "dialogs/CDlgRes.h"
+
+#include "dialogs/DlgPictures.h"
+#include "engine/ProcessSettings.h"
+#include "dialogs/DlgMessage.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr double kTrshLo = 0.0;
+constexpr double kTrshHi = 1.0;
+constexpr int32_t kPrecision = 3;
+/** The dialog sits this far right of the owner's client origin, in dialog units. */
+constexpr int kPlaceX = 350;
+const QColor kFaceColour(240, 248, 255);
+
+QWidget* RequireMainDialog(QWidget* owner) {
+    if (owner == nullptr || !owner->inherits("CMyrvexDlg")) {
+        throw std::invalid_argument("CDlgRes: the owner must be the main dialog");
+    }
+    return owner;
+}
+
+} // namespace
+
+CDlgRes::CDlgRes(QWidget* owner)
+    : CDlgParamBase(RequireMainDialog(owner), IDD, QStringLiteral("Statistics and Charts")) {
+    auto* statGroup = new QGroupBox(QStringLiteral("Select Statistics"), this);
+    auto* statLayout = new QVBoxLayout(statGroup);
+    const QIcon pictures = StatCheckIcon();
+    for (size_t i = 0; i < Buttons.size(); ++i) {
+        auto* button = new QPushButton(QString::fromUtf8(Buttons[i].text), statGroup);
+        button->setObjectName(QString::fromUtf8(Buttons[i].name));
+        button->setProperty("ctrlId", Buttons[i].ctrlId);
+        button->setCheckable(true);
+        button->setIcon(pictures);
+        button->setIconSize(QSize(20, 20));
+        button->setFocusPolicy(Qt::StrongFocus);
+        // A light face that shows the pictures well; autoDefault would steal Enter from OK.
+        QPalette face = button->palette();
+        face.setColor(QPalette::Button, kFaceColour);
+        button->setPalette(face);
+        button->setAutoDefault(false);
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 8px;"));
+        statLayout->addWidget(button);
+        m_buttons[i] = button;
+    }
+    auto* trshGroup = new QGroupBox(QStringLiteral("Branch Factor Threshold"), this);
+    trshGroup->setProperty("ctrlId", 1074);
+    auto* trshLayout = new QVBoxLayout(trshGroup);
+    m_pTrsh = MakeSlider<double>(IDC_BRANCH_TRSH, QStringLiteral("BranchTrsh"), QStringLiteral("BRANCH TRSH"),
+                                 kPrecision, kTrshLo, kTrshHi, ProcessSettings{}.BranchTrsh);
+    trshLayout->addWidget(m_pTrsh);
+
+    connect(m_buttons[0], &QPushButton::clicked, this, &CDlgRes::OnBestClicked);
+
+    Body()->addWidget(statGroup);
+    Body()->addWidget(trshGroup);
+}
+
+void CDlgRes::LoadControls() {
+    const ProcessSettings& s = Settings();
+    if (QWidget* owner = parentWidget()) {
+        move(owner->mapToGlobal(QPoint(kPlaceX * fontMetrics().averageCharWidth() / 4, 0)));
+    }
+    LoadSlider(m_pTrsh, kPrecision, kTrshLo, kTrshHi, s.BranchTrsh);
+    m_buttons[0]->setChecked(true);
+    for (size_t i = 1; i < Buttons.size(); ++i) {
+        m_buttons[i]->setChecked((s.StatMask & Buttons[i].bit) != 0);
+    }
+}
+
+void CDlgRes::StoreControls() {
+    ProcessSettings& s = Settings();
+    s.BranchTrsh = m_pTrsh->GetValue();
+    int32_t mask = Buttons[0].bit;
+    for (size_t i = 1; i < Buttons.size(); ++i) {
+        if (m_buttons[i]->isChecked()) {
+            mask |= Buttons[i].bit;
+        }
+    }
+    s.StatMask = mask;
+}
+
+void CDlgRes::OnBestClicked(bool bChecked) {
+    if (bChecked) {
+        return;
+    }
+    ShowDlgMessage(this, QMessageBox::Information, QString::fromUtf8(MsgBestAlwaysOn));
+    m_buttons[0]->setChecked(true);
+}

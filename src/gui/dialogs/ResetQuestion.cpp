@@ -1,0 +1,20 @@
+#include "dialogs/ResetQuestion.h"
+
+#include "engine/ProcessSettings.h"
+#include "dialogs/CDlgRst.h"
+#include "dialogs/DlgMessage.h"
+#include "stats/CStatistics.h"
+
+bool AskForReset(QWidget* parent, CDlgRst& dlg) {
+    const bool bHasResets = (Settings().StatMask & StatBit(STAT_RST)) != 0;
+    if (!CStatistics::ResetQuestionNeeded()) {
+        return bHasResets;
+    }
+    ShowDlgMessage(parent, QMessageBox::NoIcon, QString::fromUtf8(CStatistics::MsgResetNotEnabled));
+    dlg.DoModal();
+    if (CStatistics::DropResetsIfNotAllowed()) {
+        ShowDlgMessage(parent, QMessageBox::NoIcon, QString::fromUtf8(CStatistics::MsgNoResetMode));
+        return false;
+    }
+    return true;
+}
