@@ -1,13 +1,20 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <sys/types.h>
 
 /**
  * Writes a file so that a failure never damages the file it replaces: the data go to a temporary
  * file in the target's folder, which is flushed, synced and renamed over the target only by
  * Commit. A writer destroyed without a successful Commit removes its temporary file.
+ *
+ * The temporary file gets an unpredictable name and is created exclusively, so a link planted in
+ * the folder can never redirect the data. A target that is a symbolic link is written through to
+ * the file it points to; a replaced file keeps its permissions; a write-protected target or one
+ * that is not a regular file is refused at Open.
  */
 class CSafeFileWriter {
 public:
@@ -22,13 +29,18 @@ public:
     std::ostream& Stream() {
         return m_stream;
     }
-    /** Flushes, closes and syncs the temporary file and renames it over the target. False (with
+    /** Flushes, syncs and closes the temporary file without touching the target, so that several
+     *  files can be made ready before any of them replaces its target. False (with Error()) when
+     *  the stream failed at any point; the temporary file is then removed. */
+    bool Finish();
+    /** Finishes (when not done yet) and renames the temporary file over the target. False (with
      *  Error()) when the stream failed at any point or the rename failed; the target is then
      *  unchanged and the temporary file removed. */
     bool Commit();
     /** Drops the temporary file; the target stays as it was. */
     void Discard();
 
+    /** What went wrong, naming the target (never the temporary file). */
     const std::string& Error() const {
         return m_error;
     }
@@ -37,9 +49,20 @@ public:
     }
 
 private:
+    class FdBuf;
+
+    bool Fail(const std::string& what, int err);
+
     std::filesystem::path m_target;
+    std::filesystem::path m_real; ///< the target with its symbolic links followed
     std::filesystem::path m_temp;
-    std::ofstream m_stream;
+    std::unique_ptr<FdBuf> m_buf;
+    std::ostream m_stream{nullptr};
     std::string m_error;
-    bool m_open = false;
+    int m_fd = -1;
+    bool m_finished = false;
+    bool m_keepMode = false;
+    mode_t m_mode = 0;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
 };

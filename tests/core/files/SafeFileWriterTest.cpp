@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "FileTestUtil.h"
@@ -94,6 +96,93 @@ TEST(SafeFileWriter, MissingFolderOrAFolderAsTargetFailsWithoutAMessage) {
     r = CCitiesFile::WriteFile(dir / "sub", three, 1.0f);
     EXPECT_EQ(FC_SAVE_FAILED, r.Code);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FileResult WriteText(const fs::path& target, const std::string& text) {
+    return WriteXmlFile(target, [&](std::ostream& out) {
+        out << text;
+        return FileResult::Success();
+    });
+}
+
+TEST(SafeFileWriter, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
+    filetest::TempDir dir;
+    const auto victim = dir / "victim";
+    Spit(victim, "precious");
+    const auto target = dir / "a.xml";
+    // Links at every name a predictable scheme (target, pid, counter) would pick.
+    for (int i = 0; i <= 64; ++i) {
+        fs::create_symlink(victim, dir / ("a.xml.tmp" + std::to_string(::getpid()) + "_" + std::to_string(i)));
+    }
+    CSafeFileWriter w(target);
+    ASSERT_TRUE(w.Open()) << w.Error();
+    EXPECT_EQ(target.parent_path(), w.TempPath().parent_path());
+    EXPECT_FALSE(fs::is_symlink(w.TempPath()));
+    w.Stream() << "new";
+    ASSERT_TRUE(w.Commit()) << w.Error();
+    EXPECT_EQ("precious", Slurp(victim));
+    EXPECT_EQ("new", Slurp(target));
+}
+
+TEST(SafeFileWriter, TwoWritersOfOneTargetGetDifferentTemporaryFiles) {
+    filetest::TempDir dir;
+    CSafeFileWriter a(dir / "a.xml");
+    CSafeFileWriter b(dir / "a.xml");
+    ASSERT_TRUE(a.Open());
+    ASSERT_TRUE(b.Open());
+    EXPECT_NE(a.TempPath(), b.TempPath());
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(a.TempPath()).permissions() & fs::perms::all)
+        << "nobody else may open the data while they are written";
+}
+
+TEST(SafeFileWriter, AWriteProtectedTargetIsRefusedAndKept) {
+    filetest::TempDir dir;
+    const auto target = dir / "a.xml";
+    Spit(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const FileResult r = WriteText(target, "new");
+    EXPECT_EQ(FC_SAVE_FAILED, r.Code);
+    EXPECT_EQ(FileMessageKind::None, r.Kind) << "the command's failure message is the one shown";
+    EXPECT_NE(std::string::npos, r.Message.find("a.xml"));
+    EXPECT_EQ("old", Slurp(target));
+    EXPECT_EQ(1u, FilesIn(dir.Path()));
+}
+
+TEST(SafeFileWriter, AReplacedFileKeepsItsPermissions) {
+    filetest::TempDir dir;
+    const auto target = dir / "a.xml";
+    Spit(target, "old");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write;
+    fs::permissions(target, mode, fs::perm_options::replace);
+    ASSERT_TRUE(WriteText(target, "new").Ok());
+    EXPECT_EQ("new", Slurp(target));
+    EXPECT_EQ(mode, fs::status(target).permissions() & fs::perms::mask);
+}
+
+TEST(SafeFileWriter, ALinkTargetIsWrittenThrough) {
+    filetest::TempDir dir;
+    fs::create_directory(dir / "real");
+    const auto real = dir / "real" / "data.xml";
+    Spit(real, "old");
+    const auto link = dir / "link.xml";
+    fs::create_symlink(fs::path("real") / "data.xml", link); // relative to the link's folder
+    ASSERT_TRUE(WriteText(link, "new").Ok());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ("new", Slurp(real));
+    EXPECT_EQ(1u, FilesIn(dir / "real"));
+
+    // A dangling link creates the file it points to.
+    const auto dangling = dir / "dangling.xml";
+    fs::create_symlink(dir / "real" / "fresh.xml", dangling);
+    ASSERT_TRUE(WriteText(dangling, "fresh").Ok());
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ("fresh", Slurp(dir / "real" / "fresh.xml"));
 }
 
 } // namespace
