@@ -188,7 +188,8 @@ bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const
                "Operation 'Save Configuration' Failed");
     }
     if (!f.SaveGraph.empty()) {
-        report(f.SaveGraph, CGraphCompanions::Save(f.SaveGraph, colony, alg, charts, citiesChart).Failure,
+        const CGraphCompanions::SaveOutcome out = CGraphCompanions::Save(f.SaveGraph, colony, alg, charts, citiesChart);
+        report(out.FailedFile.empty() ? f.SaveGraph : out.FailedFile.string(), out.Failure,
                CGraphCompanions::MsgSaveGraphFailed);
     }
     if (!f.SaveAnts.empty()) {

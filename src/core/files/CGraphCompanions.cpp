@@ -1,10 +1,12 @@
 #include "files/CGraphCompanions.h"
 
+#include <functional>
 #include <system_error>
 
 #include "chart/CChartContainerData.h"
 #include "files/CChartsFile.h"
 #include "files/CColonyGraphFile.h"
+#include "files/CSafeFileWriter.h"
 #include "files/CStartCitiesFile.h"
 #include "stats/CStartCitiesData.h"
 
@@ -35,33 +37,88 @@ CGraphCompanions::SaveOutcome CGraphCompanions::Save(const std::filesystem::path
                                                      const CASTravelBase* alg, const CChartContainerData& charts,
                                                      const CStartCitiesData& citiesChart) {
     SaveOutcome out;
-    out.Failure = CColonyGraphFile::WriteFile(graphPath, colony, alg);
-    if (!out.Failure.Ok()) {
+    if (colony.Graph.VertexCount() < 3) {
+        out.Failure = FileResult::Failure(FC_INVALID_ARGUMENT, "'" + graphPath.string() + "': not enough cities",
+                                          FileMessageKind::None);
+        out.FailedFile = graphPath;
+        return out;
+    }
+    const auto chartsPath = ChartsPath(graphPath);
+    const auto citiesPath = CitiesChartPath(graphPath);
+    const auto& all = charts.GetCharts();
+    const bool chartsDue = !all.empty() && all.begin()->second.HasPoints();
+    const bool citiesDue = chartsDue && citiesChart.Bars().size() == static_cast<size_t>(colony.Graph.VertexCount());
+
+    // Every file is made ready beside its target before any target is touched.
+    CSafeFileWriter graphFile(graphPath);
+    CSafeFileWriter chartsFile(chartsPath);
+    CSafeFileWriter citiesFile(citiesPath);
+    auto stage = [&out](CSafeFileWriter& file, const std::filesystem::path& path,
+                        const std::function<FileResult(std::ostream&)>& write) {
+        if (!file.Open()) {
+            out.Failure = FileResult::Failure(FC_SAVE_FAILED, file.Error(), FileMessageKind::None);
+            out.FailedFile = path;
+            return false;
+        }
+        FileResult r = write(file.Stream());
+        if (r.Ok() && !file.Finish()) {
+            r = FileResult::Failure(FC_SAVE_FAILED, file.Error(), FileMessageKind::None);
+        }
+        if (!r.Ok()) {
+            file.Discard();
+            if (r.Message.empty()) {
+                r.Message = "can't write '" + path.string() + "'";
+            } else if (r.Message.find(path.string()) == std::string::npos) {
+                r.Message = "'" + path.string() + "': " + r.Message;
+            }
+            out.Failure = r;
+            out.FailedFile = path;
+            return false;
+        }
+        return true;
+    };
+    if (!stage(graphFile, graphPath, [&](std::ostream& s) { return CColonyGraphFile::Write(s, colony, alg); })) {
+        return out;
+    }
+    if (chartsDue && !stage(chartsFile, chartsPath, [&](std::ostream& s) {
+            return CChartsFile::Write(s, charts, charts.GetChartName(charts.GetSelectedIdx()), true);
+        })) {
+        return out;
+    }
+    if (citiesDue && !stage(citiesFile, citiesPath, [&](std::ostream& s) {
+            return CStartCitiesFile::Write(s, colony.Graph, citiesChart.OffsetX(), citiesChart.OffsetY(),
+                                           citiesChart.Bars());
+        })) {
+        return out;
+    }
+
+    // The set is complete: the renames replace the old files, each one atomically.
+    auto commit = [&out](CSafeFileWriter& file, const std::filesystem::path& path) {
+        if (file.Commit()) {
+            return true;
+        }
+        out.Failure = FileResult::Failure(FC_SAVE_FAILED, file.Error(), FileMessageKind::None);
+        out.FailedFile = path;
+        return false;
+    };
+    if (!commit(graphFile, graphPath)) {
         return out;
     }
     out.GraphWritten = true;
-
-    const auto chartsPath = ChartsPath(graphPath);
-    const auto citiesPath = CitiesChartPath(graphPath);
     std::error_code ec;
-    std::filesystem::remove(chartsPath, ec);
-    std::filesystem::remove(citiesPath, ec);
-
-    const auto& all = charts.GetCharts();
-    if (all.empty() || !all.begin()->second.HasPoints()) {
-        return out;
+    if (chartsDue) {
+        if (!commit(chartsFile, chartsPath)) {
+            return out;
+        }
+        out.ChartsWritten = true;
+    } else {
+        std::filesystem::remove(chartsPath, ec);
     }
-    out.Failure = CChartsFile::WriteFile(chartsPath, charts, charts.GetChartName(charts.GetSelectedIdx()), true);
-    if (!out.Failure.Ok()) {
-        return out;
+    if (citiesDue) {
+        out.CitiesChartWritten = commit(citiesFile, citiesPath);
+    } else {
+        std::filesystem::remove(citiesPath, ec);
     }
-    out.ChartsWritten = true;
-
-    if (citiesChart.Bars().size() != static_cast<size_t>(colony.Graph.VertexCount())) {
-        return out;
-    }
-    out.Failure = CStartCitiesFile::WriteFile(citiesPath, colony.Graph, citiesChart);
-    out.CitiesChartWritten = out.Failure.Ok();
     return out;
 }
 

@@ -33,16 +33,23 @@ public:
         bool GraphWritten = false;
         bool ChartsWritten = false;
         bool CitiesChartWritten = false;
-        /** The failing writer's result (to show before "Operation 'Save Graph' Failed"); Ok when
-         *  everything that was due got written. */
+        /** Ok when everything that was due got written. Otherwise the failing writer's result:
+         *  Kind says whether it has a message box of its own to show (None: only the command's
+         *  "Operation 'Save Graph' Failed"), and Message always names the file that failed. */
         FileResult Failure;
+        /** The file whose writing failed (the graph file or one companion); empty on success. */
+        std::filesystem::path FailedFile;
     };
 
     /**
-     * Writes the colony graph file, deletes both companions so that no stale one survives, then
-     * writes the charts companion (all charts, or the selected one alone) when the container's
-     * first chart has a point, and after it the start-cities companion when the chart has exactly
-     * one bar per city. Without chart data no companion is written and the save still succeeds.
+     * Saves a colony graph file with its companions, all or nothing. The graph file, the charts
+     * companion (all charts, or the selected one alone) when the container's first chart has a
+     * point, and after it the start-cities companion when the chart has exactly one bar per city,
+     * are written to temporary files in the graph's folder first. Only when every one of them was
+     * written completely do they replace the old files, and old companions that are not part of
+     * the new set are deleted, so that no stale one survives. On any failure every old file stays
+     * as it was. Without chart data no companion is written and the save still succeeds. A colony
+     * of fewer than 3 cities is refused (FC_INVALID_ARGUMENT) without touching anything.
      */
     static SaveOutcome Save(const std::filesystem::path& graphPath, const CColony& colony, const CASTravelBase* alg,
                             const CChartContainerData& charts, const CStartCitiesData& citiesChart);

@@ -102,6 +102,34 @@ TEST_F(GraphCompanions, AFailedGraphWriteWritesNoCompanion) {
     EXPECT_FALSE(fs::exists(dir / "g_Charts.xml"));
 }
 
+TEST_F(GraphCompanions, AFailedCompanionLeavesTheOldSetWholeAndNamesItself) {
+    filetest::TempDir dir;
+    const auto graph = dir / "g.xml";
+    CChartContainerData charts;
+    FillCharts(charts, 5);
+    ASSERT_TRUE(CGraphCompanions::Save(graph, MakeColony(10, 5), nullptr, charts, Bars(10)).Failure.Ok());
+    const std::string oldGraph = filetest::Slurp(graph);
+    const std::string oldCities = filetest::Slurp(dir / "g_CitiesChart.xml");
+
+    // The charts companion cannot be written (a folder with something in it stands at its name).
+    fs::remove(dir / "g_Charts.xml");
+    fs::create_directories(dir / "g_Charts.xml" / "inside");
+    FillCharts(charts, 7);
+    const auto out = CGraphCompanions::Save(graph, MakeColony(10, 7), nullptr, charts, Bars(10));
+    EXPECT_FALSE(out.Failure.Ok());
+    EXPECT_FALSE(out.GraphWritten);
+    EXPECT_FALSE(out.ChartsWritten);
+    EXPECT_EQ(dir / "g_Charts.xml", out.FailedFile);
+    EXPECT_NE(std::string::npos, out.Failure.Message.find("g_Charts.xml")) << out.Failure.Message;
+    EXPECT_EQ(oldGraph, filetest::Slurp(graph));
+    EXPECT_EQ(oldCities, filetest::Slurp(dir / "g_CitiesChart.xml"));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) {
+        ++entries;
+    }
+    EXPECT_EQ(3u, entries) << "no temporary file is left behind";
+}
+
 TEST_F(GraphCompanions, LoadFollowsTheCompanionsThatExist) {
     filetest::TempDir dir;
     const auto graph = dir / "g.xml";
