@@ -1,5 +1,7 @@
 #include "gfx/Bitmap.h"
 
+#include <QtMath>
+
 namespace gfx {
 
 namespace {
@@ -7,21 +9,26 @@ namespace {
 constexpr qint64 MaxPixels = qint64(1) << 26;
 } // namespace
 
-Bitmap::Bitmap(int width, int height) {
-    if (width <= 0 || height <= 0) {
+Bitmap::Bitmap(int width, int height, qreal devicePixelRatio) {
+    if (width <= 0 || height <= 0 || !(devicePixelRatio >= 1.0 && devicePixelRatio <= 8.0)) {
         m_status = Status::InvalidParameter;
         return;
     }
-    if (qint64(width) * qint64(height) > MaxPixels) {
+    const qint64 deviceWidth = qCeil(width * devicePixelRatio);
+    const qint64 deviceHeight = qCeil(height * devicePixelRatio);
+    if (deviceWidth * deviceHeight > MaxPixels) {
         m_status = Status::OutOfMemory;
         return;
     }
-    m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    m_image = QImage(int(deviceWidth), int(deviceHeight), QImage::Format_ARGB32_Premultiplied);
     if (m_image.isNull()) {
         m_status = Status::OutOfMemory;
         return;
     }
+    m_image.setDevicePixelRatio(devicePixelRatio);
     m_image.fill(Qt::transparent);
+    m_width = width;
+    m_height = height;
 }
 
 } // namespace gfx

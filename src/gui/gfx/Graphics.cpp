@@ -257,7 +257,11 @@ Status Graphics::DrawImage(const Bitmap& bitmap, const QRectF& dest) {
     const double k = m_unit == PageUnit::Document ? DeviceDpiY() / DocumentUnitsPerInch : 1.0;
     const QTransform saved = m_painter->transform();
     m_painter->setTransform(QTransform::fromScale(k, k) * m_origin);
-    m_painter->drawImage(dest, bitmap.Image(), QRectF(0, 0, dest.width(), dest.height()) & bitmap.Image().rect());
+    // The source is the bitmap's logical area at its own device pixel ratio.
+    const QImage& image = bitmap.Image();
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF source = QRectF(0, 0, dest.width() * ratio, dest.height() * ratio) & QRectF(image.rect());
+    m_painter->drawImage(dest, image, source);
     m_painter->setTransform(saved);
     return Record(Status::Ok);
 }

@@ -46,11 +46,11 @@ void CCitiesChart::AccumulateBars(const Bars& bars) {
     }
 }
 
-QImage CCitiesChart::RenderImage(int w, int h) const {
+QImage CCitiesChart::RenderImage(int w, int h, qreal devicePixelRatio) const {
     if (m_bars.empty() || w <= 0 || h <= 0) {
         return {};
     }
-    gfx::Bitmap bitmap(w, h);
+    gfx::Bitmap bitmap(w, h, devicePixelRatio);
     if (!bitmap.IsValid()) {
         return {};
     }
@@ -80,7 +80,7 @@ void CCitiesChart::paintEvent(QPaintEvent*) {
         return;
     }
     FollowAnchor();
-    const QImage image = RenderImage(width(), height());
+    const QImage image = RenderImage(width(), height(), devicePixelRatioF());
     if (image.isNull()) {
         return;
     }

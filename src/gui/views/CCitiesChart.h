@@ -68,7 +68,7 @@ public:
 
     /** The picture a paint of size w x h produces: transparent where no outline is drawn; a null
      *  image when there are no bars. */
-    QImage RenderImage(int w, int h) const;
+    QImage RenderImage(int w, int h, qreal devicePixelRatio = 1.0) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -292,7 +292,7 @@ void CStCities::Draw(gfx::Graphics& g) {
 
 void CStCities::paintEvent(QPaintEvent*) {
     try {
-        gfx::Bitmap buffer(width(), height());
+        gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
         {
             gfx::Graphics g(buffer);
             Draw(g);

@@ -106,7 +106,7 @@ void CStLegend::Draw(gfx::Graphics& g, int w, int h) {
 }
 
 void CStLegend::paintEvent(QPaintEvent*) {
-    gfx::Bitmap buffer(width(), height());
+    gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
     {
         gfx::Graphics g(buffer);
         Draw(g, width(), height());

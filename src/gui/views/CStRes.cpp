@@ -35,7 +35,7 @@ void CStRes::Draw(gfx::Graphics& g, int w, int h) const {
 }
 
 void CStRes::paintEvent(QPaintEvent*) {
-    gfx::Bitmap buffer(width(), height());
+    gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
     {
         gfx::Graphics g(buffer);
         g.SetSmoothing(true);

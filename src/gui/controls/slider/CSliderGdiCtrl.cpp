@@ -305,7 +305,7 @@ void CSliderGdiCtrl::Draw(gfx::Graphics& g) {
 
 void CSliderGdiCtrl::paintEvent(QPaintEvent*) {
     EnsureLayout();
-    gfx::Bitmap buffer(width(), height());
+    gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
     {
         gfx::Graphics g(buffer);
         Draw(g);
