@@ -2,58 +2,40 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointF>
 #include <QString>
-#include <QTimer>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <vector>
 
+#include "app/MainLayout.h"
 #include "engine/CASTravelBase.h"
-#include "engine/CAntPath.h"
 #include "engine/CColony.h"
 #include "engine/CColonyGraph.h"
 #include "engine/CVertex.h"
-#include "run/CRunNotifySink.h"
-#include "run/CRunView.h"
 #include "stats/CStatistics.h"
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLayout;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QStatusBar;
-class QWidget;
-class CChartContainer;
-class CCitiesChart;
-class CDlgCharts;
-class CDlgMut;
-class CDlgPlacement;
-class CDlgRes;
-class CDlgRst;
-class CStCities;
-class CStRes;
+class COptionWindows;
+class CPlacementController;
+class CRecordList;
 class CRunEngine;
-
-namespace SliderGdi {
-class CSliderGdiCtrl;
-}
+class CRunViewAdapter;
 
 /**
- * The main window: the settings, the algorithm and cities lists, the city map, the charts with the
- * start-cities chart over them, the record list, the run buttons and the status bar. It owns the
- * cities, the city graph, the colony, the current algorithm, the statistics and the run's worker.
+ * The main window: it owns the cities, the city graph, the colony, the current algorithm, the
+ * statistics and the run engine, and dispatches the controls' commands to the pieces that do the
+ * work: MainLayout builds the controls, RunStateTable says what each run state enables,
+ * CPlacementController does manual placement, CRecordList the record list and slide show,
+ * CRunViewAdapter what the run engine asks of the window, COptionWindows the option windows.
+ *
+ * A command that needs the colony goes through the run engine's DeferOrRun, which runs it at once
+ * or at the worker's next pause; its entry point is one function here (SaveGraph, PrintReport...).
  *
  * Every message box goes through MessageBox, which tests can replace. No exception leaves a
  * handler: an error is shown and the window keeps working.
  */
-class CMyrvexDlg : public QDialog, public CRunView, public CRunNotifySink {
+class CMyrvexDlg : public QDialog {
     Q_OBJECT
 
 public:
@@ -102,9 +84,6 @@ public:
     /** The record line of an ant: epoch, id and travel length. */
     static QString RecordText(int32_t epoch, int32_t id, double travelLength);
 
-    /** Called by the worker: queues the notification to the window's thread, in posting order. */
-    void PostRunNotify(int32_t code, int32_t index) override;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -112,69 +91,32 @@ protected:
     void done(int result) override;
 
 private:
-    // Building the window.
-    void CreateControls();
-    void CreateOptionsMenu();
-    QAction* MenuAction(int command) const;
+    void ConnectControls();
     void InitDialog();
 
-    // Enabling.
     void EnableControls(int state);
-    void EnableSettings(bool allButCitySize, bool citySize);
     void SetRunState(int state);
+    void SetStatus(int part, const QString& text);
 
-    // Commands.
+    // Handlers of the controls.
     void OnApply();
     void DoApply();
     void OnRun();
     void OnStep();
-    void OnStopToggled(bool checked);
-    void OnCancelRun();
-    void OnRunNotify(int32_t code, int32_t index);
-    void ShutdownRun();
-    void OnEditOptions();
     void OnAlgChanged(int index);
     void OnGenChanged(int index);
-    void OnRecordChanged(int index);
+    void OnEditOptions();
     void OnOptionsCommand(int command);
     void OnMapDoubleClicked(QPointF point);
-    void OnClockTimer();
-    void OnSlideShowTimer();
     void OnAbout();
+    void ShutdownRun();
 
-    // Parts of the commands.
     void StartManualPlacement();
     void EndManualPlacement();
-    void EndPlacementMode();
     void ReselectGenType();
-    void ShowRecord(int k, bool repaintMap = true);
-    void SlideShowStep();
-    void SetStatus(int part, const QString& text);
 
-    // What the run engine asks of the window.
-    void SetStatusText(int32_t part, const std::string& text) override;
-    void SetStopBox(bool checked, const std::string& caption) override;
-    void ShowMessage(const std::string& text, BoxKind kind) override;
-    void SetProgressRange(int32_t lo, int32_t hi) override;
-    void SetProgressPos(int32_t pos) override;
-    void StartClockTimer() override;
-    void StopClockTimer() override;
-    void OnRunStarting(bool stepping) override;
-    void OnWorkerEnded(bool symMut) override;
-    void EnableCitiesGeneration(bool enable) override;
-    void ShowBestOfIteration() override;
-    void ChartsRefreshed() override;
-    void RunPendingAction(int32_t action) override;
-    void EnableControlsForState(int32_t state) override;
-
-    // The option windows: each is made on first use and kept.
-    CDlgRst& ResetDialog();
-    void ShowSettingsSummary();
-    void ResetQuestion();
-    void ShowResetDialog();
-    void ShowMutationsDialog();
-    void ShowStatisticsDialog();
-    void ShowChartsWindow();
+    /** Runs one deferred command (a PendingAction bit), at once or at the worker's pause. */
+    void RunPendingAction(int32_t action);
 
     // Commands whose windows come from elsewhere: one function each, so each is replaced alone.
     void ShowSnapshotSettings();
@@ -194,45 +136,7 @@ private:
     /** Runs a handler; an error it raises is shown instead of reaching the event loop. */
     template <typename F> void Guard(F&& f);
 
-    // Controls.
-    SliderGdi::CSliderGdiCtrl* m_sldAlpha = nullptr;
-    SliderGdi::CSliderGdiCtrl* m_sldBeta = nullptr;
-    SliderGdi::CSliderGdiCtrl* m_sldEvap = nullptr;
-    SliderGdi::CSliderGdiCtrl* m_sldExtent = nullptr;
-    SliderGdi::CSliderGdiCtrl* m_sldCitiesNum = nullptr;
-    SliderGdi::CSliderGdiCtrl* m_sldMaxTests = nullptr;
-    QComboBox* m_cmbAlg = nullptr;
-    QComboBox* m_cmbGen = nullptr;
-    QComboBox* m_cmbRecord = nullptr;
-    QWidget* m_mapHolder = nullptr;
-    QLayout* m_rightLayout = nullptr;
-    CStCities* m_map = nullptr;
-    QWidget* m_chartArea = nullptr;
-    CChartContainer* m_charts = nullptr;
-    CCitiesChart* m_citiesChart = nullptr;
-    CStRes* m_resRecord = nullptr;
-    CStRes* m_resAlg = nullptr;
-    QPushButton* m_btnEdit = nullptr;
-    QPushButton* m_btnApply = nullptr;
-    QPushButton* m_btnRun = nullptr;
-    QPushButton* m_btnStep = nullptr;
-    QPushButton* m_btnStop = nullptr;
-    QPushButton* m_btnCancelRun = nullptr;
-    QPushButton* m_btnOptions = nullptr;
-    QMenu* m_optionsMenu = nullptr;
-    QProgressBar* m_progress = nullptr;
-    QStatusBar* m_statusBar = nullptr;
-    std::array<QLabel*, 4> m_statusParts{};
-    CDlgPlacement* m_dlgPlacement = nullptr;
-    CDlgMut* m_pDlgMut = nullptr;
-    CDlgRst* m_pDlgRst = nullptr;
-    CDlgRes* m_pDlgRes = nullptr;
-    CDlgCharts* m_pDlgCharts = nullptr;
-    QTimer m_clockTimer;
-    QTimer m_slideTimer;
-    QTimer m_chartsRedraw;
-    int m_slideInterval = 5000;
-    int m_progressPos = 0;
+    CMainControls m_c;
     MessageHandler m_messageHandler;
 
     // The colony and what it is built from.
@@ -243,14 +147,15 @@ private:
     CStatistics m_stats;
     int32_t m_citiesNum = 0;
     float m_extent = 1.0f;
-    float m_mapExtent = 0.0f;
     double m_startPher = 0.5;
     int32_t m_genType = 1;
     bool m_bChartsNew = true;
     int m_prevAlg = 0;
 
-    int m_slideCounter = 0;
-
-    // The run: created once the charts exist, shut down before anything it uses goes.
+    // The pieces; the run engine goes first, before anything it uses.
+    std::unique_ptr<CPlacementController> m_placement;
+    std::unique_ptr<COptionWindows> m_options;
+    std::unique_ptr<CRecordList> m_records;
+    std::unique_ptr<CRunViewAdapter> m_runView;
     std::unique_ptr<CRunEngine> m_engine;
 };
