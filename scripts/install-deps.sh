@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libpugixml-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    clang libclang-rt-dev clang-format cppcheck
+    clang libclang-rt-dev clang-format clang-tidy cppcheck
     fonts-dejavu-core fonts-liberation2
     xvfb xauth
     poppler-utils
@@ -32,6 +32,7 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     SUDO=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# sudo drops the caller's environment, so the front end is passed on the command itself.
+APT=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+"${APT[@]}" update -qq
+"${APT[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -8,21 +8,12 @@
 
 #include <algorithm>
 
+#include "CliRun.h"
+
+using testsupport::RunCli;
+using Result = testsupport::CliResult;
+
 namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-    ResetProcessSettings();
-    std::ostringstream out, err;
-    CliRunner runner(out, err);
-    const int code = runner.Main(args);
-    return {code, out.str(), err.str()};
-}
 
 size_t Lines(const std::string& s) {
     return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));

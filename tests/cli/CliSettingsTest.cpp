@@ -7,22 +7,12 @@
 #include "engine/CAlgRegistry.h"
 #include "engine/ProcessSettings.h"
 
+#include "CliRun.h"
+
+using testsupport::RunCli;
+using Result = testsupport::CliResult;
+
 namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-    ResetProcessSettings();
-    std::ostringstream out, err;
-    CliRunner runner(out, err);
-    const int code = runner.Main(args);
-    ResetProcessSettings();
-    return {code, out.str(), err.str()};
-}
 
 std::string Apply(const std::string& key, const std::string& value, ProcessSettings& s, int32_t cities = 20) {
     try {

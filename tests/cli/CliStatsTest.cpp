@@ -8,6 +8,13 @@
 #include "cli/CliSettings.h"
 #include "engine/ProcessSettings.h"
 
+#include "CliRun.h"
+#include "TestFiles.h"
+
+using testsupport::RunCli;
+using testsupport::Slurp;
+using Result = testsupport::CliResult;
+
 namespace {
 
 std::string Apply(const std::string& key, const std::string& value, ProcessSettings& s) {
@@ -56,21 +63,6 @@ TEST(CliStats, StatMaskAndBranchTrshTakeWhatTheStatisticsDialogAllows) {
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-    ResetProcessSettings();
-    std::ostringstream out, err;
-    CliRunner runner(out, err);
-    const int code = runner.Main(args);
-    ResetProcessSettings();
-    return {code, out.str(), err.str()};
-}
-
 std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream in(text);
@@ -87,25 +79,11 @@ std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
     return rows;
 }
 
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-/** A fresh folder for one test's files. */
-std::filesystem::path TempDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("myrvex_cli_stats_" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 } // namespace
 
 TEST(CliStats, StatsCsvHoldsTheChartsOfTheMaskEpochByEpoch) {
-    const auto dir = TempDir("mask");
+    const testsupport::TempDir tmp;
+    const auto& dir = tmp.Path();
     const std::string csv = (dir / "stats.csv").string();
     const Result r =
         RunCli({"run", "--cities", "15", "--epochs", "250", "--seed", "9", "--set", "StatMask=31", "--stats-csv", csv});
@@ -138,7 +116,8 @@ TEST(CliStats, StatsCsvHoldsTheChartsOfTheMaskEpochByEpoch) {
 }
 
 TEST(CliStats, StartCitiesCsvCountsTheWholeRun) {
-    const auto dir = TempDir("cities");
+    const testsupport::TempDir tmp;
+    const auto& dir = tmp.Path();
     const std::string csv = (dir / "cities.csv").string();
     const Result r = RunCli({"run", "--cities", "20", "--epochs", "345", "--seed", "4", "--start-cities-csv", csv});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -158,7 +137,8 @@ TEST(CliStats, StartCitiesCsvCountsTheWholeRun) {
 }
 
 TEST(CliStats, ResetsStatisticNeedsResetsAllowed) {
-    const auto dir = TempDir("resets");
+    const testsupport::TempDir tmp;
+    const auto& dir = tmp.Path();
     const std::string csv = (dir / "stats.csv").string();
     const Result declined =
         RunCli({"run", "--epochs", "20", "--seed", "2", "--set", "StatMask=65", "--stats-csv", csv});
@@ -183,7 +163,8 @@ TEST(CliStats, ResetsStatisticNeedsResetsAllowed) {
 }
 
 TEST(CliStats, UnwritableCsvFailsAndLeavesNothing) {
-    const auto dir = TempDir("unwritable");
+    const testsupport::TempDir tmp;
+    const auto& dir = tmp.Path();
     const std::string csv = (dir / "missing" / "stats.csv").string();
     const Result r = RunCli({"run", "--epochs", "5", "--seed", "1", "--stats-csv", csv});
     EXPECT_EQ(r.code, 1);

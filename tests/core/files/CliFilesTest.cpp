@@ -8,17 +8,13 @@
 #include "cli/CliRunner.h"
 #include "engine/ProcessSettings.h"
 
+#include "CliRun.h"
+
 namespace {
 
-struct Cli {
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = 0;
-    explicit Cli(const std::vector<std::string>& args) {
-        CliRunner runner(out, err);
-        code = runner.Main(args);
-        ResetProcessSettings();
-    }
+// Reads as one call: Cli run({...}); run.code, run.out, run.err.
+struct Cli : testsupport::CliResult {
+    explicit Cli(const std::vector<std::string>& args) : CliResult(testsupport::RunCli(args)) {}
 };
 
 std::string LastLine(const std::string& text) {
@@ -33,7 +29,7 @@ TEST(CliFiles, SavesEveryKindAndInfoRecognisesEach) {
     Cli run({"run", "--cities", "12", "--epochs", "120", "--seed", "3", "--save-graph", g, "--save-cities",
              (dir / "c.xml").string(), "--save-config", (dir / "k.xml").string(), "--save-ants",
              (dir / "a.xml").string()});
-    ASSERT_EQ(0, run.code) << run.err.str();
+    ASSERT_EQ(0, run.code) << run.err;
     const std::pair<std::string, std::string> kinds[] = {{"g.xml", "kind: colony graph file\ncities: 12\n"},
                                                          {"g_Charts.xml", "kind: charts file\ncharts: 2\n"},
                                                          {"c.xml", "kind: cities file\ncities: 12\n"},
@@ -42,13 +38,13 @@ TEST(CliFiles, SavesEveryKindAndInfoRecognisesEach) {
     for (const auto& [file, start] : kinds) {
         SCOPED_TRACE(file);
         Cli info({"info", (dir / file).string()});
-        EXPECT_EQ(0, info.code) << info.err.str();
-        EXPECT_EQ(0u, info.out.str().find(start)) << info.out.str();
+        EXPECT_EQ(0, info.code) << info.err;
+        EXPECT_EQ(0u, info.out.find(start)) << info.out;
     }
     Cli info({"info", g});
-    EXPECT_NE(std::string::npos, info.out.str().find("algorithm: Ant System\n"));
-    EXPECT_NE(std::string::npos, info.out.str().find("epochs: 120 (max run 120"));
-    EXPECT_NE(std::string::npos, info.out.str().find("charts: g_Charts.xml\n"));
+    EXPECT_NE(std::string::npos, info.out.find("algorithm: Ant System\n"));
+    EXPECT_NE(std::string::npos, info.out.find("epochs: 120 (max run 120"));
+    EXPECT_NE(std::string::npos, info.out.find("charts: g_Charts.xml\n"));
 }
 
 TEST(CliFiles, ALoadedGraphRunsOnFromItsSavedEpoch) {
@@ -57,13 +53,13 @@ TEST(CliFiles, ALoadedGraphRunsOnFromItsSavedEpoch) {
     const std::string g2 = (dir / "g2.xml").string();
     ASSERT_EQ(0, Cli({"run", "--cities", "10", "--epochs", "50", "--seed", "5", "--save-graph", g}).code);
     Cli more({"run", "--load-graph", g, "--seed", "6", "--save-graph", g2});
-    ASSERT_EQ(0, more.code) << more.err.str();
-    const std::string csv = more.out.str();
+    ASSERT_EQ(0, more.code) << more.err;
+    const std::string csv = more.out;
     EXPECT_EQ(0u, csv.find("epoch,best"));
     EXPECT_EQ(csv.find('\n') + 1, csv.find("51,")) << "the first epoch after the saved one";
     EXPECT_EQ(0u, LastLine(csv).find("100,"));
     Cli info({"info", (dir / "g2_Charts.xml").string()});
-    EXPECT_NE(std::string::npos, info.out.str().find("Best: 100 points")) << info.out.str();
+    EXPECT_NE(std::string::npos, info.out.find("Best: 100 points")) << info.out;
 }
 
 TEST(CliFiles, CitiesFromAFile) {
@@ -71,9 +67,9 @@ TEST(CliFiles, CitiesFromAFile) {
     const std::string c = (dir / "c.xml").string();
     ASSERT_EQ(0, Cli({"run", "--cities", "15", "--epochs", "1", "--seed", "1", "--save-cities", c}).code);
     Cli run({"run", "--cities-file", c, "--epochs", "3", "--seed", "2", "--save-config", (dir / "k.xml").string()});
-    ASSERT_EQ(0, run.code) << run.err.str();
+    ASSERT_EQ(0, run.code) << run.err;
     Cli info({"info", (dir / "k.xml").string()});
-    EXPECT_EQ(0u, info.out.str().find("kind: configuration graph file\ncities: 15\n"));
+    EXPECT_EQ(0u, info.out.find("kind: configuration graph file\ncities: 15\n"));
 }
 
 TEST(CliFiles, FailuresAndUsage) {
@@ -81,23 +77,23 @@ TEST(CliFiles, FailuresAndUsage) {
     filetest::Spit(dir / "broken.xml", "<City_Graph><Colony Cities_Number='2'/></City_Graph>");
     Cli info({"info", (dir / "broken.xml").string()});
     EXPECT_EQ(1, info.code);
-    EXPECT_NE(std::string::npos, info.err.str().find("Not enough nodes in saved graph"));
+    EXPECT_NE(std::string::npos, info.err.find("Not enough nodes in saved graph"));
     Cli missing({"info", (dir / "none.xml").string()});
     EXPECT_EQ(1, missing.code);
-    EXPECT_NE(std::string::npos, missing.err.str().find("Can't load file"));
+    EXPECT_NE(std::string::npos, missing.err.find("Can't load file"));
     filetest::Spit(dir / "other.xml", "<Network/>");
     EXPECT_EQ(1, Cli({"info", (dir / "other.xml").string()}).code);
     Cli load({"run", "--load-graph", (dir / "broken.xml").string()});
     EXPECT_EQ(1, load.code);
-    EXPECT_NE(std::string::npos, load.err.str().find("Failed to load file"));
-    EXPECT_TRUE(load.out.str().empty()) << "nothing runs";
+    EXPECT_NE(std::string::npos, load.err.find("Failed to load file"));
+    EXPECT_TRUE(load.out.empty()) << "nothing runs";
     Cli ext({"run", "--save-graph", (dir / "g.XML").string()});
     EXPECT_EQ(2, ext.code);
-    EXPECT_NE(std::string::npos, ext.err.str().find("--save-graph"));
+    EXPECT_NE(std::string::npos, ext.err.find("--save-graph"));
     EXPECT_EQ(2, Cli({"info"}).code);
     Cli save({"run", "--epochs", "2", "--save-cities", (dir / "no/such/dir/c.xml").string()});
     EXPECT_EQ(1, save.code);
-    EXPECT_NE(std::string::npos, save.err.str().find("Operation 'Save Cities' Failed"));
+    EXPECT_NE(std::string::npos, save.err.find("Operation 'Save Cities' Failed"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "GraphSignature.h"
 #include "engine/CASTravel.h"
 #include "engine/CAlgRegistry.h"
@@ -61,17 +62,7 @@ protected:
     /** A colony of n random cities named for algName, run for epochs epochs. */
     static CColony MakeColony(int32_t n, int32_t epochs, const std::string& algName = "Ant System",
                               bool symmetric = false) {
-        CitiesTable cities;
-        RandomPlacement(cities, n, 10.0f);
-        CityGraphSettings s;
-        s.Extent = 10.0f;
-        s.Symmetric = symmetric;
-        s.Alpha = 1.5;
-        s.Beta = 2.0;
-        s.Evap = 0.2;
-        s.AlgName = algName;
-        CColony colony;
-        colony.InitRun(500, BuildCityGraph(cities, s));
+        CColony colony = RandomColony(n, 10.0f, symmetric, 1.5, 2.0, 0.2, 500, algName);
         CASTravel alg;
         CEpochStep step;
         for (int32_t i = 0; i < epochs; ++i) {

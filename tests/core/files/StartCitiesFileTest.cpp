@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CityPlacement.h"
+#include "FileTestUtil.h"
 #include "files/CStartCitiesFile.h"
 #include "stats/CStartCitiesData.h"
 
@@ -119,13 +120,13 @@ TEST(StartCitiesFile, WritesTheChartData) {
     CStartCitiesData chart;
     chart.SetOffsets(3.0f, 4.0f);
     chart.Replace(Bars(10));
-    const auto path = std::filesystem::temp_directory_path() / "myrvex_startcities_test.xml";
+    const filetest::TempDir dir;
+    const auto path = dir / "chart.xml";
     ASSERT_TRUE(CStartCitiesFile::WriteFile(path, Graph(10), chart).Ok());
     float x = 0;
     float y = 0;
     std::vector<StartCityBar> bars;
     ASSERT_TRUE(CStartCitiesFile::ReadFile(path, x, y, bars).Ok());
-    std::filesystem::remove(path);
     EXPECT_EQ(3.0f, x);
     EXPECT_EQ(Bars(10), bars);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 #include "engine/CASTravel.h"
 #include "run/RunEpoch.h"
 #include "stats/CStatistics.h"

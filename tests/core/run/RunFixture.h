@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 #include "chart/CChartContainerData.h"
 #include "engine/CASTravelBase.h"
 #include "engine/MutationReset.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../engine/EngineFixture.h"
+#include "EngineFixture.h"
 #include "chart/CChartContainerData.h"
 #include "engine/CASTravel.h"
 #include "engine/EpochStep.h"
