@@ -22,6 +22,8 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/RoundTo.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 #include "run/RunEpoch.h"
 #include "stats/CStartCitiesData.h"
 #include "stats/CStatistics.h"
@@ -40,11 +42,53 @@ template <typename T> T ParseNumber(const std::string& option, const std::string
     return value;
 }
 
-template <typename T> T CheckRange(const std::string& option, T value, T lo, T hi, const std::string& range) {
-    if (!(value >= lo && value <= hi)) {
+/** value when it lies in the range of p, otherwise a usage error naming the option and the range. */
+template <typename T> T CheckRange(const std::string& option, T value, const ParamSpec& p, const std::string& range) {
+    if (!(value >= static_cast<T>(p.Lo) && value <= static_cast<T>(p.Hi))) {
         throw CliUsageError{option + ": out of range, allowed " + range};
     }
     return value;
+}
+
+template <typename T> T CheckRange(const std::string& option, T value, const ParamSpec& p) {
+    return CheckRange(option, value, p, Params::RangeText(p, 0));
+}
+
+/** The usage line of an option that sets one of the main window's sliders. */
+std::string SliderUsage(const ParamSpec& p, const char* metavar) {
+    std::string line = std::string("  --") + p.Option + " " + metavar;
+    line.resize(24, ' ');
+    line += Params::RangeText(p, 0) + " (default " + Params::NumberText(Params::Default(p)) + ")";
+    if (p.Precision == 1) {
+        line += ", rounded to one decimal";
+    } else if (p.Precision > 1) {
+        line += ", rounded to " + std::to_string(p.Precision) + " decimals";
+    }
+    return line + "\n";
+}
+
+/** The --alg line: the names in selector order, the first the default. */
+std::string AlgUsage() {
+    std::string line = "  --alg NAME            ";
+    const auto algs = Params::Algorithms();
+    for (size_t i = 0; i < algs.size(); ++i) {
+        const AlgorithmSpec& alg = algs[algs.size() - 1 - i];
+        line += std::string("\"") + alg.Name + "\"";
+        if (i == 0) {
+            line += " (default)";
+        }
+        if (i + 2 < algs.size()) {
+            line += ",";
+            line += i == 2 ? "\n                        " : " ";
+        } else if (i + 2 == algs.size()) {
+            line += " or ";
+        }
+    }
+    return line + "\n";
+}
+
+std::string Option(const ParamSpec& p) {
+    return std::string("--") + p.Option;
 }
 
 std::string Format17(double v) {
@@ -65,21 +109,19 @@ std::string CliRunner::Usage() {
            "  epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n"
            "A summary goes to standard error.\n"
            "\n"
-           "Options:\n"
-           "  --alg NAME            \"Ant System\" (default), \"Elitist Ant System\", \"Ranked Ant System\",\n"
-           "                        \"Min-Max Ant System\", \"Best-Worst Ant System\" or \"Ant Colony System\"\n"
+           "Options:\n" +
+           AlgUsage() +
            "  --set KEY=VALUE       an algorithm parameter, mutation or reset setting by the key the graph\n"
            "                        files use, with the value as they store it (repeatable), e.g.\n"
            "                        RasNmb=8, MmasUpdateMode=Best To Date Ant, MutAllowed=true,\n"
            "                        RstAction=End_Run; values outside the dialogs' ranges are refused\n"
-           "  --placement KIND      automatic | random (default random)\n"
-           "  --cities N            10..100 (default 20)\n"
-           "  --extent E            1..100 (default 1), rounded to one decimal\n"
-           "  --alpha A             0.2..5 (default 1), rounded to 3 decimals\n"
-           "  --beta B              0.2..5 (default 1), rounded to 3 decimals\n"
-           "  --evap R              0..0.8 (default 0.1), rounded to 3 decimals\n"
+           "  --placement KIND      automatic | random (default random)\n" +
+           SliderUsage(Params::CitiesNum, "N") + SliderUsage(Params::CitiesExtent, "E") +
+           SliderUsage(Params::Alpha, "A") + SliderUsage(Params::Beta, "B") + SliderUsage(Params::Evap, "R") +
            "  --symmetric           symmetrical paths\n"
-           "  --epochs M            epochs of the run, M >= 1 (default 1000)\n"
+           "  --epochs M            epochs of the run, M >= " +
+           Params::NumberText(Params::Epochs.Lo) + " (default " + Params::NumberText(Params::Default(Params::Epochs)) +
+           ")\n"
            "  --seed S              uint32 seed of the start-up seeding (default: the clock)\n"
            "  --progress            print progress to standard error\n"
            "  --cities-file FILE    take the cities from a cities file (the extent is the larger of the\n"
@@ -122,21 +164,22 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             } else {
                 throw CliUsageError{"--placement: '" + v + "' is neither automatic nor random"};
             }
-        } else if (a == "--cities") {
-            o.Cities = CheckRange(a, ParseNumber<int32_t>(a, value()), 10, 100, "10..100");
-        } else if (a == "--extent") {
-            const auto e = RoundTo(1, ParseNumber<float>(a, value()));
-            o.Extent = CheckRange(a, e, 1.0f, 100.0f, "1..100");
-        } else if (a == "--alpha") {
-            o.Alpha = CheckRange(a, RoundTo(3, ParseNumber<double>(a, value())), 0.2, 5.0, "0.2..5");
-        } else if (a == "--beta") {
-            o.Beta = CheckRange(a, RoundTo(3, ParseNumber<double>(a, value())), 0.2, 5.0, "0.2..5");
-        } else if (a == "--evap") {
-            o.Evap = CheckRange(a, RoundTo(3, ParseNumber<double>(a, value())), 0.0, 0.8, "0..0.8");
+        } else if (a == Option(Params::CitiesNum)) {
+            o.Cities = CheckRange(a, ParseNumber<int32_t>(a, value()), Params::CitiesNum);
+        } else if (a == Option(Params::CitiesExtent)) {
+            const auto e = RoundTo(Params::CitiesExtent.Precision, ParseNumber<float>(a, value()));
+            o.Extent = CheckRange(a, e, Params::CitiesExtent);
+        } else if (a == Option(Params::Alpha)) {
+            o.Alpha = CheckRange(a, RoundTo(Params::Alpha.Precision, ParseNumber<double>(a, value())), Params::Alpha);
+        } else if (a == Option(Params::Beta)) {
+            o.Beta = CheckRange(a, RoundTo(Params::Beta.Precision, ParseNumber<double>(a, value())), Params::Beta);
+        } else if (a == Option(Params::Evap)) {
+            o.Evap = CheckRange(a, RoundTo(Params::Evap.Precision, ParseNumber<double>(a, value())), Params::Evap);
         } else if (a == "--symmetric") {
             o.Symmetric = true;
-        } else if (a == "--epochs") {
-            o.Epochs = CheckRange(a, ParseNumber<int32_t>(a, value()), 1, INT32_MAX, ">= 1");
+        } else if (a == Option(Params::Epochs)) {
+            o.Epochs = CheckRange(a, ParseNumber<int32_t>(a, value()), Params::Epochs,
+                                  ">= " + Params::NumberText(Params::Epochs.Lo));
         } else if (a == "--seed") {
             o.Seed = ParseNumber<uint32_t>(a, value());
         } else if (a == "--progress") {

@@ -8,18 +8,20 @@
 #include <vector>
 
 #include "cli/CliFiles.h"
+#include "engine/ColonyApply.h"
+#include "params/AlgorithmTable.h"
 
-/** The options of `myrvex-cli run`. */
+/** The options of `myrvex-cli run`; the defaults are the main window's. */
 struct CliRunOptions {
-    std::string Alg = "Ant System";
+    std::string Alg = Params::Algorithm(AlgKind::AS).Name;
     bool Automatic = false; ///< automatic placement on a circle instead of random placement
-    int32_t Cities = 20;
-    float Extent = 1.0f;
-    double Alpha = 1.0;
-    double Beta = 1.0;
-    double Evap = 0.1;
+    int32_t Cities = ColonyApplySettings{}.CitiesNum;
+    float Extent = ColonyApplySettings{}.Extent;
+    double Alpha = ColonyApplySettings{}.Alpha;
+    double Beta = ColonyApplySettings{}.Beta;
+    double Evap = ColonyApplySettings{}.Evap;
     bool Symmetric = false;
-    int32_t Epochs = 1000;
+    int32_t Epochs = ColonyApplySettings{}.MaxTests;
     std::optional<uint32_t> Seed;
     bool Progress = false;
     /** --set KEY=VALUE pairs in command-line order. */

@@ -28,7 +28,7 @@ QCheckBox* Allow(CDlgMut& dlg) {
 bool SameMutation(const ProcessSettings& a, const ProcessSettings& b) {
     return a.MutAllowed == b.MutAllowed && a.MutMinPher == b.MutMinPher && a.MutMaxPher == b.MutMaxPher &&
            a.MutPeriod == b.MutPeriod && a.MutRndTrsh == b.MutRndTrsh && a.MutRate == b.MutRate &&
-           a.MutStrength == b.MutStrength && a.MutRstTrsh == b.MutRstTrsh && a.MutRstCnt == b.MutRstCnt;
+           a.MutStrength == b.MutStrength && a.MutRstTrsh == b.MutRstTrsh;
 }
 
 } // namespace
@@ -280,7 +280,6 @@ void tst_CDlgMut::okStoresEverySlider() {
     Key(Slider(&dlg, QStringLiteral("MutRate")), Qt::Key_Left, 3);
     Key(Slider(&dlg, QStringLiteral("MutRstTrsh")), Qt::Key_End);
     Key(Slider(&dlg, QStringLiteral("MutStrength")), Qt::Key_Right, 5);
-    Settings().MutRstCnt = 3;
     ClickOk(&dlg);
     const ProcessSettings& s = Settings();
     QVERIFY(s.MutAllowed);
@@ -291,8 +290,6 @@ void tst_CDlgMut::okStoresEverySlider() {
     QCOMPARE(s.MutRate, 0.297);
     QCOMPARE(s.MutRstTrsh, 10);
     QCOMPARE(s.MutStrength, 0.405);
-    // The reset counter is not the dialog's.
-    QCOMPARE(s.MutRstCnt, 3);
 
     // Unchecking keeps the disabled sliders' values, and OK stores them too.
     dlg.show();

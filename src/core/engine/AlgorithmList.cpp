@@ -9,14 +9,37 @@
 #include "engine/CBWASTravel.h"
 #include "engine/CMMASTravel.h"
 #include "engine/CRASTravel.h"
+#include "params/AlgorithmTable.h"
+
+namespace {
+
+template <typename Alg> std::unique_ptr<CASTravelBase> Make() {
+    return std::make_unique<Alg>();
+}
+
+CAlgRegistry::Creator CreatorOf(AlgKind kind) {
+    switch (kind) {
+    case AlgKind::AS:
+        return &Make<CASTravel>;
+    case AlgKind::EAS:
+        return &Make<CASETravel>;
+    case AlgKind::RAS:
+        return &Make<CRASTravel>;
+    case AlgKind::MMAS:
+        return &Make<CMMASTravel>;
+    case AlgKind::BWAS:
+        return &Make<CBWASTravel>;
+    case AlgKind::ACS:
+        return &Make<CACSTravel>;
+    }
+    return &Make<CASTravel>;
+}
+
+} // namespace
 
 void RegisterAlgorithms(CAlgRegistry& registry) {
-    // The selector lists the names from the last registered to the first, so "Ant System" comes
-    // first there and is the initial choice.
-    registry.Register("Ant Colony System", [] { return std::make_unique<CACSTravel>(); });
-    registry.Register("Min-Max Ant System", [] { return std::make_unique<CMMASTravel>(); });
-    registry.Register("Best-Worst Ant System", [] { return std::make_unique<CBWASTravel>(); });
-    registry.Register("Ranked Ant System", [] { return std::make_unique<CRASTravel>(); });
-    registry.Register("Elitist Ant System", [] { return std::make_unique<CASETravel>(); });
-    registry.Register("Ant System", [] { return std::make_unique<CASTravel>(); });
+    // In the table's order: the selector lists the names from the last registered to the first.
+    for (const AlgorithmSpec& alg : Params::Algorithms()) {
+        registry.Register(alg.Name, CreatorOf(alg.Kind));
+    }
 }

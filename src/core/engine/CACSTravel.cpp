@@ -11,6 +11,8 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/TourWeightCache.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 
 namespace {
 
@@ -381,7 +383,7 @@ void CACSTravel::UpdatePheromone(CColony& colony) {
 }
 
 std::string CACSTravel::GetName() const {
-    return "Ant Colony System";
+    return Params::Algorithm(AlgKind::ACS).Name;
 }
 
 const char* CACSTravel::SourceName(int32_t source) {
@@ -409,48 +411,21 @@ int32_t CACSTravel::SourceFromName(const std::string& text) {
 }
 
 void CACSTravel::WriteParams(AttrList& attributes) const {
-    const ProcessSettings& s = Settings();
     attributes.clear();
-    attributes.emplace_back("AcsLocEvapFactor", s.AcsLocEvapFactor);
-    attributes.emplace_back("AcsRndSelTrsh", s.AcsRndSelTrsh);
-    attributes.emplace_back("AcsPherSource", std::string(SourceName(s.AcsPherSource)));
+    Params::WriteList(Params::AcsTable(), Settings(), attributes);
 }
 
 std::string CACSTravel::GetParamsText() const {
     const ProcessSettings& s = Settings();
     std::ostringstream t;
-    t << GetName() << ": "
-      << "AcsLocEvapFactor"
-      << " = " << s.AcsLocEvapFactor << ", "
-      << "AcsRndSelTrsh"
-      << " = " << s.AcsRndSelTrsh << ", "
-      << "AcsPherSource"
-      << " = " << SourceName(s.AcsPherSource) << "\n";
+    t << GetName() << ": " << Params::AcsLocEvapFactor.Key << " = " << s.AcsLocEvapFactor << ", "
+      << Params::AcsRndSelTrsh.Key << " = " << s.AcsRndSelTrsh << ", " << Params::AcsPherSource.Key << " = "
+      << SourceName(s.AcsPherSource) << "\n";
     return t.str();
 }
 
 void CACSTravel::ReadParams(const AttrList& a) {
-    if (a.size() != 3) {
-        return;
-    }
-    // Convert everything first so that a bad value changes nothing.
-    ProcessSettings s = Settings();
-    if (a[0].first == "AcsLocEvapFactor") {
-        s.AcsLocEvapFactor = AttrToDouble(a[0].second);
-    }
-    if (a[1].first == "AcsRndSelTrsh") {
-        s.AcsRndSelTrsh = AttrToDouble(a[1].second);
-    }
-    if (a[2].first == "AcsPherSource") {
-        const int32_t source = SourceFromName(AttrToString(a[2].second));
-        if (source >= 0) {
-            s.AcsPherSource = source;
-        }
-    }
-    ProcessSettings& live = Settings();
-    live.AcsLocEvapFactor = s.AcsLocEvapFactor;
-    live.AcsRndSelTrsh = s.AcsRndSelTrsh;
-    live.AcsPherSource = s.AcsPherSource;
+    Params::ReadList(Params::AcsTable(), a);
 }
 
 std::string CACSTravel::GetStatusText() const {

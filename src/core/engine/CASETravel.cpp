@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "engine/ProcessSettings.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 
 uint8_t CASETravel::Travel(CColony& colony) {
     return SharedTravel(colony);
@@ -18,29 +20,22 @@ void CASETravel::UpdatePheromone(CColony& colony) {
 }
 
 std::string CASETravel::GetName() const {
-    return "Elitist Ant System";
+    return Params::Algorithm(AlgKind::EAS).Name;
 }
 
 void CASETravel::WriteParams(AttrList& attributes) const {
     attributes.clear();
-    attributes.emplace_back("EasFactor", Settings().EasFactor);
+    Params::WriteList(Params::EasTable(), Settings(), attributes);
 }
 
 std::string CASETravel::GetParamsText() const {
     std::ostringstream s;
-    s << GetName() << ": "
-      << "EasFactor"
-      << " = " << Settings().EasFactor << "\n";
+    s << GetName() << ": " << Params::EasFactor.Key << " = " << Settings().EasFactor << "\n";
     return s.str();
 }
 
 void CASETravel::ReadParams(const AttrList& attributes) {
-    if (attributes.size() != 1) {
-        return;
-    }
-    if (attributes[0].first == "EasFactor") {
-        Settings().EasFactor = AttrToDouble(attributes[0].second);
-    }
+    Params::ReadList(Params::EasTable(), attributes);
 }
 
 std::string CASETravel::GetStatusText() const {

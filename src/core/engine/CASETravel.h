@@ -12,7 +12,7 @@ public:
     /** (EasFactor, double). */
     void WriteParams(AttrList& attributes) const override;
     std::string GetParamsText() const override;
-    /** Takes a list of exactly one entry keyed "EasFactor"; anything else changes nothing.
+    /** Takes a list of exactly the one entry of Params::EasTable(); anything else changes nothing.
      *  Throws std::invalid_argument (changing nothing) when the value does not convert. */
     void ReadParams(const AttrList& attributes) override;
     /** "Elitist factor e = " and EasFactor to 5 significant digits. */

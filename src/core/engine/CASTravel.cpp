@@ -1,5 +1,7 @@
 #include "engine/CASTravel.h"
 
+#include "params/AlgorithmTable.h"
+
 uint8_t CASTravel::Travel(CColony& colony) {
     return SharedTravel(colony);
 }
@@ -12,7 +14,7 @@ void CASTravel::UpdatePheromone(CColony& colony) {
 }
 
 std::string CASTravel::GetName() const {
-    return "Ant System";
+    return Params::Algorithm(AlgKind::AS).Name;
 }
 
 void CASTravel::WriteParams(AttrList& attributes) const {

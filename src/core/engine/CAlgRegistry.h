@@ -34,7 +34,7 @@ public:
 
     void Clear();
     /** Empties the registry and registers the six algorithms in start-up order:
-     *  "Ant Colony System" first, "Ant System" last. */
+     *  the order of Params::Algorithms(). */
     void RegisterAll();
 
 private:

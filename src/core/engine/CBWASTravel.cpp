@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "engine/ProcessSettings.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 
 uint8_t CBWASTravel::Travel(CColony& colony) {
     return SharedTravel(colony);
@@ -51,38 +53,23 @@ void CBWASTravel::UpdatePheromone(CColony& colony) {
 }
 
 std::string CBWASTravel::GetName() const {
-    return "Best-Worst Ant System";
+    return Params::Algorithm(AlgKind::BWAS).Name;
 }
 
 void CBWASTravel::WriteParams(AttrList& attributes) const {
     attributes.clear();
-    attributes.emplace_back("BwasFactor", Settings().BwasFactor);
-    attributes.emplace_back("BwasEvapFactor", Settings().BwasEvapFactor);
+    Params::WriteList(Params::BwasTable(), Settings(), attributes);
 }
 
 std::string CBWASTravel::GetParamsText() const {
     std::ostringstream t;
-    t << GetName() << ", "
-      << "BwasFactor"
-      << " = " << Settings().BwasFactor << ", "
-      << "BwasEvapFactor"
-      << " = " << Settings().BwasEvapFactor << "\n";
+    t << GetName() << ", " << Params::BwasFactor.Key << " = " << Settings().BwasFactor << ", "
+      << Params::BwasEvapFactor.Key << " = " << Settings().BwasEvapFactor << "\n";
     return t.str();
 }
 
 void CBWASTravel::ReadParams(const AttrList& a) {
-    if (a.size() != 2) {
-        return;
-    }
-    ProcessSettings s = Settings();
-    if (a[0].first == "BwasFactor") {
-        s.BwasFactor = AttrToDouble(a[0].second);
-    }
-    if (a[1].first == "BwasEvapFactor") {
-        s.BwasEvapFactor = AttrToDouble(a[1].second);
-    }
-    Settings().BwasFactor = s.BwasFactor;
-    Settings().BwasEvapFactor = s.BwasEvapFactor;
+    Params::ReadList(Params::BwasTable(), a);
 }
 
 std::string CBWASTravel::GetStatusText() const {

@@ -15,7 +15,7 @@ public:
     void WriteParams(AttrList& attributes) const override;
     /** "Best-Worst Ant System, BwasFactor = ..., BwasEvapFactor = ...": a comma after the name. */
     std::string GetParamsText() const override;
-    /** Takes a list of exactly two entries, "BwasFactor" then "BwasEvapFactor", each only when its
+    /** Takes a list of exactly two entries, those of Params::BwasTable() in order, each only when its
      *  key matches at its position. Throws std::invalid_argument (changing nothing) when a value
      *  does not convert. */
     void ReadParams(const AttrList& attributes) override;

@@ -46,6 +46,12 @@ public:
     int32_t LastReset = 0;
     int32_t NumOfResets = 0;
     int32_t MaxRun = 1000;
+    /** Run state the worker writes. Consecutive converged epochs: never saved, and it survives
+     *  runs, resets and InitRun. */
+    int32_t StagnationCount = 0;
+    /** Reset events since the last mutation point: saved with the mutation settings, set to 0 when
+     *  Apply starts a fresh colony. */
+    int32_t MutRstCnt = 0;
 
     /** Prepares a run on cityGraph: counters to 0, a copy of the graph, fifteen fresh ants.
      *  Throws std::invalid_argument when the graph has fewer than 10 vertices (the graph and

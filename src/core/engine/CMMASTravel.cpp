@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "engine/ProcessSettings.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 
 uint8_t CMMASTravel::Travel(CColony& colony) {
     return SharedTravel(colony);
@@ -88,59 +90,25 @@ void CMMASTravel::UpdatePheromone(CColony& colony) {
 }
 
 std::string CMMASTravel::GetName() const {
-    return "Min-Max Ant System";
+    return Params::Algorithm(AlgKind::MMAS).Name;
 }
 
 void CMMASTravel::WriteParams(AttrList& attributes) const {
-    const ProcessSettings& s = Settings();
     attributes.clear();
-    attributes.emplace_back("MmasMinPher", s.MmasMinPher);
-    attributes.emplace_back("MmasMaxPher", s.MmasMaxPher);
-    attributes.emplace_back("MmasUpdateMode", std::string(ModeName(s.MmasUpdateMode)));
-    attributes.emplace_back("MmasPeriodUpdate", s.MmasPeriodUpdate);
+    Params::WriteList(Params::MmasTable(), Settings(), attributes);
 }
 
 std::string CMMASTravel::GetParamsText() const {
     const ProcessSettings& s = Settings();
     std::ostringstream t;
-    t << GetName() << ": "
-      << "MmasMinPher"
-      << " = " << s.MmasMinPher << ", "
-      << "MmasMaxPher"
-      << " = " << s.MmasMaxPher << ", "
-      << "MmasUpdateMode"
-      << " = " << ModeName(s.MmasUpdateMode) << ", "
-      << "MmasPeriodUpdate"
-      << " = " << s.MmasPeriodUpdate << "\n";
+    t << GetName() << ": " << Params::MmasMinPher.Key << " = " << s.MmasMinPher << ", " << Params::MmasMaxPher.Key
+      << " = " << s.MmasMaxPher << ", " << Params::MmasUpdateMode.Key << " = " << ModeName(s.MmasUpdateMode) << ", "
+      << Params::MmasPeriodUpdate.Key << " = " << s.MmasPeriodUpdate << "\n";
     return t.str();
 }
 
 void CMMASTravel::ReadParams(const AttrList& a) {
-    if (a.size() != 4) {
-        return;
-    }
-    // Convert everything first so that a bad value changes nothing.
-    ProcessSettings s = Settings();
-    if (a[0].first == "MmasMinPher") {
-        s.MmasMinPher = AttrToDouble(a[0].second);
-    }
-    if (a[1].first == "MmasMaxPher") {
-        s.MmasMaxPher = AttrToDouble(a[1].second);
-    }
-    if (a[2].first == "MmasUpdateMode") {
-        const int32_t mode = ModeFromName(AttrToString(a[2].second));
-        if (mode >= 0) {
-            s.MmasUpdateMode = mode;
-        }
-    }
-    if (a[3].first == "MmasPeriodUpdate") {
-        s.MmasPeriodUpdate = AttrToInt(a[3].second);
-    }
-    ProcessSettings& live = Settings();
-    live.MmasMinPher = s.MmasMinPher;
-    live.MmasMaxPher = s.MmasMaxPher;
-    live.MmasUpdateMode = s.MmasUpdateMode;
-    live.MmasPeriodUpdate = s.MmasPeriodUpdate;
+    Params::ReadList(Params::MmasTable(), a);
 }
 
 std::string CMMASTravel::GetStatusText() const {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "engine/ProcessSettings.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 
 uint8_t CRASTravel::Travel(CColony& colony) {
     return SharedTravel(colony);
@@ -30,39 +32,23 @@ void CRASTravel::UpdatePheromone(CColony& colony) {
 }
 
 std::string CRASTravel::GetName() const {
-    return "Ranked Ant System";
+    return Params::Algorithm(AlgKind::RAS).Name;
 }
 
 void CRASTravel::WriteParams(AttrList& attributes) const {
     attributes.clear();
-    attributes.emplace_back("RasNmb", Settings().RasNmb);
-    attributes.emplace_back("RasFactor", Settings().RasFactor);
+    Params::WriteList(Params::RasTable(), Settings(), attributes);
 }
 
 std::string CRASTravel::GetParamsText() const {
     std::ostringstream s;
-    s << GetName() << ": "
-      << "RasNmb"
-      << " = " << Settings().RasNmb << ", "
-      << "RasFactor"
-      << " = " << Settings().RasFactor << "\n";
+    s << GetName() << ": " << Params::RasNmb.Key << " = " << Settings().RasNmb << ", " << Params::RasFactor.Key << " = "
+      << Settings().RasFactor << "\n";
     return s.str();
 }
 
 void CRASTravel::ReadParams(const AttrList& attributes) {
-    if (attributes.size() != 2) {
-        return;
-    }
-    // Convert both first so that a bad value changes nothing.
-    ProcessSettings s = Settings();
-    if (attributes[0].first == "RasNmb") {
-        s.RasNmb = AttrToInt(attributes[0].second);
-    }
-    if (attributes[1].first == "RasFactor") {
-        s.RasFactor = AttrToDouble(attributes[1].second);
-    }
-    Settings().RasNmb = s.RasNmb;
-    Settings().RasFactor = s.RasFactor;
+    Params::ReadList(Params::RasTable(), attributes);
 }
 
 std::string CRASTravel::GetStatusText() const {

@@ -14,7 +14,7 @@ public:
     /** (RasNmb, int32), (RasFactor, double). */
     void WriteParams(AttrList& attributes) const override;
     std::string GetParamsText() const override;
-    /** Takes a list of exactly two entries, "RasNmb" first and "RasFactor" second, each only when
+    /** Takes a list of exactly two entries, those of Params::RasTable() in order, each only when
      *  its key matches at its position. Throws std::invalid_argument (changing nothing) when a
      *  value does not convert. */
     void ReadParams(const AttrList& attributes) override;

@@ -47,6 +47,7 @@ ColonyApplyResult ApplyColony(const ColonyApplySettings& s, CitiesTable& cities,
     r.StartPher = cityGraph.Props().StartPher;
     colony.InitRun(s.MaxTests, cityGraph);
     if (colony.Curr_Epoch == 0) {
+        colony.MutRstCnt = 0;
         PrepareSettingsForNewRun(colony.Graph.VertexCount());
     }
     return r;

@@ -15,7 +15,7 @@ EpochOutcome CEpochStep::Run(CColony& colony, CASTravelBase& alg, const CollectF
     }
 
     m_resetInPreviousEpoch = false;
-    ProcessSettings& s = Settings();
+    const ProcessSettings& s = Settings();
     if (s.RstAllowed) {
         out.ResetCode = ResetTest(colony);
         if (out.ResetCode != RST_NONE) {
@@ -36,14 +36,14 @@ EpochOutcome CEpochStep::Run(CColony& colony, CASTravelBase& alg, const CollectF
 
     alg.UpdatePheromone(colony);
 
-    if (s.MutAllowed && s.MutRstCnt >= s.MutRstTrsh && s.MutPeriod != 0) {
+    if (s.MutAllowed && colony.MutRstCnt >= s.MutRstTrsh && s.MutPeriod != 0) {
         const int32_t d = out.Epoch - colony.LastReset;
         if (d / s.MutPeriod > 0 && d % s.MutPeriod == 0) {
             out.MutationPoint = true;
             if (colony.NumOfResets >= s.MutRstTrsh) {
                 Mutate(colony);
             }
-            s.MutRstCnt = 0;
+            colony.MutRstCnt = 0;
         }
     }
     return out;

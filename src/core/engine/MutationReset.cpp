@@ -6,26 +6,27 @@
 
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "params/ParamTables.h"
 
 int32_t ResetTest(CColony& colony) {
-    ProcessSettings& s = Settings();
+    const ProcessSettings& s = Settings();
     if (!s.RstAllowed || s.RstAction == RST_NONE) {
         throw std::invalid_argument("ResetTest: resets are not enabled");
     }
     const int32_t d = colony.CountEdgesNotIn(Ant_BestToDate, Ant_LastIterWorst);
     const auto n = static_cast<double>(colony.Graph.VertexCount());
     if (static_cast<double>(s.RstTrsh) / n >= static_cast<double>(d) / n) {
-        ++s.StagnationCount;
-        if (s.StagnationCount >= s.RstCntTrsh) {
-            s.StagnationCount = 0;
+        ++colony.StagnationCount;
+        if (colony.StagnationCount >= s.RstCntTrsh) {
+            colony.StagnationCount = 0;
             if (s.MutAllowed) {
-                ++s.MutRstCnt;
+                ++colony.MutRstCnt;
             }
             return s.RstAction;
         }
         return RST_NONE;
     }
-    s.StagnationCount = 0;
+    colony.StagnationCount = 0;
     return RST_NONE;
 }
 
@@ -173,7 +174,7 @@ const char* ResetActionText(int32_t action) {
     }
 }
 
-std::string MutationText(bool brief) {
+std::string MutationText(bool brief, int32_t mutRstCnt) {
     const ProcessSettings& s = Settings();
     std::ostringstream t;
     if (!s.MutAllowed) {
@@ -185,23 +186,15 @@ std::string MutationText(bool brief) {
         t << "\n";
         return t.str();
     }
-    t << ", "
-      << "MutMinPher"
-      << " = " << s.MutMinPher << ", "
-      << "MutMaxPher"
-      << " = " << s.MutMaxPher << ", "
-      << "MutPeriod"
-      << " = " << s.MutPeriod << ", "
-      << "MutRndTrsh"
-      << " = " << s.MutRndTrsh << ", "
-      << "MutRate"
-      << " = " << s.MutRate << ", "
-      << "MutStrength"
-      << " = " << s.MutStrength << ", "
-      << "MutRstTrsh"
-      << " = " << s.MutRstTrsh << ", "
-      << "MutRstCnt"
-      << " = " << s.MutRstCnt << "\n";
+    for (const ParamSpec* p : Params::MutationTable().subspan(1)) {
+        t << ", " << p->Key << " = ";
+        if (p->Type == ParamType::Real) {
+            t << Params::Get(*p, s);
+        } else {
+            t << static_cast<int32_t>(Params::Get(*p, s));
+        }
+    }
+    t << ", " << Params::MutRstCnt.Key << " = " << mutRstCnt << "\n";
     return t.str();
 }
 
@@ -217,113 +210,62 @@ std::string ResetText(bool brief) {
         t << "\n";
         return t.str();
     }
-    t << ", "
-      << "RstTrsh"
-      << " = " << s.RstTrsh << ", "
-      << "RstCntTrsh"
-      << " = " << s.RstCntTrsh << ", "
-      << "RstAction"
-      << " = " << ResetActionName(s.RstAction) << "\n";
+    t << ", " << Params::RstTrsh.Key << " = " << s.RstTrsh << ", " << Params::RstCntTrsh.Key << " = " << s.RstCntTrsh
+      << ", " << Params::RstAction.Key << " = " << ResetActionName(s.RstAction) << "\n";
     return t.str();
 }
 
-void WriteMutationSettings(AttrList& a) {
+namespace {
+
+/** The list of a setting group: its switch, then the rest only when the switch is on. */
+void WriteSwitchedList(ParamTable table, AttrList& a) {
     const ProcessSettings& s = Settings();
     a.clear();
-    a.emplace_back("MutAllowed", std::string(s.MutAllowed ? "true" : "false"));
-    if (!s.MutAllowed) {
-        return;
+    Params::WriteList(table.first(1), s, a);
+    if (Params::Get(*table.front(), s) != 0.0) {
+        Params::WriteList(table.subspan(1), s, a);
     }
-    a.emplace_back("MutMinPher", s.MutMinPher);
-    a.emplace_back("MutMaxPher", s.MutMaxPher);
-    a.emplace_back("MutPeriod", s.MutPeriod);
-    a.emplace_back("MutRndTrsh", s.MutRndTrsh);
-    a.emplace_back("MutRate", s.MutRate);
-    a.emplace_back("MutStrength", s.MutStrength);
-    a.emplace_back("MutRstTrsh", s.MutRstTrsh);
-    a.emplace_back("MutRstCnt", s.MutRstCnt);
 }
 
-void ReadMutationSettings(const AttrList& a) {
-    if (a.size() != 9) {
+} // namespace
+
+void WriteMutationSettings(AttrList& a, int32_t mutRstCnt) {
+    WriteSwitchedList(Params::MutationTable(), a);
+    if (Settings().MutAllowed) {
+        a.emplace_back(Params::MutRstCnt.Key, mutRstCnt);
+    }
+}
+
+void ReadMutationSettings(const AttrList& a, int32_t& mutRstCnt) {
+    const ParamTable table = Params::MutationTable();
+    if (a.size() != table.size() + 1) {
         return;
     }
     // Convert everything first so that a bad value changes nothing.
     ProcessSettings s = Settings();
-    auto key = [&a](size_t i, const char* name) { return a[i].first == name; };
-    if (key(0, "MutAllowed")) {
-        s.MutAllowed = AttrToBool(a[0].second);
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (a[i].first == table[i]->Key) {
+            Params::FromAttr(*table[i], a[i].second, s);
+        }
     }
-    if (key(1, "MutMinPher")) {
-        s.MutMinPher = AttrToDouble(a[1].second);
-    }
-    if (key(2, "MutMaxPher")) {
-        s.MutMaxPher = AttrToDouble(a[2].second);
-    }
-    if (key(3, "MutPeriod")) {
-        s.MutPeriod = AttrToInt(a[3].second);
-    }
-    if (key(4, "MutRndTrsh")) {
-        s.MutRndTrsh = AttrToDouble(a[4].second);
-    }
-    if (key(5, "MutRate")) {
-        s.MutRate = AttrToDouble(a[5].second);
-    }
-    if (key(6, "MutStrength")) {
-        s.MutStrength = AttrToDouble(a[6].second);
-    }
-    if (key(7, "MutRstTrsh")) {
-        s.MutRstTrsh = AttrToInt(a[7].second);
-    }
-    if (key(8, "MutRstCnt")) {
-        s.MutRstCnt = AttrToInt(a[8].second);
+    int32_t count = mutRstCnt;
+    if (a.back().first == Params::MutRstCnt.Key) {
+        count = AttrToInt(a.back().second);
     }
     Settings() = s;
+    mutRstCnt = count;
 }
 
 void WriteResetSettings(AttrList& a) {
-    const ProcessSettings& s = Settings();
-    a.clear();
-    a.emplace_back("RstAllowed", std::string(s.RstAllowed ? "true" : "false"));
-    if (!s.RstAllowed) {
-        return;
-    }
-    a.emplace_back("RstTrsh", s.RstTrsh);
-    a.emplace_back("RstCntTrsh", s.RstCntTrsh);
-    a.emplace_back("RstAction", std::string(ResetActionName(s.RstAction)));
+    WriteSwitchedList(Params::ResetTable(), a);
 }
 
 void ReadResetSettings(const AttrList& a) {
-    if (a.size() != 4) {
-        return;
-    }
-    ProcessSettings s = Settings();
-    if (a[0].first == "RstAllowed") {
-        s.RstAllowed = AttrToBool(a[0].second);
-    }
-    if (a[1].first == "RstTrsh") {
-        s.RstTrsh = AttrToInt(a[1].second);
-    }
-    if (a[2].first == "RstCntTrsh") {
-        s.RstCntTrsh = AttrToInt(a[2].second);
-    }
-    if (a[3].first == "RstAction") {
-        // The three file names differ in their first character.
-        const std::string text = AttrToString(a[3].second);
-        if (!text.empty()) {
-            for (int32_t action = RST_NO_PHER_RST; action <= RST_END_RUN; ++action) {
-                if (text[0] == ResetActionName(action)[0]) {
-                    s.RstAction = action;
-                }
-            }
-        }
-    }
-    Settings() = s;
+    Params::ReadList(Params::ResetTable(), a);
 }
 
 void PrepareSettingsForNewRun(int32_t citiesNum) {
     ProcessSettings& s = Settings();
-    s.MutRstCnt = 0;
     if (!s.RstAllowed) {
         s.MutRstTrsh = 0;
     }

@@ -28,7 +28,8 @@ enum ResetAction : int32_t {
 
 /**
  * The process-wide values shared by the dialogs that edit them, the algorithms and statistics
- * that use them and the files that store them. The defaults are the start-up values.
+ * that use them and the files that store them. The defaults are the start-up values. What the
+ * worker counts during a run (the stagnation counter, MutRstCnt) lives with the colony instead.
  */
 struct ProcessSettings {
     // Elitist and ranked ant systems
@@ -57,15 +58,12 @@ struct ProcessSettings {
     double MutRate = 0.3;
     double MutStrength = 0.4;
     int32_t MutRstTrsh = 0;
-    int32_t MutRstCnt = 0;
 
     // Pheromone resets (restarts)
     bool RstAllowed = false;
     int32_t RstTrsh = 1;
     int32_t RstCntTrsh = 2;
     int32_t RstAction = RST_RESET;
-    /** Consecutive converged epochs; never saved. */
-    int32_t StagnationCount = 0;
 
     // Statistics
     int32_t StatMask = 0x01;

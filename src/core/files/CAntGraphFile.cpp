@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "files/XmlFile.h"
+#include "params/ParamTables.h"
 
 std::vector<int32_t> CAntGraphFile::TourWalk(const CColonyGraph& g) {
     std::vector<int32_t> walk;
@@ -88,10 +89,10 @@ FileResult WriteTo(std::ostream& out, const CColony& snapshot, const AttrList& a
         SetIntAttr(gp, "StartID", p.StartID);
         SetTextAttr(gp, "GraphName", p.GraphName);
         SetDoubleAttr(gp, "StartPher", p.StartPher);
-        SetDoubleAttr(gp, "Alpha", p.Alpha);
-        SetDoubleAttr(gp, "Beta", p.Beta);
-        SetDoubleAttr(gp, "Evap", p.Evap);
-        SetFloatAttr(gp, "CitiesExtent", p.CitiesExtent);
+        SetDoubleAttr(gp, Params::Alpha.Key, p.Alpha);
+        SetDoubleAttr(gp, Params::Beta.Key, p.Beta);
+        SetDoubleAttr(gp, Params::Evap.Key, p.Evap);
+        SetFloatAttr(gp, Params::CitiesExtent.Key, p.CitiesExtent);
 
         SetAttrList(AppendRootChild(root, "Alg_Params"), algParams);
         SetAttrList(AppendRootChild(root, "Mutations"), mutations);

@@ -6,6 +6,7 @@
 #include "files/CFileError.h"
 #include "files/CXmlAttrs.h"
 #include "files/XmlFile.h"
+#include "params/ParamTables.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ FileResult WriteTo(std::ostream& out, const CitiesTable& cities, float extent) {
         pugi::xml_node root = StartXmlDocument(doc, CCitiesFile::RootName);
         pugi::xml_node list = AppendRootChild(root, "Cities");
         SetUIntAttr(list, "Number", static_cast<uint32_t>(cities.size()));
-        SetFloatAttr(list, "CitiesExtent", extent);
+        SetFloatAttr(list, Params::CitiesExtent.Key, extent);
         for (const auto& [key, city] : cities) {
             pugi::xml_node c = list.append_child("City");
             SetIntAttr(c, "ID", city.id);
@@ -66,7 +67,7 @@ FileResult CCitiesFile::Read(std::string_view data, CitiesTable& cities, float& 
         }
         const CXmlAttrs headAttrs(head, style);
         const uint32_t number = headAttrs.UInt("Number");
-        const float newExtent = headAttrs.Float("CitiesExtent");
+        const float newExtent = headAttrs.Float(Params::CitiesExtent.Key);
         if (number < 3) {
             FailRead(style, MsgNotEnough);
         }

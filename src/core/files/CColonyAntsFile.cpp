@@ -5,6 +5,7 @@
 
 #include "engine/MutationReset.h"
 #include "files/XmlFile.h"
+#include "params/ParamTables.h"
 
 namespace {
 
@@ -15,10 +16,10 @@ void WriteGraphProps(pugi::xml_node node, const CGraphProps& p) {
     SetIntAttr(node, "StartID", p.StartID);
     SetTextAttr(node, "GraphName", p.GraphName);
     SetDoubleAttr(node, "StartPher", p.StartPher);
-    SetDoubleAttr(node, "Alpha", p.Alpha);
-    SetDoubleAttr(node, "Beta", p.Beta);
-    SetDoubleAttr(node, "Evap", p.Evap);
-    SetFloatAttr(node, "CitiesExtent", p.CitiesExtent);
+    SetDoubleAttr(node, Params::Alpha.Key, p.Alpha);
+    SetDoubleAttr(node, Params::Beta.Key, p.Beta);
+    SetDoubleAttr(node, Params::Evap.Key, p.Evap);
+    SetFloatAttr(node, Params::CitiesExtent.Key, p.CitiesExtent);
 }
 
 FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase* alg) {
@@ -29,7 +30,7 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
             alg->WriteParams(algParams);
         }
         AttrList mutations;
-        WriteMutationSettings(mutations);
+        WriteMutationSettings(mutations, colony.MutRstCnt);
         AttrList reset;
         WriteResetSettings(reset);
         const CGraphProps props = colony.Graph.Props();

@@ -13,6 +13,7 @@
 #include "files/CXmlAttrs.h"
 #include "files/ParamLists.h"
 #include "files/XmlFile.h"
+#include "params/ParamTables.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
             alg->WriteParams(list);
         }
         SetAttrList(AppendRootChild(root, "Alg_Params"), list);
-        WriteMutationSettings(list);
+        WriteMutationSettings(list, colony.MutRstCnt);
         SetAttrList(AppendRootChild(root, "Mutations"), list);
         WriteResetSettings(list);
         SetAttrList(AppendRootChild(root, "Reset"), list);
@@ -85,10 +86,10 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         SetIntAttr(gp, "StartID", p.StartID);
         SetTextAttr(gp, "GraphName", p.GraphName);
         SetDoubleAttr(gp, "StartPher", p.StartPher);
-        SetDoubleAttr(gp, "Alpha", p.Alpha);
-        SetDoubleAttr(gp, "Beta", p.Beta);
-        SetDoubleAttr(gp, "Evap", p.Evap);
-        SetFloatAttr(gp, "CitiesExtent", p.CitiesExtent);
+        SetDoubleAttr(gp, Params::Alpha.Key, p.Alpha);
+        SetDoubleAttr(gp, Params::Beta.Key, p.Beta);
+        SetDoubleAttr(gp, Params::Evap.Key, p.Evap);
+        SetFloatAttr(gp, Params::CitiesExtent.Key, p.CitiesExtent);
 
         for (int32_t u = 0; u < g.VertexCount(); ++u) {
             const CVertex v = g.Vertex(u);
@@ -126,8 +127,8 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         }
 
         pugi::xml_node st = AppendRootChild(root, "Stat");
-        SetDoubleAttr(st, "BranchTrsh", Settings().BranchTrsh);
-        SetIntAttr(st, "StatMask", Settings().StatMask);
+        SetDoubleAttr(st, Params::BranchTrsh.Key, Settings().BranchTrsh);
+        SetIntAttr(st, Params::StatMask.Key, Settings().StatMask);
 
         SaveXml(doc, out);
         return FileResult::Success();
@@ -199,10 +200,10 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
     props.GraphID = pa.Int("GraphID");
     props.StartID = pa.Int("StartID");
     props.StartPher = pa.Double("StartPher");
-    props.Alpha = pa.Double("Alpha");
-    props.Beta = pa.Double("Beta");
-    props.Evap = pa.Double("Evap");
-    props.CitiesExtent = CConfigGraphFile::ClampExtent(pa.Float("CitiesExtent"));
+    props.Alpha = pa.Double(Params::Alpha.Key);
+    props.Beta = pa.Double(Params::Beta.Key);
+    props.Evap = pa.Double(Params::Evap.Key);
+    props.CitiesExtent = CConfigGraphFile::ClampExtent(pa.Float(Params::CitiesExtent.Key));
     props.GraphName = pa.Text("GraphName");
 
     // The count is checked before the skeleton of n * (n - 1) edges is made for it.
@@ -350,8 +351,8 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
         FailRead(style, CColonyGraphFile::MsgStat);
     }
     const CXmlAttrs sa(stats.front(), style);
-    d.BranchTrsh = sa.Double("BranchTrsh");
-    d.StatMask = sa.Int("StatMask");
+    d.BranchTrsh = sa.Double(Params::BranchTrsh.Key);
+    d.StatMask = sa.Int(Params::StatMask.Key);
 
     if (!CAlgRegistry::Instance().Contains(d.AlgName)) {
         FailRead(style, CColonyGraphFile::MsgUnknownAlg);
@@ -431,6 +432,10 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
 
         CColony colony = data.Colony;
         colony.Graph = data.Graph;
+        // The stagnation counter is never saved and survives a load; MutRstCnt comes with the
+        // mutation settings, and stays when the file brings none.
+        colony.StagnationCount = targets.Colony.StagnationCount;
+        colony.MutRstCnt = targets.Colony.MutRstCnt;
         // A working ant the file did not bring would leave the run without it.
         for (int32_t i = 0; i < kAntsNumber; ++i) {
             if (!colony.Ants.contains(i)) {
@@ -472,7 +477,7 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
 
         std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create(data.AlgName);
         alg->ReadParams(data.AlgParams);
-        ReadMutationSettings(data.Mutations);
+        ReadMutationSettings(data.Mutations, colony.MutRstCnt);
         ReadResetSettings(data.Reset);
         Settings().StatMask = data.StatMask;
         Settings().BranchTrsh = data.BranchTrsh;

@@ -6,6 +6,7 @@
 #include "files/CFileError.h"
 #include "files/CXmlAttrs.h"
 #include "files/XmlFile.h"
+#include "params/ParamTables.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ FileResult WriteTo(std::ostream& out, const CColonyGraph& graph) {
         SetBoolAttr(props, "SymMut", p.SymMut);
         SetBoolAttr(props, "SymDist", p.SymDist);
         SetDoubleAttr(props, "StartPher", p.StartPher);
-        SetFloatAttr(props, "CitiesExtent", p.CitiesExtent);
+        SetFloatAttr(props, Params::CitiesExtent.Key, p.CitiesExtent);
         for (int32_t u = 0; u < graph.VertexCount(); ++u) {
             const CVertex v = graph.Vertex(u);
             pugi::xml_node vertex = AppendRootChild(root, "Vertex");
@@ -50,13 +51,15 @@ FileResult WriteTo(std::ostream& out, const CColonyGraph& graph) {
 } // namespace
 
 float CConfigGraphFile::ClampExtent(float extent) {
-    if (extent > 1.0f && extent < 100.0f) {
+    const auto lo = static_cast<float>(Params::CitiesExtent.Lo);
+    const auto hi = static_cast<float>(Params::CitiesExtent.Hi);
+    if (extent > lo && extent < hi) {
         return extent;
     }
-    if (extent >= 100.0f) {
-        return 100.0f;
+    if (extent >= hi) {
+        return hi;
     }
-    return 1.0f;
+    return lo;
 }
 
 FileResult CConfigGraphFile::Write(std::ostream& out, const CColonyGraph& graph) {
@@ -89,7 +92,7 @@ FileResult CConfigGraphFile::Read(std::string_view data, CColonyGraph& cityGraph
         props.SymMut = pa.Bool("SymMut");
         props.SymDist = pa.Bool("SymDist");
         props.StartPher = pa.Double("StartPher");
-        props.CitiesExtent = ClampExtent(pa.Float("CitiesExtent"));
+        props.CitiesExtent = ClampExtent(pa.Float(Params::CitiesExtent.Key));
         graph.SetProps(props);
 
         const auto vertices = ElementsByName(root, "Vertex");

@@ -5,6 +5,7 @@
 
 #include "engine/CAlgRegistry.h"
 #include "engine/MutationReset.h"
+#include "params/ParamTables.h"
 
 bool SettingsAreSound(const ProcessSettings& s) {
     const double reals[] = {s.EasFactor,      s.RasFactor,        s.MmasMinPher,   s.MmasMaxPher, s.BwasFactor,
@@ -16,9 +17,12 @@ bool SettingsAreSound(const ProcessSettings& s) {
         }
     }
     // Periods divide epoch counts; the ranking has ten working ants (and the best to date).
-    return s.MutPeriod >= 1 && s.MmasPeriodUpdate >= 1 && s.RasNmb <= 11 && s.MmasUpdateMode >= 0 &&
-           s.MmasUpdateMode <= 3 && s.AcsPherSource >= 0 && s.AcsPherSource <= 3 && s.RstAction >= RST_NO_PHER_RST &&
-           s.RstAction <= RST_END_RUN;
+    const auto isChoice = [&s](const ParamSpec& p) {
+        const double v = Params::Get(p, s);
+        return v >= 0 && v < p.ChoiceCount;
+    };
+    return s.MutPeriod >= 1 && s.MmasPeriodUpdate >= 1 && s.RasNmb <= 11 && isChoice(Params::MmasUpdateMode) &&
+           isChoice(Params::AcsPherSource) && isChoice(Params::RstAction);
 }
 
 bool ParamListsAcceptable(const std::string& algName, const AttrList& algParams, const AttrList& mutations,
@@ -33,7 +37,8 @@ bool ParamListsAcceptable(const std::string& algName, const AttrList& algParams,
     try {
         auto alg = registry.Create(algName);
         alg->ReadParams(algParams);
-        ReadMutationSettings(mutations);
+        int32_t mutRstCnt = 0;
+        ReadMutationSettings(mutations, mutRstCnt);
         ReadResetSettings(reset);
         ok = SettingsAreSound(Settings());
     } catch (const std::exception&) {

@@ -11,7 +11,7 @@ public:
     int32_t GetID() const override {
         return STAT_BRANCH;
     }
-    /** Takes the "BranchTrsh" setting as the working threshold. */
+    /** Takes the branch threshold setting as the working threshold. */
     void OnCreate() override;
     void Collect(const CColony& colony) override;
     int32_t UpdateCharts(CChartContainerData& charts, int32_t initEpoch) override;

@@ -13,6 +13,8 @@
 #include "engine/ColonyApply.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"
 #include "run/CRunEngine.h"
 #include "stats/StatRegistry.h"
@@ -142,7 +144,7 @@ void CMyrvexDlg::InitDialog() {
 
     CAlgRegistry& registry = CAlgRegistry::Instance();
     registry.RegisterAll();
-    m_alg = registry.Create("Ant System");
+    m_alg = registry.Create(Params::Algorithm(AlgKind::AS).Name);
     {
         QSignalBlocker blockAlg(m_c.cmbAlg);
         const std::vector<std::string>& names = registry.Names();
@@ -232,9 +234,9 @@ void CMyrvexDlg::DoApply() {
     s.Extent = static_cast<float>(m_c.sldExtent->GetValue());
     s.MaxTests = static_cast<int32_t>(m_c.sldMaxTests->GetValue());
     s.Symmetric = m_c.MenuAction(ID_OPTIONS_SYMMETRICAL)->isChecked();
-    s.Alpha = CSliderGdiCtrl::RoundTo(3, m_c.sldAlpha->GetValue());
-    s.Beta = CSliderGdiCtrl::RoundTo(3, m_c.sldBeta->GetValue());
-    s.Evap = CSliderGdiCtrl::RoundTo(3, m_c.sldEvap->GetValue());
+    s.Alpha = CSliderGdiCtrl::RoundTo(Params::Alpha.Precision, m_c.sldAlpha->GetValue());
+    s.Beta = CSliderGdiCtrl::RoundTo(Params::Beta.Precision, m_c.sldBeta->GetValue());
+    s.Evap = CSliderGdiCtrl::RoundTo(Params::Evap.Precision, m_c.sldEvap->GetValue());
     s.AlgName = m_alg->GetName();
     s.LastCitiesNum = m_citiesNum;
     s.LastExtent = m_extent;

@@ -3,6 +3,7 @@
 #include "app/RunStateTable.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrlT.h"
+#include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"
 #include "views/CCitiesChart.h"
 #include "views/CStCities.h"
@@ -143,21 +144,23 @@ void CMainControls::SetStatus(int part, const QString& text) const {
 
 CMainControls MainLayout::Build(QDialog* window) {
     CMainControls c;
-    auto makeSlider = [](CSliderGdiCtrl* s, int id, const char* name, const char* caption) {
+    auto makeSlider = [](CSliderGdiCtrl* s, int id, const char* name, const ParamSpec& p) {
         s->setObjectName(QString::fromLatin1(name));
         s->SetCtrlID(id);
-        s->SetCaption(Q(caption));
+        s->SetCaption(Q(p.Caption));
         s->setMinimumSize(150, 34);
         s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         return s;
     };
-    c.sldAlpha = makeSlider(new CSliderGdiCtrlT<double>(window), IDC_SLIDER_ALPHA, "sliderAlpha", "ALPHA");
-    c.sldBeta = makeSlider(new CSliderGdiCtrlT<double>(window), IDC_SLIDER_BETA, "sliderBeta", "BETA");
-    c.sldEvap = makeSlider(new CSliderGdiCtrlT<double>(window), IDC_SLIDER_EVAP, "sliderEvap", "EVAPORATION");
-    c.sldExtent = makeSlider(new CSliderGdiCtrlT<float>(window), IDC_SLIDER_EXTENT, "sliderExtent", "CITIES EXTENT");
+    c.sldAlpha = makeSlider(new CSliderGdiCtrlT<double>(window), IDC_SLIDER_ALPHA, "sliderAlpha", Params::Alpha);
+    c.sldBeta = makeSlider(new CSliderGdiCtrlT<double>(window), IDC_SLIDER_BETA, "sliderBeta", Params::Beta);
+    c.sldEvap = makeSlider(new CSliderGdiCtrlT<double>(window), IDC_SLIDER_EVAP, "sliderEvap", Params::Evap);
+    c.sldExtent =
+        makeSlider(new CSliderGdiCtrlT<float>(window), IDC_SLIDER_EXTENT, "sliderExtent", Params::CitiesExtent);
     c.sldCitiesNum =
-        makeSlider(new CSliderGdiCtrlT<int>(window), IDC_SLIDER_CITIES_NUM, "sliderCitiesNum", "NUMBER OF CITIES");
-    c.sldMaxTests = makeSlider(new CSliderGdiCtrlT<int>(window), IDC_SLIDER_MAX_TESTS, "sliderMaxTests", "MAX TESTS");
+        makeSlider(new CSliderGdiCtrlT<int>(window), IDC_SLIDER_CITIES_NUM, "sliderCitiesNum", Params::CitiesNum);
+    c.sldMaxTests =
+        makeSlider(new CSliderGdiCtrlT<int>(window), IDC_SLIDER_MAX_TESTS, "sliderMaxTests", Params::MaxTests);
 
     c.cmbAlg = new QComboBox(window);
     c.cmbAlg->setObjectName(QStringLiteral("comboAlg"));
@@ -303,12 +306,13 @@ void MainLayout::InitContents(const CMainControls& c) {
     QSignalBlocker blockStop(c.btnStop);
     c.btnStop->setChecked(false);
 
-    c.sldAlpha->SetRange(3, 0.2, 5.0, 1.0);
-    c.sldBeta->SetRange(3, 0.2, 5.0, 1.0);
-    c.sldEvap->SetRange(3, 0.0, 0.8, 0.1);
-    c.sldExtent->SetRange(1, 1.0, 100.0, 1.0);
-    c.sldCitiesNum->SetRange(0, 10, 100, 20);
-    c.sldMaxTests->SetRange(-2, 1000, 10000, 1000);
+    const std::pair<CSliderGdiCtrl*, const ParamSpec*> sliders[] = {
+        {c.sldAlpha, &Params::Alpha},         {c.sldBeta, &Params::Beta},           {c.sldEvap, &Params::Evap},
+        {c.sldExtent, &Params::CitiesExtent}, {c.sldCitiesNum, &Params::CitiesNum}, {c.sldMaxTests, &Params::MaxTests},
+    };
+    for (const auto& [slider, p] : sliders) {
+        slider->SetRange(p->Precision, p->Lo, p->Hi, Params::Default(*p));
+    }
 
     {
         QSignalBlocker blockGen(c.cmbGen);

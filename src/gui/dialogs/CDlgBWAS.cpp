@@ -1,30 +1,20 @@
 #include "dialogs/CDlgBWAS.h"
 
 #include "engine/ProcessSettings.h"
+#include "params/ParamTables.h"
 
 #include <QBoxLayout>
 
-namespace {
-constexpr double kFactorMin = 0.01;
-constexpr double kFactorMax = 1.0;
-constexpr double kEvapMin = 0.0;
-constexpr double kEvapMax = 5.0;
-constexpr int32_t kPrecision = 3;
-} // namespace
-
 CDlgBWAS::CDlgBWAS(QWidget* parent) : CDlgParamBase(parent, IDD, QStringLiteral("Worst Ant Evaporation Factor")) {
-    const ProcessSettings defaults;
-    m_pFactor = MakeSlider<double>(IDC_BWAS_FACTOR, QStringLiteral("BwasFactor"), QStringLiteral("WAS FACTOR"),
-                                   kPrecision, kFactorMin, kFactorMax, defaults.BwasFactor);
-    m_pEvap = MakeSlider<double>(IDC_BWAS_EVAP, QStringLiteral("BwasEvapFactor"), QStringLiteral("WORST ANT EVAP"),
-                                 kPrecision, kEvapMin, kEvapMax, defaults.BwasEvapFactor);
+    m_pFactor = MakeSlider(IDC_BWAS_FACTOR, Params::BwasFactor);
+    m_pEvap = MakeSlider(IDC_BWAS_EVAP, Params::BwasEvapFactor);
     Body()->addWidget(m_pFactor);
     Body()->addWidget(m_pEvap);
 }
 
 void CDlgBWAS::LoadControls() {
-    LoadSlider(m_pFactor, kPrecision, kFactorMin, kFactorMax, Settings().BwasFactor);
-    LoadSlider(m_pEvap, kPrecision, kEvapMin, kEvapMax, Settings().BwasEvapFactor);
+    LoadSlider(m_pFactor, Params::BwasFactor, Settings().BwasFactor);
+    LoadSlider(m_pEvap, Params::BwasEvapFactor, Settings().BwasEvapFactor);
 }
 
 void CDlgBWAS::StoreControls() {

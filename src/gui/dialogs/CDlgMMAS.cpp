@@ -2,6 +2,7 @@
 
 #include "engine/CMMASTravel.h"
 #include "engine/ProcessSettings.h"
+#include "params/ParamTables.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -10,26 +11,12 @@
 
 using SliderGdi::CSliderGdiCtrl;
 
-namespace {
-constexpr double kMinLo = 0.0;
-constexpr double kMinHi = 5.5;
-constexpr double kMaxLo = 0.1;
-constexpr double kMaxHi = 6.0;
-constexpr double kPeriodLo = 2.0;
-constexpr double kPeriodHi = 25.0;
-constexpr int32_t kPrecision = 3;
-constexpr int kModeCount = 4;
-} // namespace
-
 CDlgMMAS::CDlgMMAS(QWidget* parent) : CDlgParamBase(parent, IDD, QStringLiteral("Min-Max Pheromone Levels")) {
-    const ProcessSettings defaults;
 
     auto* levels = new QGroupBox(QStringLiteral("Set Min and Max Pheromone Levels"), this);
     auto* levelsLayout = new QVBoxLayout(levels);
-    m_pMin = MakeSlider<double>(IDC_MIN_PHER, QStringLiteral("MmasMinPher"), QStringLiteral("MIN PHEROMONE"),
-                                kPrecision, kMinLo, kMinHi, defaults.MmasMinPher);
-    m_pMax = MakeSlider<double>(IDC_MAX_PHER, QStringLiteral("MmasMaxPher"), QStringLiteral("MAX PHEROMONE"),
-                                kPrecision, kMaxLo, kMaxHi, defaults.MmasMaxPher);
+    m_pMin = MakeSlider(IDC_MIN_PHER, Params::MmasMinPher);
+    m_pMax = MakeSlider(IDC_MAX_PHER, Params::MmasMaxPher);
     levelsLayout->addWidget(m_pMin);
     levelsLayout->addWidget(m_pMax);
     auto* note = new QLabel(QStringLiteral("MIN can't be greater than MAX!"), levels);
@@ -40,15 +27,13 @@ CDlgMMAS::CDlgMMAS(QWidget* parent) : CDlgParamBase(parent, IDD, QStringLiteral(
     auto* update = new QGroupBox(QStringLiteral("Ant for Pheromone Update"), this);
     auto* updateLayout = new QVBoxLayout(update);
     m_pMode = new QComboBox(update);
-    m_pMode->setObjectName(QStringLiteral("MmasUpdateMode"));
-    for (int mode = 0; mode < kModeCount; ++mode) {
-        m_pMode->addItem(QString::fromUtf8(CMMASTravel::ModeName(mode)));
+    m_pMode->setObjectName(QString::fromUtf8(Params::MmasUpdateMode.Key));
+    for (int mode = 0; mode < Params::MmasUpdateMode.ChoiceCount; ++mode) {
+        m_pMode->addItem(QString::fromUtf8(Params::MmasUpdateMode.ChoiceName(mode)));
     }
-    m_pMode->setCurrentIndex(defaults.MmasUpdateMode);
+    m_pMode->setCurrentIndex(static_cast<int>(Params::Default(Params::MmasUpdateMode)));
     updateLayout->addWidget(m_pMode);
-    m_pPeriod =
-        MakeSlider<int>(IDC_PERIOD, QStringLiteral("MmasPeriodUpdate"), QStringLiteral("Period to Use Best Ant"), 0,
-                        kPeriodLo, kPeriodHi, defaults.MmasPeriodUpdate);
+    m_pPeriod = MakeSlider(IDC_PERIOD, Params::MmasPeriodUpdate);
     updateLayout->addWidget(m_pPeriod);
     Body()->addWidget(update);
 
@@ -60,13 +45,13 @@ CDlgMMAS::CDlgMMAS(QWidget* parent) : CDlgParamBase(parent, IDD, QStringLiteral(
 
 void CDlgMMAS::LoadControls() {
     const ProcessSettings& s = Settings();
-    LoadSlider(m_pMin, kPrecision, kMinLo, kMinHi, s.MmasMinPher);
-    LoadSlider(m_pMax, kPrecision, kMaxLo, kMaxHi, s.MmasMaxPher);
+    LoadSlider(m_pMin, Params::MmasMinPher, s.MmasMinPher);
+    LoadSlider(m_pMax, Params::MmasMaxPher, s.MmasMaxPher);
     // A mode the list does not hold keeps the previous selection.
-    if (s.MmasUpdateMode >= 0 && s.MmasUpdateMode < kModeCount) {
+    if (s.MmasUpdateMode >= 0 && s.MmasUpdateMode < Params::MmasUpdateMode.ChoiceCount) {
         m_pMode->setCurrentIndex(s.MmasUpdateMode);
     }
-    LoadSlider(m_pPeriod, 0, kPeriodLo, kPeriodHi, s.MmasPeriodUpdate);
+    LoadSlider(m_pPeriod, Params::MmasPeriodUpdate, s.MmasPeriodUpdate);
     EnablePeriod();
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/CDlgMut.h"
 
 #include "engine/ProcessSettings.h"
+#include "params/ParamTables.h"
 #include "views/CStRes.h"
 
 #include <QBoxLayout>
@@ -13,39 +14,22 @@
 using SliderGdi::CSliderGdiCtrl;
 
 namespace {
-constexpr double kPherLo = 0.0;
-constexpr double kPherHi = 15.0;
-constexpr double kPeriodLo = 1.0;
-constexpr double kPeriodHi = 1000.0;
-constexpr double kUnitLo = 0.0;
-constexpr double kUnitHi = 1.0;
-constexpr double kWaitLo = 0.0;
-constexpr double kWaitHi = 10.0;
-constexpr int32_t kPrecision = 3;
 /** The least gap between the two pheromone limits while the user moves them. */
 constexpr double kPherGap = 1.0;
 } // namespace
 
 CDlgMut::CDlgMut(QWidget* parent) : CDlgParamBase(parent, IDD, QStringLiteral("Pheromone Mutations")) {
-    const ProcessSettings defaults;
-    m_pAllow = new QCheckBox(QStringLiteral("Allow Mutationa"), this);
-    m_pAllow->setObjectName(QStringLiteral("MutAllowed"));
+    m_pAllow = new QCheckBox(QString::fromUtf8(Params::MutAllowed.Caption), this);
+    m_pAllow->setObjectName(QString::fromUtf8(Params::MutAllowed.Key));
     Body()->addWidget(m_pAllow);
 
-    m_pMinPher = MakeSlider<double>(IDC_MIN_PHER, QStringLiteral("MutMinPher"), QStringLiteral("MIN MUT PHER"),
-                                    kPrecision, kPherLo, kPherHi, defaults.MutMinPher);
-    m_pMaxPher = MakeSlider<double>(IDC_MAX_PHER, QStringLiteral("MutMaxPher"), QStringLiteral("MAX MUT PHER"),
-                                    kPrecision, kPherLo, kPherHi, defaults.MutMaxPher);
-    m_pPeriod = MakeSlider<int>(IDC_PERIOD, QStringLiteral("MutPeriod"), QStringLiteral("MUT. PERIOD"), 0, kPeriodLo,
-                                kPeriodHi, defaults.MutPeriod);
-    m_pSelTrsh = MakeSlider<double>(IDC_SEL_TRSH, QStringLiteral("MutRndTrsh"), QStringLiteral("SEL. THRESHOLD"),
-                                    kPrecision, kUnitLo, kUnitHi, defaults.MutRndTrsh);
-    m_pRate = MakeSlider<double>(IDC_RATE, QStringLiteral("MutRate"), QStringLiteral("MUT_RATE"), kPrecision, kUnitLo,
-                                 kUnitHi, defaults.MutRate);
-    m_pWaitRst = MakeSlider<int>(IDC_WAIT_RST, QStringLiteral("MutRstTrsh"), QStringLiteral("WAIT FOR RST"), 0, kWaitLo,
-                                 kWaitHi, defaults.MutRstTrsh);
-    m_pStrength = MakeSlider<double>(IDC_STRENGTH, QStringLiteral("MutStrength"), QStringLiteral("MUT. STRENGTH"),
-                                     kPrecision, kUnitLo, kUnitHi, defaults.MutStrength);
+    m_pMinPher = MakeSlider(IDC_MIN_PHER, Params::MutMinPher);
+    m_pMaxPher = MakeSlider(IDC_MAX_PHER, Params::MutMaxPher);
+    m_pPeriod = MakeSlider(IDC_PERIOD, Params::MutPeriod);
+    m_pSelTrsh = MakeSlider(IDC_SEL_TRSH, Params::MutRndTrsh);
+    m_pRate = MakeSlider(IDC_RATE, Params::MutRate);
+    m_pWaitRst = MakeSlider(IDC_WAIT_RST, Params::MutRstTrsh);
+    m_pStrength = MakeSlider(IDC_STRENGTH, Params::MutStrength);
 
     auto* grid = new QGridLayout();
     CSliderGdiCtrl* order[] = {m_pMinPher, m_pMaxPher, m_pPeriod, m_pSelTrsh, m_pRate, m_pWaitRst, m_pStrength};
@@ -92,13 +76,13 @@ void CDlgMut::LoadControls() {
     }
     const QSignalBlocker block(m_pAllow);
     m_pAllow->setChecked(s.MutAllowed);
-    LoadSlider(m_pMinPher, kPrecision, kPherLo, kPherHi, s.MutMinPher);
-    LoadSlider(m_pMaxPher, kPrecision, kPherLo, kPherHi, s.MutMaxPher);
-    LoadSlider(m_pPeriod, 0, kPeriodLo, kPeriodHi, s.MutPeriod);
-    LoadSlider(m_pSelTrsh, kPrecision, kUnitLo, kUnitHi, s.MutRndTrsh);
-    LoadSlider(m_pRate, kPrecision, kUnitLo, kUnitHi, s.MutRate);
-    LoadSlider(m_pWaitRst, 0, kWaitLo, kWaitHi, s.MutRstTrsh);
-    LoadSlider(m_pStrength, kPrecision, kUnitLo, kUnitHi, s.MutStrength);
+    LoadSlider(m_pMinPher, Params::MutMinPher, s.MutMinPher);
+    LoadSlider(m_pMaxPher, Params::MutMaxPher, s.MutMaxPher);
+    LoadSlider(m_pPeriod, Params::MutPeriod, s.MutPeriod);
+    LoadSlider(m_pSelTrsh, Params::MutRndTrsh, s.MutRndTrsh);
+    LoadSlider(m_pRate, Params::MutRate, s.MutRate);
+    LoadSlider(m_pWaitRst, Params::MutRstTrsh, s.MutRstTrsh);
+    LoadSlider(m_pStrength, Params::MutStrength, s.MutStrength);
     EnableControls();
     WriteResult();
 }

@@ -55,6 +55,22 @@ void CDlgParamBase::SetupSlider(CSliderGdiCtrl* slider, int ctrlId, const QStrin
     slider->SetRange(precision, minValue, maxValue, std::clamp(initial, minValue, maxValue));
 }
 
+CSliderGdiCtrl* CDlgParamBase::MakeSlider(int ctrlId, const ParamSpec& p, int32_t cities) {
+    CSliderGdiCtrl* slider = nullptr;
+    if (p.Type == ParamType::Int) {
+        slider = new SliderGdi::CSliderGdiCtrlT<int>(this);
+    } else {
+        slider = new SliderGdi::CSliderGdiCtrlT<double>(this);
+    }
+    SetupSlider(slider, ctrlId, QString::fromUtf8(p.Key), QString::fromUtf8(p.Caption), p.Precision, p.Lo,
+                p.High(cities), Params::Default(p));
+    return slider;
+}
+
+void CDlgParamBase::LoadSlider(CSliderGdiCtrl* slider, const ParamSpec& p, double value, int32_t cities) {
+    LoadSlider(slider, p.Precision, p.Lo, p.High(cities), value);
+}
+
 void CDlgParamBase::LoadSlider(CSliderGdiCtrl* slider, int32_t precision, double minValue, double maxValue,
                                double value) {
     if (slider->SetRange(precision, minValue, maxValue, value)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/slider/CSliderGdiCtrlT.h"
+#include "params/ParamSpec.h"
 
 #include <QDialog>
 #include <QString>
@@ -49,16 +50,14 @@ protected:
     }
 
     /**
-     * A slider with its control number, object name and caption, given the range and the value it
-     * shows until the first opening. T is int, float or double.
+     * The slider of parameter p with its control number: the key as object name, p's caption,
+     * precision and range (up to cities when the range follows the number of cities), showing p's
+     * default until the first opening. Whole numbers get an int slider, the others a double slider.
      */
-    template <typename T>
-    SliderGdi::CSliderGdiCtrl* MakeSlider(int ctrlId, const QString& name, const QString& caption, int32_t precision,
-                                          double minValue, double maxValue, double initial) {
-        auto* slider = new SliderGdi::CSliderGdiCtrlT<T>(this);
-        SetupSlider(slider, ctrlId, name, caption, precision, minValue, maxValue, initial);
-        return slider;
-    }
+    SliderGdi::CSliderGdiCtrl* MakeSlider(int ctrlId, const ParamSpec& p, int32_t cities = 0);
+
+    /** LoadSlider with p's precision and range. */
+    static void LoadSlider(SliderGdi::CSliderGdiCtrl* slider, const ParamSpec& p, double value, int32_t cities = 0);
 
     /**
      * Gives a slider its range and a stored value. A value the slider refuses (outside the range,

@@ -2,6 +2,7 @@
 
 #include "dialogs/DlgPictures.h"
 #include "engine/ProcessSettings.h"
+#include "params/ParamTables.h"
 #include "dialogs/DlgMessage.h"
 
 #include <QBoxLayout>
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr double kTrshLo = 0.0;
-constexpr double kTrshHi = 1.0;
-constexpr int32_t kPrecision = 3;
 /** The dialog sits this far right of the owner's client origin, in dialog units. */
 constexpr int kPlaceX = 350;
 const QColor kFaceColour(240, 248, 255);
@@ -53,8 +51,7 @@ CDlgRes::CDlgRes(QWidget* owner)
     auto* trshGroup = new QGroupBox(QStringLiteral("Branch Factor Threshold"), this);
     trshGroup->setProperty("ctrlId", 1074);
     auto* trshLayout = new QVBoxLayout(trshGroup);
-    m_pTrsh = MakeSlider<double>(IDC_BRANCH_TRSH, QStringLiteral("BranchTrsh"), QStringLiteral("BRANCH TRSH"),
-                                 kPrecision, kTrshLo, kTrshHi, ProcessSettings{}.BranchTrsh);
+    m_pTrsh = MakeSlider(IDC_BRANCH_TRSH, Params::BranchTrsh);
     trshLayout->addWidget(m_pTrsh);
 
     connect(m_buttons[0], &QPushButton::clicked, this, &CDlgRes::OnBestClicked);
@@ -68,7 +65,7 @@ void CDlgRes::LoadControls() {
     if (QWidget* owner = parentWidget()) {
         move(owner->mapToGlobal(QPoint(kPlaceX * fontMetrics().averageCharWidth() / 4, 0)));
     }
-    LoadSlider(m_pTrsh, kPrecision, kTrshLo, kTrshHi, s.BranchTrsh);
+    LoadSlider(m_pTrsh, Params::BranchTrsh, s.BranchTrsh);
     m_buttons[0]->setChecked(true);
     for (size_t i = 1; i < Buttons.size(); ++i) {
         m_buttons[i]->setChecked((s.StatMask & Buttons[i].bit) != 0);

@@ -2,6 +2,7 @@
 
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
+#include "params/ParamTables.h"
 #include "views/CStRes.h"
 
 #include <QBoxLayout>
@@ -13,34 +14,26 @@
 
 using SliderGdi::CSliderGdiCtrl;
 
-namespace {
-constexpr double kRepLo = 1.0;
-constexpr double kRepHi = 10.0;
-constexpr int32_t kDefaultCities = 100;
-constexpr int kActionCount = 3;
-} // namespace
+namespace {} // namespace
 
 CDlgRst::CDlgRst(QWidget* parent, CitiesNumSource citiesNum)
     : CDlgParamBase(parent, IDD, QStringLiteral("Restart Pheromones")), m_citiesNum(std::move(citiesNum)) {
-    const ProcessSettings defaults;
-    m_pAllow = new QCheckBox(QStringLiteral("Allow Reset"), this);
-    m_pAllow->setObjectName(QStringLiteral("RstAllowed"));
+    m_pAllow = new QCheckBox(QString::fromUtf8(Params::RstAllowed.Caption), this);
+    m_pAllow->setObjectName(QString::fromUtf8(Params::RstAllowed.Key));
     Body()->addWidget(m_pAllow);
 
     const int32_t n = CitiesNum();
-    m_pSelTrsh = MakeSlider<int>(IDC_SEL_TRSH, QStringLiteral("RstTrsh"), QStringLiteral("SEL. THRESHOLD"), 0, 0.0, n,
-                                 std::min(defaults.RstTrsh, n));
-    m_pRepTrsh = MakeSlider<int>(IDC_REP_TRSH, QStringLiteral("RstCntTrsh"), QStringLiteral("REP. THRESHOLD"), 0,
-                                 kRepLo, kRepHi, defaults.RstCntTrsh);
+    m_pSelTrsh = MakeSlider(IDC_SEL_TRSH, Params::RstTrsh, n);
+    m_pRepTrsh = MakeSlider(IDC_REP_TRSH, Params::RstCntTrsh);
     Body()->addWidget(m_pSelTrsh);
     Body()->addWidget(m_pRepTrsh);
 
     m_pAction = new QComboBox(this);
-    m_pAction->setObjectName(QStringLiteral("RstAction"));
-    for (int action = 0; action < kActionCount; ++action) {
+    m_pAction->setObjectName(QString::fromUtf8(Params::RstAction.Key));
+    for (int action = 0; action < Params::RstAction.ChoiceCount; ++action) {
         m_pAction->addItem(QString::fromUtf8(ResetActionText(action)));
     }
-    m_pAction->setCurrentIndex(defaults.RstAction);
+    m_pAction->setCurrentIndex(static_cast<int>(Params::Default(Params::RstAction)));
     Body()->addWidget(m_pAction);
 
     m_pResult = new CStRes(this);
@@ -77,7 +70,7 @@ std::string CDlgRst::ResultText(bool bAllowed, int32_t threshold) {
 
 int32_t CDlgRst::CitiesNum() const {
     // The threshold needs a range of at least one edge.
-    const int32_t n = m_citiesNum ? m_citiesNum() : kDefaultCities;
+    const int32_t n = m_citiesNum ? m_citiesNum() : static_cast<int32_t>(Params::CitiesNum.Hi);
     return std::max(n, 1);
 }
 
@@ -86,9 +79,9 @@ void CDlgRst::LoadControls() {
     const int32_t n = CitiesNum();
     const QSignalBlocker block(m_pAllow);
     m_pAllow->setChecked(s.RstAllowed);
-    LoadSlider(m_pSelTrsh, 0, 0.0, n, std::min(s.RstTrsh, n));
-    LoadSlider(m_pRepTrsh, 0, kRepLo, kRepHi, s.RstCntTrsh);
-    if (s.RstAction >= 0 && s.RstAction < kActionCount) {
+    LoadSlider(m_pSelTrsh, Params::RstTrsh, std::min(s.RstTrsh, n), n);
+    LoadSlider(m_pRepTrsh, Params::RstCntTrsh, s.RstCntTrsh);
+    if (s.RstAction >= 0 && s.RstAction < Params::RstAction.ChoiceCount) {
         m_pAction->setCurrentIndex(s.RstAction);
     }
     EnableControls();

@@ -7,6 +7,7 @@
 #include "dialogs/CDlgMMAS.h"
 #include "dialogs/CDlgRAS.h"
 #include "dialogs/DlgMessage.h"
+#include "params/AlgorithmTable.h"
 
 #include <QPointer>
 
@@ -22,13 +23,23 @@ template <typename Dlg> CDlgParamBase* Make(QWidget* owner) {
     return new Dlg(owner);
 }
 
-const std::map<std::string, DialogFactory>& Factories() {
-    static const std::map<std::string, DialogFactory> factories = {
-        {"Elitist Ant System", &Make<CDlgEAS>},  {"Ranked Ant System", &Make<CDlgRAS>},
-        {"Min-Max Ant System", &Make<CDlgMMAS>}, {"Best-Worst Ant System", &Make<CDlgBWAS>},
-        {"Ant Colony System", &Make<CDlgACS>},
-    };
-    return factories;
+/** The parameter dialog of each algorithm of the table; the Ant System has none. */
+DialogFactory FactoryOf(AlgKind kind) {
+    switch (kind) {
+    case AlgKind::EAS:
+        return &Make<CDlgEAS>;
+    case AlgKind::RAS:
+        return &Make<CDlgRAS>;
+    case AlgKind::MMAS:
+        return &Make<CDlgMMAS>;
+    case AlgKind::BWAS:
+        return &Make<CDlgBWAS>;
+    case AlgKind::ACS:
+        return &Make<CDlgACS>;
+    case AlgKind::AS:
+        break;
+    }
+    return nullptr;
 }
 
 /** The dialogs made so far, by algorithm name; they belong to the owner. */
@@ -44,8 +55,9 @@ void InstallEditParamsHook(QWidget* owner) {
     cache->owner = owner;
     CASTravelBase::SetEditHook([cache](CASTravelBase& alg) -> int32_t {
         const std::string name = alg.GetName();
-        const auto factory = Factories().find(name);
-        if (factory == Factories().end()) {
+        const AlgorithmSpec* spec = Params::FindAlgorithm(name);
+        const DialogFactory factory = spec != nullptr ? FactoryOf(spec->Kind) : nullptr;
+        if (factory == nullptr) {
             ShowDlgMessage(cache->owner, QMessageBox::NoIcon, QString::fromUtf8(CASTravelBase::NoParamsMessage()));
             return kDialogCancel;
         }
@@ -55,7 +67,7 @@ void InstallEditParamsHook(QWidget* owner) {
         }
         QPointer<CDlgParamBase>& dlg = cache->dialogs[name];
         if (dlg.isNull()) {
-            dlg = factory->second(cache->owner);
+            dlg = factory(cache->owner);
         }
         return dlg->DoModal();
     });

@@ -93,11 +93,11 @@ TEST_F(ColonyApplyTest, ExistingMapRebuildsWithNewSettings) {
 
 TEST_F(ColonyApplyTest, FreshColonyResetsTheMutationCounters) {
     ProcessSettings& ps = Settings();
-    ps.MutRstCnt = 9;
+    m_colony.MutRstCnt = 9;
     ps.MutRstTrsh = 4;
     ps.RstTrsh = 50;
     ApplyColony(Base(GEN_AUTOMATIC), m_cities, m_graph, m_colony);
-    EXPECT_EQ(ps.MutRstCnt, 0);
+    EXPECT_EQ(m_colony.MutRstCnt, 0);
     EXPECT_EQ(ps.MutRstTrsh, 0); // resets are not allowed
     EXPECT_EQ(ps.RstTrsh, 20);
 }

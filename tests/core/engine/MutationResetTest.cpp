@@ -102,11 +102,15 @@ TEST_F(MutationResetTest, ResetFiresAfterConsecutiveConvergedEpochs) {
     for (int32_t i : {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 0}) {
         worst.Travel_Path.PushVertex(diverged.Graph, i);
     }
-    EXPECT_EQ(ResetTest(colony), RST_NONE);   // converged 1
-    EXPECT_EQ(ResetTest(diverged), RST_NONE); // not converged: back to 0
-    EXPECT_EQ(ResetTest(colony), RST_NONE);   // converged 1
-    EXPECT_EQ(ResetTest(colony), RST_RESET);  // converged 2: fires
-    EXPECT_EQ(s.StagnationCount, 0);
+    // The counter is the colony's: the same colony diverges for one epoch.
+    const CAnt convergedWorst = colony.AntAt(Ant_LastIterWorst);
+    EXPECT_EQ(ResetTest(colony), RST_NONE); // converged 1
+    colony.Ant(Ant_LastIterWorst) = diverged.AntAt(Ant_LastIterWorst);
+    EXPECT_EQ(ResetTest(colony), RST_NONE); // not converged: back to 0
+    colony.Ant(Ant_LastIterWorst) = convergedWorst;
+    EXPECT_EQ(ResetTest(colony), RST_NONE);  // converged 1
+    EXPECT_EQ(ResetTest(colony), RST_RESET); // converged 2: fires
+    EXPECT_EQ(colony.StagnationCount, 0);
     EXPECT_EQ(ResetTest(colony), RST_NONE);
 }
 
@@ -163,7 +167,8 @@ TEST_F(MutationResetTest, ResetActionsInTheEpoch) {
 TEST_F(MutationResetTest, SettingsAsAttributesAndTexts) {
     ProcessSettings& s = Settings();
     AttrList m, r;
-    WriteMutationSettings(m);
+    int32_t mutRstCnt = 0;
+    WriteMutationSettings(m, mutRstCnt);
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(MutationText(false), "Mutation not enabled\n");
     EXPECT_EQ(ResetText(true), "Reset not enabled\n");
@@ -171,7 +176,7 @@ TEST_F(MutationResetTest, SettingsAsAttributesAndTexts) {
     s.MutPeriod = 7;
     s.RstAllowed = true;
     s.RstAction = RST_END_RUN;
-    WriteMutationSettings(m);
+    WriteMutationSettings(m, mutRstCnt);
     WriteResetSettings(r);
     ASSERT_EQ(m.size(), 9u);
     ASSERT_EQ(r.size(), 4u);
@@ -182,9 +187,9 @@ TEST_F(MutationResetTest, SettingsAsAttributesAndTexts) {
     EXPECT_EQ(ResetText(false), "Restart enabled, RstTrsh = 1, RstCntTrsh = 2, RstAction = End_Run\n");
 
     ResetProcessSettings();
-    ReadMutationSettings({{"MutAllowed", std::string("true")}}); // short list: ignored
+    ReadMutationSettings({{"MutAllowed", std::string("true")}}, mutRstCnt); // short list: ignored
     EXPECT_FALSE(Settings().MutAllowed);
-    ReadMutationSettings(m);
+    ReadMutationSettings(m, mutRstCnt);
     ReadResetSettings(r);
     EXPECT_TRUE(Settings().MutAllowed);
     EXPECT_EQ(Settings().MutPeriod, 7);
@@ -198,6 +203,6 @@ TEST_F(MutationResetTest, SettingsAsAttributesAndTexts) {
     EXPECT_EQ(Settings().RstTrsh, 1);
     EXPECT_EQ(Settings().RstAction, RST_NO_PHER_RST);
     m[3].second = std::string("seven");
-    EXPECT_THROW(ReadMutationSettings(m), std::invalid_argument);
+    EXPECT_THROW(ReadMutationSettings(m, mutRstCnt), std::invalid_argument);
     EXPECT_EQ(Settings().MutPeriod, 7);
 }

@@ -52,7 +52,6 @@ protected:
         s.MutRate = 0.1;
         s.MutStrength = 0.9;
         s.MutRstTrsh = 2;
-        s.MutRstCnt = 1;
         s.RstAllowed = true;
         s.RstTrsh = 3;
         s.RstCntTrsh = 4;
@@ -70,6 +69,7 @@ TEST_F(ColonyGraphFile, APausedColonyReadBackRestoresEverythingBitForBit) {
     colony.Init_Epoch = 2;
     colony.LastReset = 5;
     colony.NumOfResets = 3;
+    colony.MutRstCnt = 1;
     CFakeParamTravel alg;
     const ProcessSettings written = Settings();
     const std::string file = Write(colony, &alg);
@@ -135,7 +135,7 @@ TEST_F(ColonyGraphFile, APausedColonyReadBackRestoresEverythingBitForBit) {
     EXPECT_EQ(written.MutAllowed, s.MutAllowed);
     EXPECT_EQ(written.MutMaxPher, s.MutMaxPher);
     EXPECT_EQ(written.MutPeriod, s.MutPeriod);
-    EXPECT_EQ(written.MutRstCnt, s.MutRstCnt);
+    EXPECT_EQ(colony.MutRstCnt, live.colony.MutRstCnt);
     EXPECT_EQ(written.RstAllowed, s.RstAllowed);
     EXPECT_EQ(written.RstCntTrsh, s.RstCntTrsh);
     EXPECT_EQ(RST_END_RUN, s.RstAction);
@@ -145,7 +145,8 @@ TEST_F(ColonyGraphFile, APausedColonyReadBackRestoresEverythingBitForBit) {
 
 TEST_F(ColonyGraphFile, LoadedAndSavedAgainWithoutRunningGivesTheSameFile) {
     SetRichSettings();
-    const CColony colony = MakeColony(10, 4);
+    CColony colony = MakeColony(10, 4);
+    colony.MutRstCnt = 1;
     CASTravel alg;
     const std::string first = Write(colony, &alg);
     Live live;

@@ -25,7 +25,7 @@ protected:
         AttrList alg;
         AttrList mut;
         AttrList rst;
-        WriteMutationSettings(mut);
+        WriteMutationSettings(mut, snapshot.MutRstCnt);
         WriteResetSettings(rst);
         std::ostringstream out;
         const FileResult r = CAntGraphFile::Write(out, snapshot, alg, mut, rst, key);

@@ -1,0 +1,52 @@
+#include "params/AlgorithmTable.h"
+
+#include <array>
+
+#include "params/ParamTables.h"
+
+namespace {
+
+constexpr std::array<AlgorithmSpec, 6> kAlgorithms{{
+    {AlgKind::ACS, "Ant Colony System", &Params::AcsTable},
+    {AlgKind::MMAS, "Min-Max Ant System", &Params::MmasTable},
+    {AlgKind::BWAS, "Best-Worst Ant System", &Params::BwasTable},
+    {AlgKind::RAS, "Ranked Ant System", &Params::RasTable},
+    {AlgKind::EAS, "Elitist Ant System", &Params::EasTable},
+    {AlgKind::AS, "Ant System", &Params::AsTable},
+}};
+
+} // namespace
+
+namespace Params {
+
+std::span<const AlgorithmSpec> Algorithms() {
+    return kAlgorithms;
+}
+
+const AlgorithmSpec& Algorithm(AlgKind kind) {
+    for (const AlgorithmSpec& a : kAlgorithms) {
+        if (a.Kind == kind) {
+            return a;
+        }
+    }
+    return kAlgorithms.back();
+}
+
+const AlgorithmSpec* FindAlgorithm(const std::string& name) {
+    for (const AlgorithmSpec& a : kAlgorithms) {
+        if (name == a.Name) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+std::string AlgorithmNamesText() {
+    std::string text;
+    for (auto it = kAlgorithms.rbegin(); it != kAlgorithms.rend(); ++it) {
+        text += std::string(text.empty() ? "'" : ", '") + it->Name + "'";
+    }
+    return text;
+}
+
+} // namespace Params

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "params/ParamSpec.h"
+
+/** The six algorithms. */
+enum class AlgKind : int32_t { AS, EAS, RAS, MMAS, BWAS, ACS };
+
+/** One algorithm: the name the selector, the files and `--alg` use, and its parameter table. */
+struct AlgorithmSpec {
+    AlgKind Kind;
+    const char* Name;
+    ParamTable (*Params)();
+};
+
+namespace Params {
+
+/** Every algorithm in registration order: "Ant Colony System" first, "Ant System" last (the
+ *  selector lists them from the last registered, so "Ant System" is the initial choice). */
+std::span<const AlgorithmSpec> Algorithms();
+/** The algorithm of a kind. */
+const AlgorithmSpec& Algorithm(AlgKind kind);
+/** The algorithm named exactly name, or null. */
+const AlgorithmSpec* FindAlgorithm(const std::string& name);
+/** The names as messages list them: "'Ant System', 'Elitist Ant System', ...", in selector order. */
+std::string AlgorithmNamesText();
+
+} // namespace Params
