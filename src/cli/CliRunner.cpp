@@ -67,12 +67,12 @@ std::string SliderUsage(const ParamSpec& p, const char* metavar) {
     return line + "\n";
 }
 
-/** The --alg line: the names in selector order, the first the default. */
+/** The --alg line: the names in the order of their kinds, the first the default. */
 std::string AlgUsage() {
     std::string line = "  --alg NAME            ";
     const auto algs = Params::Algorithms();
     for (size_t i = 0; i < algs.size(); ++i) {
-        const AlgorithmSpec& alg = algs[algs.size() - 1 - i];
+        const AlgorithmSpec& alg = Params::Algorithm(static_cast<AlgKind>(i));
         line += std::string("\"") + alg.Name + "\"";
         if (i == 0) {
             line += " (default)";

@@ -43,8 +43,8 @@ const AlgorithmSpec* FindAlgorithm(const std::string& name) {
 
 std::string AlgorithmNamesText() {
     std::string text;
-    for (auto it = kAlgorithms.rbegin(); it != kAlgorithms.rend(); ++it) {
-        text += std::string(text.empty() ? "'" : ", '") + it->Name + "'";
+    for (size_t i = 0; i < kAlgorithms.size(); ++i) {
+        text += std::string(text.empty() ? "'" : ", '") + Algorithm(static_cast<AlgKind>(i)).Name + "'";
     }
     return text;
 }

@@ -6,7 +6,7 @@
 
 #include "params/ParamSpec.h"
 
-/** The six algorithms. */
+/** The six algorithms, in the order the usage text and messages list them. */
 enum class AlgKind : int32_t { AS, EAS, RAS, MMAS, BWAS, ACS };
 
 /** One algorithm: the name the selector, the files and `--alg` use, and its parameter table. */
@@ -25,7 +25,8 @@ std::span<const AlgorithmSpec> Algorithms();
 const AlgorithmSpec& Algorithm(AlgKind kind);
 /** The algorithm named exactly name, or null. */
 const AlgorithmSpec* FindAlgorithm(const std::string& name);
-/** The names as messages list them: "'Ant System', 'Elitist Ant System', ...", in selector order. */
+/** The names as messages list them: "'Ant System', 'Elitist Ant System', ...", in the order of
+ *  their kinds. */
 std::string AlgorithmNamesText();
 
 } // namespace Params
