@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # Our own builds treat warnings as errors; a plain cmake build (a packager's) does not.
 STRICT := -DMYRVEX_WERROR=ON
 
-.PHONY: all deps configure build run test check lint asan tsan fuzz bench format clean
+.PHONY: all deps configure build run package package-check test check lint asan tsan fuzz bench format clean
 
 all: build
 
@@ -23,14 +23,28 @@ build: deps configure
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+RELEASE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+
 run: deps
-	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF
+	cmake -S . -B build-release -G Ninja $(RELEASE_FLAGS)
 	cmake --build build-release -j $(JOBS)
 	@if [ -x build-release/src/gui/app/myrvex ]; then build-release/src/gui/app/myrvex; \
 	else build-release/src/cli/myrvex-cli run --cities 30 --epochs 1000 --progress > /dev/null; fi
 
-# Sanitizer builds: every test under ASan+UBSan, the run engine's tests under TSan, brief fuzzing.
-check: deps lint asan tsan fuzz
+# The Debian package of a release build, in this folder: sudo apt-get install ./myrvex_*.deb
+package: deps
+	cmake -S . -B build-release -G Ninja $(RELEASE_FLAGS)
+	rm -f build-release/myrvex_*.deb myrvex_*.deb
+	cmake --build build-release -j $(JOBS) --target package
+	cp build-release/myrvex_*.deb .
+
+# The package's fields, dependencies and file list.
+package-check: package
+	bash tests/install/check-package.sh myrvex_*.deb build-release
+
+# Sanitizer builds: every test under ASan+UBSan, the run engine's tests under TSan, brief fuzzing;
+# then the Debian package.
+check: deps lint asan tsan fuzz package-check
 
 # Formatting and static analysis must stay clean.
 lint:
@@ -64,4 +78,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-release build-asan build-tsan build-fuzz
+	rm -rf build build-release build-asan build-tsan build-fuzz myrvex_*.deb

@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2
     xvfb xauth
     poppler-utils
+    help2man librsvg2-bin desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "MyrvexVersion.h"
 #include "cli/CliFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/CliStatsCsv.h"
@@ -103,7 +104,8 @@ CliRunner::CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(e
 
 std::string CliRunner::Usage() {
     return "Usage: myrvex-cli run [OPTIONS]\n"
-           "       myrvex-cli info FILE\n"
+           "  or:  myrvex-cli info FILE\n"
+           "  or:  myrvex-cli --version\n"
            "Runs one colony of ten ants on the travelling-salesman problem, as Apply followed by one\n"
            "Run does in the desktop program, and prints one CSV line per completed epoch:\n"
            "  epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n"
@@ -137,6 +139,7 @@ std::string CliRunner::Usage() {
            "                        then one column per chart (Best,BestToDate,...), one row per epoch\n"
            "  --start-cities-csv FILE  write how often each city was a start city in the run: city,starts\n"
            "  --help                this text\n"
+           "  --version             print the program's version\n"
            "\n"
            "info prints the kind and a summary of a file of this program, or the reader's message.\n"
            "\n"
@@ -331,6 +334,10 @@ int CliRunner::Main(const std::vector<std::string>& args) {
         (args.empty() ? m_err : m_out) << Usage();
         return args.empty() ? 2 : 0;
     }
+    if (args[0] == "--version") {
+        m_out << "myrvex-cli " << MyrvexVersion << "\n";
+        return 0;
+    }
     try {
         if (args[0] == "run") {
             const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -338,6 +345,9 @@ int CliRunner::Main(const std::vector<std::string>& args) {
                 if (a == "--help" || a == "-h") {
                     m_out << Usage();
                     return 0;
+                }
+                if (a == "--version") {
+                    return Main({a});
                 }
             }
             const CliRunOptions options = ParseRun(rest);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "MyrvexVersion.h"
 #include "cli/CliRunner.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RoundTo.h"
@@ -89,6 +90,17 @@ TEST(CliRunner, BadOptionsExitTwoNamingTheOption) {
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CliRunner, VersionIsTheProjectVersion) {
+    // Before or among the run options, and with no run done.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, std::vector<std::string>{"run", "--cities", "12", "--version"}}) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, std::string("myrvex-cli ") + MyrvexVersion + "\n");
+        EXPECT_TRUE(r.err.empty());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "DlgTestUtil.h"
 
+#include "MyrvexVersion.h"
 #include "app/CDlgPlacement.h"
 #include "app/CMyrvexDlg.h"
 #include "dialogs/CDlgCharts.h"
@@ -175,6 +176,7 @@ private slots:
     void viewChartsDeferredDuringRun();
     void editAntOptions_data();
     void editAntOptions();
+    void aboutBoxShowsTheVersionAndTheIcon();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -1168,6 +1170,25 @@ void tst_CMyrvexDlg::editAntOptions() {
     QVERIFY(m_messages.isEmpty());
     // The parameter dialogs belong to the window.
     QCOMPARE(m_dlg->findChildren<CDlgParamBase*>().size(), 1);
+}
+
+void tst_CMyrvexDlg::aboutBoxShowsTheVersionAndTheIcon() {
+    // The window carries the program's own icon at the theme's sizes, up to 256 pixels.
+    QVERIFY(m_dlg->windowIcon().availableSizes().contains(QSize(256, 256)));
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    QString title, text;
+    bool iconShown = false;
+    OnModal<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        iconShown = !box->iconPixmap().isNull();
+        box->accept();
+    });
+    QTest::keyClick(m_dlg.get(), Qt::Key_F1);
+    QTRY_COMPARE(title, QStringLiteral("About Myrvex"));
+    // The version is the project's, as myrvex-cli --version and the package give it.
+    QCOMPARE(text, QStringLiteral("Myrvex, Version ") + QString::fromLatin1(MyrvexVersion));
+    QVERIFY(iconShown);
 }
 
 QTEST_MAIN(tst_CMyrvexDlg)

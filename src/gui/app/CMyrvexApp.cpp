@@ -1,11 +1,16 @@
 #include "app/CMyrvexApp.h"
 
+#include "MyrvexVersion.h"
 #include "app/CMyrvexDlg.h"
 #include "files/CChartsFile.h"
+#include "res/MyrvexIcon.h"
 
 CMyrvexApp::CMyrvexApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Myrvex"));
-    setApplicationVersion(QStringLiteral("1.0.0"));
+    setApplicationVersion(QString::fromLatin1(MyrvexVersion));
+    // The desktop entry's name, so that the desktop shows the window under the entry's icon.
+    setDesktopFileName(QStringLiteral("myrvex"));
+    setWindowIcon(MyrvexIcon());
 }
 
 int CMyrvexApp::InitInstance() {

@@ -13,9 +13,11 @@
 #include "engine/ColonyApply.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "MyrvexVersion.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"
+#include "res/MyrvexIcon.h"
 #include "run/CRunEngine.h"
 #include "stats/StatRegistry.h"
 #include "views/CCitiesChart.h"
@@ -32,7 +34,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStyle>
 
 #include <algorithm>
 #include <iterator>
@@ -60,7 +61,7 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Q(Caption));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(MyrvexIcon());
 
     m_c = MainLayout::Build(this);
     auto message = [this](QMessageBox::Icon icon, const QString& text) { MessageBox(icon, text); };
@@ -563,7 +564,8 @@ bool CMyrvexDlg::LoadGraph() {
 // Window
 
 void CMyrvexDlg::OnAbout() {
-    QMessageBox::about(this, QStringLiteral("About Myrvex"), QStringLiteral("Myrvex, Version 1.0.0"));
+    QMessageBox::about(this, QStringLiteral("About Myrvex"),
+                       QStringLiteral("Myrvex, Version ") + QString::fromLatin1(MyrvexVersion));
 }
 
 void CMyrvexDlg::contextMenuEvent(QContextMenuEvent* event) {
