@@ -49,7 +49,7 @@ check: deps lint asan tsan fuzz package-check
 # Formatting and static analysis must stay clean.
 lint:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
-	cppcheck --std=c++20 --enable=warning,performance,portability --quiet --inline-suppr --error-exitcode=1 -I src src
+	cppcheck --std=c++20 --enable=warning,performance,portability --quiet --inline-suppr --error-exitcode=1 -I src/core -I src/gui -I src src
 	@test -f $(BUILD)/compile_commands.json || $(MAKE) configure
 	git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-unknown-warning-option --warnings-as-errors='*' 2>/dev/null
 

@@ -18,6 +18,9 @@ class QWidget;
 class CPlacementController {
 public:
     CPlacementController(const CMainControls& controls, CitiesTable& cities, QWidget* parent);
+    // The dialog belongs to the parent window: a copy would share it.
+    CPlacementController(const CPlacementController&) = delete;
+    CPlacementController& operator=(const CPlacementController&) = delete;
 
     /** The placement dialog; "Use Existing Map" is offered when cities exist. False on Cancel. */
     bool Ask();
