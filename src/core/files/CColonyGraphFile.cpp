@@ -22,8 +22,8 @@ constexpr int32_t kNamedKeys[5] = {Ant_LastIterBest, Ant_BestToDate, Ant_BestAft
 constexpr const char* kSummaryNames[5] = {"BestAnt", "BestToDateAnt", "BestAfterRstAnt", "WorstAnt", "WorstToDateAnt"};
 constexpr int32_t kMaxAnts = 15;
 
-void WriteAnt(pugi::xml_node root, const CAnt& ant, int32_t position) {
-    pugi::xml_node a = AppendRootChild(root, "Ant");
+void WriteAnt(CXmlChunkWriter& root, const CAnt& ant, int32_t position) {
+    pugi::xml_node a = root.Child("Ant");
     SetIntAttr(a, "ID", ant.AntID);
     SetTextAttr(a, "Name", AntSlotName(position));
     SetUIntAttr(a, "StartCity", static_cast<uint32_t>(ant.StartCity));
@@ -46,11 +46,11 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         return FileResult::Failure(FC_INVALID_ARGUMENT, {}, FileMessageKind::None);
     }
     try {
-        pugi::xml_document doc;
-        pugi::xml_node root = StartXmlDocument(doc, CColonyGraphFile::RootName);
+        // One root child at a time: a graph of n cities has n * (n - 1) edges.
+        CXmlChunkWriter root(out, CColonyGraphFile::RootName);
         const CGraphProps& p = g.Props();
 
-        pugi::xml_node c = AppendRootChild(root, "Colony");
+        pugi::xml_node c = root.Child("Colony");
         SetTextAttr(c, "Alg", p.GraphName);
         SetUIntAttr(c, "Cities_Number", static_cast<uint32_t>(g.VertexCount()));
         SetIntAttr(c, "Ants_Number", kAntsNumber);
@@ -63,7 +63,7 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         const CAnt* named[5];
         for (int k = 0; k < 5; ++k) {
             named[k] = &colony.AntAt(kNamedKeys[k]);
-            pugi::xml_node s = AppendRootChild(root, kSummaryNames[k]);
+            pugi::xml_node s = root.Child(kSummaryNames[k]);
             SetIntAttr(s, "ID", named[k]->AntID);
             SetTextAttr(s, "AntName", AntSlotName(named[k]->AntID));
             SetIntAttr(s, "Epoch", named[k]->Curr_Epoch);
@@ -73,13 +73,13 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         if (alg != nullptr) {
             alg->WriteParams(list);
         }
-        SetAttrList(AppendRootChild(root, "Alg_Params"), list);
+        SetAttrList(root.Child("Alg_Params"), list);
         WriteMutationSettings(list, colony.MutRstCnt);
-        SetAttrList(AppendRootChild(root, "Mutations"), list);
+        SetAttrList(root.Child("Mutations"), list);
         WriteResetSettings(list);
-        SetAttrList(AppendRootChild(root, "Reset"), list);
+        SetAttrList(root.Child("Reset"), list);
 
-        pugi::xml_node gp = AppendRootChild(root, "Graph_Prop");
+        pugi::xml_node gp = root.Child("Graph_Prop");
         SetBoolAttr(gp, "SymMut", p.SymMut);
         SetBoolAttr(gp, "SymDist", p.SymDist);
         SetIntAttr(gp, "GraphID", p.GraphID);
@@ -93,7 +93,7 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
 
         for (int32_t u = 0; u < g.VertexCount(); ++u) {
             const CVertex v = g.Vertex(u);
-            pugi::xml_node vx = AppendRootChild(root, "Vertex");
+            pugi::xml_node vx = root.Child("Vertex");
             SetIntAttr(vx, "ID", v.id);
             SetTextAttr(vx, "Name", v.name);
             SetFloatAttr(vx, "X", v.x);
@@ -126,11 +126,11 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
             WriteAnt(root, ant, position++);
         }
 
-        pugi::xml_node st = AppendRootChild(root, "Stat");
+        pugi::xml_node st = root.Child("Stat");
         SetDoubleAttr(st, Params::BranchTrsh.Key, Settings().BranchTrsh);
         SetIntAttr(st, Params::StatMask.Key, Settings().StatMask);
 
-        SaveXml(doc, out);
+        root.Finish();
         return FileResult::Success();
     } catch (const std::exception& e) {
         return FileResult::Failure(FC_FAILED, e.what(), FileMessageKind::ErrorBox);

@@ -12,10 +12,10 @@ namespace {
 
 FileResult WriteTo(std::ostream& out, const CColonyGraph& graph) {
     try {
-        pugi::xml_document doc;
-        pugi::xml_node root = StartXmlDocument(doc, CConfigGraphFile::RootName);
+        // One root child at a time: a graph of n cities has n * (n - 1) edges.
+        CXmlChunkWriter root(out, CConfigGraphFile::RootName);
         const CGraphProps& p = graph.Props();
-        pugi::xml_node props = AppendRootChild(root, "Graph_Prop");
+        pugi::xml_node props = root.Child("Graph_Prop");
         SetUIntAttr(props, "CitiesNum", static_cast<uint32_t>(graph.VertexCount()));
         SetBoolAttr(props, "SymMut", p.SymMut);
         SetBoolAttr(props, "SymDist", p.SymDist);
@@ -23,7 +23,7 @@ FileResult WriteTo(std::ostream& out, const CColonyGraph& graph) {
         SetFloatAttr(props, Params::CitiesExtent.Key, p.CitiesExtent);
         for (int32_t u = 0; u < graph.VertexCount(); ++u) {
             const CVertex v = graph.Vertex(u);
-            pugi::xml_node vertex = AppendRootChild(root, "Vertex");
+            pugi::xml_node vertex = root.Child("Vertex");
             SetIntAttr(vertex, "ID", v.id);
             SetTextAttr(vertex, "Name", v.name);
             SetFloatAttr(vertex, "X", v.x);
@@ -41,7 +41,7 @@ FileResult WriteTo(std::ostream& out, const CColonyGraph& graph) {
                 SetDoubleAttr(target, "Dist", graph.Dist(e));
             }
         }
-        SaveXml(doc, out);
+        root.Finish();
         return FileResult::Success();
     } catch (const std::exception& e) {
         return FileResult::Failure(FC_FAILED, e.what(), FileMessageKind::ErrorBox);

@@ -163,6 +163,47 @@ void SaveXml(const pugi::xml_document& doc, std::ostream& out) {
     }
 }
 
+CXmlChunkWriter::CXmlChunkWriter(std::ostream& out, const char* rootName) : m_out(out), m_rootName(rootName) {
+    m_out << "<?xml version=\"1.0\"?>\n<" << m_rootName << " xmlns:xsi=\"" << XmlNs::Xsi << "\" xmlns:xsd=\""
+          << XmlNs::Xsd << "\" xmlns=\"" << XmlNs::Default << "\"";
+}
+
+void CXmlChunkWriter::Flush() {
+    pugi::xml_node child = m_doc.first_child();
+    if (child) {
+        StringWriter writer(m_out);
+        child.print(writer, "\t", pugi::format_indent, pugi::encoding_utf8, 1);
+        m_doc.reset();
+    }
+    if (!m_out) {
+        throw std::runtime_error("can't write the document");
+    }
+}
+
+pugi::xml_node CXmlChunkWriter::Child(const char* name) {
+    if (!m_any) {
+        m_out << ">\n";
+        m_any = true;
+    }
+    Flush();
+    pugi::xml_node child = m_doc.append_child(name);
+    child.append_attribute("xmlns") = "";
+    return child;
+}
+
+void CXmlChunkWriter::Finish() {
+    if (m_any) {
+        Flush();
+        m_out << "</" << m_rootName << ">\n";
+    } else {
+        m_out << " />\n";
+    }
+    m_out.flush();
+    if (!m_out) {
+        throw std::runtime_error("can't write the document");
+    }
+}
+
 FileResult WriteXmlFile(const std::filesystem::path& path, const std::function<FileResult(std::ostream&)>& write) {
     CSafeFileWriter file(path);
     if (!file.Open()) {

@@ -53,6 +53,30 @@ void SetAttrList(pugi::xml_node node, const AttrList& list);
 /** Writes the document, indented with tabs. Throws std::runtime_error when the stream fails. */
 void SaveXml(const pugi::xml_document& doc, std::ostream& out);
 
+/**
+ * Writes a document one child of the root at a time, so that a large file never exists in memory
+ * as one tree; the bytes are those SaveXml writes for the whole tree. Child() ends the previous
+ * child (writing it out) and starts the next, with its empty namespace declaration; Finish()
+ * writes the last child and the end of the root. Throws std::runtime_error when the stream fails.
+ */
+class CXmlChunkWriter {
+public:
+    CXmlChunkWriter(std::ostream& out, const char* rootName);
+    CXmlChunkWriter(const CXmlChunkWriter&) = delete;
+    CXmlChunkWriter& operator=(const CXmlChunkWriter&) = delete;
+
+    pugi::xml_node Child(const char* name);
+    void Finish();
+
+private:
+    void Flush();
+
+    std::ostream& m_out;
+    std::string m_rootName;
+    pugi::xml_document m_doc;
+    bool m_any = false;
+};
+
 /** Writes a file through write(stream) safely: a temporary file beside path is renamed over path
  *  only when write succeeded and everything was flushed, so a failure leaves the old file intact.
  *  A failure to save gives FC_SAVE_FAILED without a message to show. */

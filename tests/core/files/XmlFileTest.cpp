@@ -101,6 +101,46 @@ TEST(XmlFileDocument, RootCarriesNamespacesAndChildrenTheEmptyDeclaration) {
     EXPECT_NE(std::string::npos, text.find("<City />"));
 }
 
+TEST(XmlFileDocument, ChunkWriterWritesTheBytesOfTheWholeTree) {
+    // The same children, built as one tree and one root child at a time.
+    auto fill = [](pugi::xml_node a, pugi::xml_node b) {
+        SetTextAttr(a, "Name", "x & <y> \"z\"\t\xE2\x82\xAC");
+        SetIntAttr(a, "ID", -3);
+        pugi::xml_node edges = b.append_child("Edges");
+        SetDoubleAttr(edges.append_child("Edge"), "Dist", 0.1);
+        edges.append_child("Edge").append_child("Ant_LastIterBest");
+    };
+    pugi::xml_document doc;
+    pugi::xml_node root = StartXmlDocument(doc, "City_Graph");
+    const pugi::xml_node colony = AppendRootChild(root, "Colony");
+    fill(colony, AppendRootChild(root, "Vertex"));
+    AppendRootChild(root, "Stat");
+    std::ostringstream whole;
+    SaveXml(doc, whole);
+
+    std::ostringstream chunked;
+    CXmlChunkWriter w(chunked, "City_Graph");
+    pugi::xml_node a = w.Child("Colony");
+    SetTextAttr(a, "Name", "x & <y> \"z\"\t\xE2\x82\xAC");
+    SetIntAttr(a, "ID", -3);
+    pugi::xml_node b = w.Child("Vertex");
+    pugi::xml_node edges = b.append_child("Edges");
+    SetDoubleAttr(edges.append_child("Edge"), "Dist", 0.1);
+    edges.append_child("Edge").append_child("Ant_LastIterBest");
+    w.Child("Stat");
+    w.Finish();
+    EXPECT_EQ(whole.str(), chunked.str());
+
+    pugi::xml_document empty;
+    StartXmlDocument(empty, "Charts");
+    std::ostringstream emptyWhole;
+    SaveXml(empty, emptyWhole);
+    std::ostringstream emptyChunked;
+    CXmlChunkWriter e(emptyChunked, "Charts");
+    e.Finish();
+    EXPECT_EQ(emptyWhole.str(), emptyChunked.str());
+}
+
 TEST(XmlFileDocument, LocalNameIgnoresAnyPrefix) {
     pugi::xml_document doc;
     ASSERT_TRUE(LoadXml(doc, "<p:Ant_Cities xmlns:p='x'/>", FileMsg::CantLoad).Ok());
