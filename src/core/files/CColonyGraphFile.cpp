@@ -1,7 +1,11 @@
 #include "files/CColonyGraphFile.h"
 
 #include <cmath>
+#include <algorithm>
 #include <exception>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -137,16 +141,122 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
     }
 }
 
+/** The elements of a colony graph document the reader looks at, found by name anywhere below the
+ *  root in document order, as copies (the document is read one root child at a time). */
+struct ColonyElements {
+    pugi::xml_document Keep;
+    pugi::xml_node Colony, AlgParams, Mutations, Reset, GraphProp, Stat;
+    std::vector<pugi::xml_node> Ants; ///< the first kMaxAnts + 1 of them
+    size_t VertexCount = 0;
+};
+
+/** Reads the vertices as they come, once the colony's head (its counters and properties) is known. */
+class ColonyTreeReader {
+public:
+    ColonyTreeReader(ColonyGraphData& d, const XmlReadStyle& style) : m_d(d), m_style(style) {}
+
+    /** Takes every element of interest at or below top, in document order. */
+    void Collect(pugi::xml_node top, bool includeTop) {
+        pugi::xml_node cur = includeTop ? top : top.first_child();
+        while (cur) {
+            if (cur.type() == pugi::node_element) {
+                Take(cur);
+            }
+            if (cur.first_child()) {
+                cur = cur.first_child();
+                continue;
+            }
+            while (cur && cur != top && !cur.next_sibling()) {
+                cur = cur.parent();
+            }
+            if (!cur || cur == top) {
+                break;
+            }
+            cur = cur.next_sibling();
+        }
+    }
+
+    /** True when every vertex was handed to the reader (none came before the head was known). */
+    bool VerticesRead() const {
+        return !m_missedVertices;
+    }
+    /** Reads the whole colony once everything was collected; throws what the file breaks. */
+    void Finish();
+    /** Forget the vertices (for a second pass over the document). */
+    void RestartVertices() {
+        m_e.VertexCount = 0;
+        m_missedVertices = false;
+        m_vertexError = nullptr;
+        m_secondPass = true;
+    }
+    bool SecondPass() const {
+        return m_secondPass;
+    }
+
+private:
+    pugi::xml_node Copy(pugi::xml_node n) {
+        if (!m_e.Keep.first_child()) {
+            m_e.Keep.append_child("Keep");
+        }
+        return m_e.Keep.first_child().append_copy(n);
+    }
+    void TakeFirst(pugi::xml_node& slot, pugi::xml_node n) {
+        if (!slot && !m_secondPass) {
+            slot = Copy(n);
+        }
+    }
+    void Take(pugi::xml_node n);
+    bool Head();
+    void Vertex(pugi::xml_node vx);
+    void BuildSkeleton();
+
+    ColonyGraphData& m_d;
+    const XmlReadStyle& m_style;
+    ColonyElements m_e;
+    uint32_t m_citiesNumber = 0;
+    CGraphProps m_props;
+    int32_t m_n = 0;
+    bool m_headTried = false;
+    bool m_headOk = false;
+    bool m_missedVertices = false;
+    bool m_secondPass = false;
+    std::exception_ptr m_vertexError;
+    std::array<std::vector<double>, 5> m_namedPher;
+    std::array<std::vector<uint8_t>, 5> m_namedTraveled;
+};
+
+void ColonyTreeReader::Take(pugi::xml_node n) {
+    const std::string_view name = n.name();
+    if (name == "Vertex") {
+        Vertex(n);
+    } else if (name == "Ant") {
+        if (!m_secondPass && m_e.Ants.size() <= static_cast<size_t>(kMaxAnts)) {
+            m_e.Ants.push_back(Copy(n));
+        }
+    } else if (name == "Colony") {
+        TakeFirst(m_e.Colony, n);
+    } else if (name == "Alg_Params") {
+        TakeFirst(m_e.AlgParams, n);
+    } else if (name == "Mutations") {
+        TakeFirst(m_e.Mutations, n);
+    } else if (name == "Reset") {
+        TakeFirst(m_e.Reset, n);
+    } else if (name == "Graph_Prop") {
+        TakeFirst(m_e.GraphProp, n);
+    } else if (name == "Stat") {
+        TakeFirst(m_e.Stat, n);
+    }
+}
+
 /** The attributes of a parameter list element from the second on: the first is the empty
  *  namespace declaration. */
-AttrList ReadParamList(pugi::xml_node root, const char* name, const XmlReadStyle& style) {
-    const auto found = ElementsByName(root, name);
-    if (found.empty() || !HasAttributeList(found.front())) {
+AttrList ParamList(pugi::xml_node found, const XmlReadStyle& style) {
+    if (!found) {
         FailRead(style, CColonyGraphFile::MsgAlgParams);
     }
     AttrList list;
     bool first = true;
-    for (const pugi::xml_attribute a : found.front().attributes()) {
+    for (const pugi::xml_attribute a : found.attributes()) {
         if (first) {
             first = false;
             continue;
@@ -156,13 +266,13 @@ AttrList ReadParamList(pugi::xml_node root, const char* name, const XmlReadStyle
     return list;
 }
 
-void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlReadStyle& style) {
-    // Colony and its counters.
-    const auto colonies = ElementsByName(root, "Colony");
-    if (colonies.empty() || !HasAttributeList(colonies.front())) {
+/** The colony's counters, parameter lists and properties; throws what they break. */
+bool ColonyTreeReader::Head() {
+    const XmlReadStyle& style = m_style;
+    if (!m_e.Colony) {
         FailRead(style, CColonyGraphFile::MsgColony);
     }
-    const CXmlAttrs ca(colonies.front(), style);
+    const CXmlAttrs ca(m_e.Colony, style);
     const uint32_t citiesNumber = ca.UInt("Cities_Number");
     if (citiesNumber < 3) {
         FailRead(style, CColonyGraphFile::MsgNotEnoughNodes);
@@ -170,9 +280,10 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
     if (citiesNumber > static_cast<uint32_t>(kMaxFileCities)) {
         FailRead(style, CColonyGraphFile::MsgTooManyNodes);
     }
-    const auto n = static_cast<int32_t>(citiesNumber);
-    d.AlgName = ca.Text("Alg");
-    CColony& colony = d.Colony;
+    m_citiesNumber = citiesNumber;
+    m_n = static_cast<int32_t>(citiesNumber);
+    m_d.AlgName = ca.Text("Alg");
+    CColony& colony = m_d.Colony;
     colony.Init_Epoch = ca.Int("Init_Epoch");
     colony.Curr_Epoch = ca.Int("Curr_Epoch");
     colony.LastReset = ca.Int("LastReset");
@@ -184,16 +295,14 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
         FailRead(style, CColonyGraphFile::MsgColony);
     }
 
-    d.AlgParams = ReadParamList(root, "Alg_Params", style);
-    d.Mutations = ReadParamList(root, "Mutations", style);
-    d.Reset = ReadParamList(root, "Reset", style);
+    m_d.AlgParams = ParamList(m_e.AlgParams, style);
+    m_d.Mutations = ParamList(m_e.Mutations, style);
+    m_d.Reset = ParamList(m_e.Reset, style);
 
-    // Properties.
-    const auto propsList = ElementsByName(root, "Graph_Prop");
-    if (propsList.empty() || !HasAttributeList(propsList.front())) {
+    if (!m_e.GraphProp) {
         FailRead(style, CColonyGraphFile::MsgGraphProps);
     }
-    const CXmlAttrs pa(propsList.front(), style);
+    const CXmlAttrs pa(m_e.GraphProp, style);
     CGraphProps props;
     props.SymMut = pa.Bool("SymMut");
     props.SymDist = pa.Bool("SymDist");
@@ -205,17 +314,16 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
     props.Evap = pa.Double(Params::Evap.Key);
     props.CitiesExtent = CConfigGraphFile::ClampExtent(pa.Float(Params::CitiesExtent.Key));
     props.GraphName = pa.Text("GraphName");
+    m_props = props;
+    return true;
+}
 
-    // The count is checked before the skeleton of n * (n - 1) edges is made for it.
-    const auto vertices = ElementsByName(root, "Vertex");
-    if (vertices.size() != citiesNumber) {
-        FailRead(style, CColonyGraphFile::MsgVertexCount);
-    }
-
+void ColonyTreeReader::BuildSkeleton() {
     // Skeleton: every ordered pair, Dist 0, Pher 0.5, not traveled.
-    CColonyGraph& g = d.Graph;
+    CColonyGraph& g = m_d.Graph;
     g = CColonyGraph();
-    g.SetProps(props);
+    g.SetProps(m_props);
+    const int32_t n = m_n;
     for (int32_t i = 0; i < n; ++i) {
         g.AddVertex(CVertex{});
     }
@@ -227,18 +335,39 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
         }
     }
     const auto edgeCount = static_cast<size_t>(g.EdgeCount());
-    std::array<std::vector<double>, 5> namedPher;
-    std::array<std::vector<uint8_t>, 5> namedTraveled;
-    for (int k = 0; k < 5; ++k) {
-        namedPher[static_cast<size_t>(k)].assign(edgeCount, 0.5);
-        namedTraveled[static_cast<size_t>(k)].assign(edgeCount, 0);
+    for (size_t k = 0; k < 5; ++k) {
+        m_namedPher[k].assign(edgeCount, 0.5);
+        m_namedTraveled[k].assign(edgeCount, 0);
     }
-    static constexpr const char* missingChild[5] = {CColonyGraphFile::MsgBestAnt, CColonyGraphFile::MsgBestToDateAnt,
-                                                    CColonyGraphFile::MsgBestAfterRstAnt, CColonyGraphFile::MsgWorstAnt,
-                                                    CColonyGraphFile::MsgWorstToDateAnt};
+}
 
-    for (int32_t i = 0; i < n; ++i) {
-        const pugi::xml_node vx = vertices[static_cast<size_t>(i)];
+void ColonyTreeReader::Vertex(pugi::xml_node vx) {
+    const size_t index = m_e.VertexCount++;
+    if (!m_headTried) {
+        if (!m_e.Colony || !m_e.GraphProp) {
+            // The head comes later in this document: the vertices are read in a second pass.
+            m_missedVertices = true;
+            return;
+        }
+        m_headTried = true;
+        try {
+            m_headOk = Head();
+            BuildSkeleton();
+        } catch (const std::exception&) {
+            m_headOk = false; // Finish reports it, in its order
+        }
+    }
+    if (!m_headOk || m_vertexError || index >= m_citiesNumber) {
+        return; // the count check or the first error decides
+    }
+    try {
+        const XmlReadStyle& style = m_style;
+        CColonyGraph& g = m_d.Graph;
+        const int32_t n = m_n;
+        const auto i = static_cast<int32_t>(index);
+        static constexpr const char* missingChild[5] = {
+            CColonyGraphFile::MsgBestAnt, CColonyGraphFile::MsgBestToDateAnt, CColonyGraphFile::MsgBestAfterRstAnt,
+            CColonyGraphFile::MsgWorstAnt, CColonyGraphFile::MsgWorstToDateAnt};
         const CXmlAttrs va(vx, style);
         CVertex v;
         v.id = va.Int("ID");
@@ -249,7 +378,7 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
 
         const pugi::xml_node edges = ChildAt(vx, 0);
         if (!edges) {
-            continue; // the skeleton edges stay
+            return; // the skeleton edges stay
         }
         for (pugi::xml_node item = edges.first_child(); item; item = item.next_sibling()) {
             if (!HasAttributeList(item)) {
@@ -272,7 +401,7 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
                 g.SetEdge(e, CEdge{traveled, dist, pher});
             }
             pugi::xml_node child = item.first_child();
-            for (int k = 0; k < 5; ++k, child = child ? child.next_sibling() : child) {
+            for (size_t k = 0; k < 5; ++k, child = child ? child.next_sibling() : child) {
                 if (!child || !HasAttributeList(child)) {
                     FailRead(style, missingChild[k]);
                 }
@@ -280,31 +409,53 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
                 const double np = na.Double("Pher");
                 const bool nt = na.Bool("Traveled");
                 if (e >= 0) {
-                    namedPher[static_cast<size_t>(k)][static_cast<size_t>(e)] = np;
-                    namedTraveled[static_cast<size_t>(k)][static_cast<size_t>(e)] = nt ? 1 : 0;
+                    m_namedPher[k][static_cast<size_t>(e)] = np;
+                    m_namedTraveled[k][static_cast<size_t>(e)] = nt ? 1 : 0;
                 }
             }
         }
+    } catch (const std::exception&) {
+        m_vertexError = std::current_exception();
     }
+}
+
+void ColonyTreeReader::Finish() {
+    const XmlReadStyle& style = m_style;
+    // The checks in the order of the file's parts: head, vertex count, vertices, ants, statistics.
+    Head();
+    if (m_e.VertexCount != m_citiesNumber) {
+        FailRead(style, CColonyGraphFile::MsgVertexCount);
+    }
+    if (m_vertexError) {
+        std::rethrow_exception(m_vertexError);
+    }
+    const int32_t n = m_n;
+    const uint32_t citiesNumber = m_citiesNumber;
+    CColonyGraph& g = m_d.Graph;
+    const auto edgeCount = static_cast<size_t>(g.EdgeCount());
+    CColony& colony = m_d.Colony;
+
     // Named graphs: the colony's graph with each ant's own pheromone and traveled flags, every
     // vertex visited (their distances are the colony's by construction).
-    for (int k = 0; k < 5; ++k) {
-        CColonyGraph& ng = d.NamedGraphs[static_cast<size_t>(k)];
+    for (size_t k = 0; k < 5; ++k) {
+        CColonyGraph& ng = m_d.NamedGraphs[k];
         ng = g;
         double* ph = ng.MutablePher();
         for (size_t e = 0; e < edgeCount; ++e) {
-            ph[e] = namedPher[static_cast<size_t>(k)][e];
-            if (namedTraveled[static_cast<size_t>(k)][e] != 0) {
+            ph[e] = m_namedPher[k][e];
+            if (m_namedTraveled[k][e] != 0) {
                 ng.SetTraveled(static_cast<int32_t>(e), true);
             }
         }
         for (int32_t i = 0; i < n; ++i) {
             ng.SetVisited(i, true);
         }
+        m_namedPher[k] = {};
+        m_namedTraveled[k] = {};
     }
 
     // Ants, keyed by position.
-    const auto ants = ElementsByName(root, "Ant");
+    const std::vector<pugi::xml_node>& ants = m_e.Ants;
     if (ants.size() > static_cast<size_t>(kMaxAnts)) {
         FailRead(style, CColonyGraphFile::MsgAntList);
     }
@@ -346,19 +497,75 @@ void ReadColonyTree(const pugi::xml_node root, ColonyGraphData& d, const XmlRead
         colony.Ants[static_cast<int32_t>(i)] = std::move(ant);
     }
 
-    const auto stats = ElementsByName(root, "Stat");
-    if (stats.empty() || !HasAttributeList(stats.front())) {
+    if (!m_e.Stat) {
         FailRead(style, CColonyGraphFile::MsgStat);
     }
-    const CXmlAttrs sa(stats.front(), style);
-    d.BranchTrsh = sa.Double(Params::BranchTrsh.Key);
-    d.StatMask = sa.Int(Params::StatMask.Key);
+    const CXmlAttrs sa(m_e.Stat, style);
+    m_d.BranchTrsh = sa.Double(Params::BranchTrsh.Key);
+    m_d.StatMask = sa.Int(Params::StatMask.Key);
 
-    if (!CAlgRegistry::Instance().Contains(d.AlgName)) {
+    if (!CAlgRegistry::Instance().Contains(m_d.AlgName)) {
         FailRead(style, CColonyGraphFile::MsgUnknownAlg);
     }
-    if (!ParamListsAcceptable(d.AlgName, d.AlgParams, d.Mutations, d.Reset)) {
+    if (!ParamListsAcceptable(m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset)) {
         FailRead(style, CColonyGraphFile::MsgAlgParams);
+    }
+}
+
+FileResult ChunkFailure(CXmlChunkReader::Status status) {
+    if (status == CXmlChunkReader::Status::TooLarge) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::TooDense, FileMessageKind::ErrorBox);
+    }
+    return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+}
+
+/** Reads a colony graph document one root child at a time, from pulls made by source (a second
+ *  pass takes a fresh one). Unsupported when the document needs the whole-document parser. */
+FileResult ReadChunked(const std::function<XmlPull()>& source, ColonyGraphData& data, bool& unsupported) {
+    unsupported = false;
+    const XmlReadStyle& style = kPlainBoxStyle;
+    ColonyGraphData d;
+    ColonyTreeReader reader(d, style);
+    std::string rootName;
+    for (int pass = 0; pass < 2; ++pass) {
+        CXmlChunkReader chunks(source(), kMaxColonyRootChild);
+        CXmlChunkReader::Status st = chunks.Start();
+        if (st == CXmlChunkReader::Status::Unsupported) {
+            unsupported = true;
+            return FileResult::Success();
+        }
+        if (st != CXmlChunkReader::Status::Ok) {
+            return ChunkFailure(st);
+        }
+        rootName = chunks.RootName();
+        const size_t colon = rootName.rfind(':');
+        const bool ourRoot =
+            std::string_view(rootName).substr(colon == std::string::npos ? 0 : colon + 1) == CColonyGraphFile::RootName;
+        pugi::xml_document child;
+        while ((st = chunks.Next(child)) == CXmlChunkReader::Status::Ok) {
+            if (ourRoot) {
+                reader.Collect(child.first_child(), true);
+            }
+        }
+        if (st != CXmlChunkReader::Status::Ended) {
+            return ChunkFailure(st);
+        }
+        if (!ourRoot) {
+            return FileResult::Failure(FC_FAILED, CColonyGraphFile::MsgWrongRoot, style.Kind);
+        }
+        if (reader.VerticesRead()) {
+            break;
+        }
+        reader.RestartVertices();
+    }
+    try {
+        reader.Finish();
+        data = std::move(d);
+        return FileResult::Success();
+    } catch (const CFileError& e) {
+        return e.Result();
+    } catch (const std::exception&) {
+        return FileResult::Failure(FC_FAILED, FileMsg::ExceptionOccured, style.Kind);
     }
 }
 
@@ -392,6 +599,21 @@ FileResult CColonyGraphFile::WriteFile(const std::filesystem::path& path, const 
 }
 
 FileResult CColonyGraphFile::Read(std::string_view bytes, ColonyGraphData& data) {
+    bool unsupported = false;
+    FileResult r = ReadChunked(
+        [bytes]() -> XmlPull {
+            return [bytes, at = size_t{0}](char* buf, size_t size) mutable -> std::ptrdiff_t {
+                const size_t n = std::min(size, bytes.size() - at);
+                std::copy_n(bytes.data() + at, n, buf);
+                at += n;
+                return static_cast<std::ptrdiff_t>(n);
+            };
+        },
+        data, unsupported);
+    if (!unsupported) {
+        return r;
+    }
+    // Another encoding or a document type: the whole-document parser, within its size limit.
     pugi::xml_document doc;
     FileResult loaded = LoadXml(doc, bytes, FileMsg::CantLoad);
     if (!loaded.Ok()) {
@@ -401,7 +623,13 @@ FileResult CColonyGraphFile::Read(std::string_view bytes, ColonyGraphData& data)
     try {
         const pugi::xml_node root = CheckedRoot(doc, RootName, MsgWrongRoot, style);
         ColonyGraphData d;
-        ReadColonyTree(root, d, style);
+        ColonyTreeReader reader(d, style);
+        reader.Collect(root, false);
+        if (!reader.VerticesRead()) {
+            reader.RestartVertices();
+            reader.Collect(root, false);
+        }
+        reader.Finish();
         data = std::move(d);
         return FileResult::Success();
     } catch (const CFileError& e) {
@@ -416,6 +644,40 @@ FileResult CColonyGraphFile::Read(std::istream& in, ColonyGraphData& data) {
 }
 
 FileResult CColonyGraphFile::ReadFile(const std::filesystem::path& path, ColonyGraphData& data) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+    }
+    if (size > kMaxColonyGraphFileSize) {
+        return FileResult::Failure(FC_LOAD_FAILED, MsgTooLarge, FileMessageKind::ErrorBox);
+    }
+    bool unsupported = false;
+    bool opened = true;
+    std::vector<std::shared_ptr<std::ifstream>> streams;
+    FileResult r = ReadChunked(
+        [&]() -> XmlPull {
+            auto in = std::make_shared<std::ifstream>(path, std::ios::in | std::ios::binary);
+            opened = opened && in->is_open();
+            streams.push_back(in);
+            return [in](char* buf, size_t want) -> std::ptrdiff_t {
+                in->read(buf, static_cast<std::streamsize>(want));
+                if (in->bad()) {
+                    return -1;
+                }
+                return static_cast<std::ptrdiff_t>(in->gcount());
+            };
+        },
+        data, unsupported);
+    if (!opened) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+    }
+    if (!unsupported) {
+        return r;
+    }
     return ReadFileThen(path, FileMsg::CantLoad, [&](std::string_view d) { return Read(d, data); });
 }
 

@@ -67,6 +67,7 @@ public:
     static constexpr const char* MsgPathNode = "Can't read ant travel path node";
     static constexpr const char* MsgStat = "Can' read the 'Stat' node";
     static constexpr const char* MsgUnknownAlg = "Unknown Algorithm Name";
+    static constexpr const char* MsgTooLarge = "The file is too large: colony graph files above 1 GB are not read";
 
     /** Writes the colony with the current algorithm's parameters (none when alg is null) and the
      *  process-wide mutation, reset and statistics settings. A graph of fewer than 3 vertices is

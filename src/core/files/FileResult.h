@@ -47,6 +47,7 @@ namespace FileMsg {
 inline constexpr const char* CantLoad = "Can't load file ";
 inline constexpr const char* CantLoadChart = "Can't load chart file ";
 inline constexpr const char* TooLarge = "The file is too large: files above 100 MB are not read";
+inline constexpr const char* TooDense = "The file is too dense: its elements would take too much memory";
 inline constexpr const char* NoDocumentElement = "Can't get document element";
 inline constexpr const char* CantReadValue = "Can't read attribute value";
 inline constexpr const char* CantReadText = "Can_t read attribute value";

@@ -1,5 +1,6 @@
 #include "files/XmlFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -259,19 +260,489 @@ FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes, 
     return ReadStreamBytes(in, bytes, loadMessage);
 }
 
+bool XmlDomCostAcceptable(std::string_view data) {
+    // Every '<' but an end tag's may start a node and every '=' an attribute; what they cost in the
+    // tree is known.
+    constexpr std::uintmax_t kNodeBytes = 64;
+    constexpr std::uintmax_t kAttrBytes = 40;
+    std::uintmax_t cost = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c == '<') {
+            cost += i + 1 < data.size() && data[i + 1] == '/' ? 0 : kNodeBytes; // an end tag makes no node
+        } else if (c == '=') {
+            cost += kAttrBytes;
+        }
+    }
+    return cost <= kMaxDomBytesPerFileByte * data.size() + kDomBytesAllowance;
+}
+
+namespace {
+
+bool IsDigits(std::string_view s, bool hex) {
+    if (s.empty()) {
+        return false;
+    }
+    for (const char c : s) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool hexLetter = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!digit && !(hex && hexLetter)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Skips from pos (at "<") past the end of a comment, CDATA section or processing instruction;
+// npos when unterminated, pos itself when none starts there.
+size_t SkipMarkup(std::string_view d, size_t pos) {
+    auto past = [&](size_t from, std::string_view end) {
+        const size_t e = d.find(end, from);
+        return e == std::string_view::npos ? std::string_view::npos : e + end.size();
+    };
+    if (d.compare(pos, 4, "<!--") == 0) {
+        return past(pos + 4, "-->");
+    }
+    if (d.compare(pos, 9, "<![CDATA[") == 0) {
+        return past(pos + 9, "]]>");
+    }
+    if (d.compare(pos, 2, "<?") == 0) {
+        return past(pos + 2, "?>");
+    }
+    return pos;
+}
+
+} // namespace
+
+bool XmlReferencesDefined(std::string_view d) {
+    size_t i = 0;
+    while (i < d.size()) {
+        const char c = d[i];
+        if (c == '<') {
+            const size_t next = SkipMarkup(d, i);
+            if (next == std::string_view::npos) {
+                return true; // unterminated: the parser refuses it
+            }
+            i = next == i ? i + 1 : next;
+            continue;
+        }
+        if (c != '&') {
+            ++i;
+            continue;
+        }
+        const size_t semi = d.find(';', i + 1);
+        if (semi == std::string_view::npos || semi - i > 12) {
+            return false;
+        }
+        const std::string_view name = d.substr(i + 1, semi - i - 1);
+        const bool named = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+        const bool numeric = (name.size() > 1 && name[0] == '#' && name[1] == 'x' && IsDigits(name.substr(2), true)) ||
+                             (!name.empty() && name[0] == '#' && IsDigits(name.substr(1), false));
+        if (!named && !numeric) {
+            return false;
+        }
+        i = semi + 1;
+    }
+    return true;
+}
+
+bool IsUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = 0;
+        unsigned cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + len > n) {
+            return false;
+        }
+        for (size_t k = 1; k < len; ++k) {
+            const unsigned cc = p[i + k];
+            if ((cc & 0xC0u) != 0x80u) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+bool XmlTreeIsSound(const pugi::xml_node top) {
+    // Every name and value must be UTF-8, so that whatever is written back is XML again.
+    pugi::xml_node cur = top;
+    while (cur) {
+        if (!IsUtf8(cur.name()) || !IsUtf8(cur.value())) {
+            return false;
+        }
+        for (const pugi::xml_attribute a : cur.attributes()) {
+            if (!IsUtf8(a.name()) || !IsUtf8(a.value())) {
+                return false;
+            }
+        }
+        if (cur.first_child()) {
+            cur = cur.first_child();
+            continue;
+        }
+        while (cur && cur != top && !cur.next_sibling()) {
+            cur = cur.parent();
+        }
+        if (!cur || cur == top) {
+            break;
+        }
+        cur = cur.next_sibling();
+    }
+    return true;
+}
+
+unsigned XmlParseOptions() {
+    // No doctype, so no entity of the file's own is ever defined or expanded; whitespace-only
+    // text is dropped so that positional children are the elements.
+    return pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol;
+}
+
 FileResult LoadXml(pugi::xml_document& doc, std::string_view data, const char* loadMessage) {
     if (data.size() > kMaxXmlFileSize) {
         return FileResult::Failure(FC_LOAD_FAILED, FileMsg::TooLarge, FileMessageKind::ErrorBox);
     }
-    // No doctype, so no entity of the file's own is ever defined or expanded; whitespace-only
-    // text is dropped so that positional children are the elements.
-    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol;
-    const pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size(), options, pugi::encoding_auto);
-    if (!parsed) {
+    if (!XmlDomCostAcceptable(data)) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::TooDense, FileMessageKind::ErrorBox);
+    }
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(data.data(), data.size(), XmlParseOptions(), pugi::encoding_auto);
+    // One root element and nothing but markup beside it; every reference one that XML defines.
+    size_t elements = 0;
+    bool strayText = false;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+        elements += n.type() == pugi::node_element ? 1 : 0;
+        strayText = strayText || n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+    }
+    // The raw check reads ASCII-compatible text; a UTF-16 or UTF-32 file is converted by the parser.
+    const bool asciiCompatible = data.size() < 2 || (data.substr(0, 4).find('\0') == std::string_view::npos &&
+                                                     static_cast<unsigned char>(data[0]) < 0xFE);
+    if (!parsed || elements != 1 || strayText || (asciiCompatible && !XmlReferencesDefined(data)) ||
+        !XmlTreeIsSound(doc)) {
         doc.reset();
         return LoadFailure(loadMessage);
     }
     return FileResult::Success();
+}
+
+CXmlChunkReader::CXmlChunkReader(XmlPull pull, size_t maxChild) : m_pull(std::move(pull)), m_maxChild(maxChild) {}
+
+bool CXmlChunkReader::Ensure(size_t i) {
+    while (i >= m_buf.size() && !m_eof) {
+        constexpr size_t kBlock = size_t{1} << 20;
+        const size_t old = m_buf.size();
+        m_buf.resize(old + kBlock);
+        const std::ptrdiff_t got = m_pull(m_buf.data() + old, kBlock);
+        if (got <= 0) {
+            m_failed = got < 0;
+            m_eof = true;
+            m_buf.resize(old);
+        } else {
+            m_buf.resize(old + static_cast<size_t>(got));
+        }
+    }
+    return i < m_buf.size();
+}
+
+size_t CXmlChunkReader::Find(size_t from, std::string_view what) {
+    size_t searched = from;
+    for (;;) {
+        const size_t f = std::string_view(m_buf).find(what, searched);
+        if (f != std::string_view::npos) {
+            return f;
+        }
+        searched = m_buf.size() >= what.size() ? std::max(from, m_buf.size() - what.size() + 1) : from;
+        if (m_buf.size() - m_pos > m_maxChild + 16 || !Ensure(m_buf.size())) {
+            return std::string_view::npos;
+        }
+    }
+}
+
+size_t CXmlChunkReader::SkipMarkupAt(size_t i) {
+    Ensure(i + 9);
+    const std::string_view b(m_buf);
+    std::string_view end;
+    size_t from = i;
+    if (b.compare(i, 4, "<!--") == 0) {
+        end = "-->";
+        from = i + 4;
+    } else if (b.compare(i, 9, "<![CDATA[") == 0) {
+        end = "]]>";
+        from = i + 9;
+    } else if (b.compare(i, 2, "<?") == 0) {
+        end = "?>";
+        from = i + 2;
+    } else {
+        return i;
+    }
+    const size_t f = Find(from, end);
+    return f == std::string_view::npos ? std::string_view::npos : f + end.size();
+}
+
+size_t CXmlChunkReader::TagEnd(size_t i) {
+    // i is at "<" of a start or end tag; the result is just past its ">", honouring quotes.
+    char quote = 0;
+    for (size_t k = i + 1;; ++k) {
+        if (!Ensure(k) || k - m_pos > m_maxChild) {
+            return std::string_view::npos;
+        }
+        const char c = m_buf[k];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return k + 1;
+        } else if (c == '<') {
+            return std::string_view::npos;
+        }
+    }
+}
+
+void CXmlChunkReader::Compact() {
+    if (m_pos > (size_t{1} << 20)) {
+        m_buf.erase(0, m_pos);
+        m_pos = 0;
+    }
+}
+
+CXmlChunkReader::Status CXmlChunkReader::Start() {
+    if (!Ensure(3)) {
+        return Status::Broken;
+    }
+    const auto byte = [this](size_t k) { return static_cast<unsigned char>(m_buf[k]); };
+    if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+        m_pos = 3;
+    } else if (byte(0) == 0 || byte(1) == 0 || byte(0) >= 0xFE) {
+        return Status::Unsupported;
+    }
+    for (;;) {
+        if (!Ensure(m_pos)) {
+            return Status::Broken;
+        }
+        const char c = m_buf[m_pos];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++m_pos;
+            continue;
+        }
+        if (c != '<') {
+            return Status::Unsupported;
+        }
+        Ensure(m_pos + 9);
+        const std::string_view b(m_buf);
+        if (b.compare(m_pos, 5, "<?xml") == 0) {
+            const size_t end = SkipMarkupAt(m_pos);
+            if (end == std::string_view::npos) {
+                return Status::Broken;
+            }
+            std::string decl(b.substr(m_pos, end - m_pos));
+            for (char& ch : decl) {
+                ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+            }
+            const size_t enc = decl.find("encoding");
+            if (enc != std::string::npos && decl.find("utf-8", enc) == std::string::npos) {
+                return Status::Unsupported;
+            }
+            m_pos = end;
+            continue;
+        }
+        const size_t skipped = SkipMarkupAt(m_pos);
+        if (skipped == std::string_view::npos) {
+            return Status::Broken;
+        }
+        if (skipped != m_pos) {
+            m_pos = skipped;
+            continue;
+        }
+        if (b.compare(m_pos, 2, "<!") == 0) {
+            return Status::Unsupported; // a document type
+        }
+        break;
+    }
+    const size_t end = TagEnd(m_pos);
+    if (end == std::string_view::npos) {
+        return Status::Broken;
+    }
+    const std::string_view tag = std::string_view(m_buf).substr(m_pos, end - m_pos);
+    const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
+    m_rootName = std::string(tag.substr(1, nameEnd - 1));
+    const bool empty = tag.size() >= 2 && tag[tag.size() - 2] == '/';
+    // The start tag alone is checked by the parser, closed at once.
+    pugi::xml_document check;
+    const std::string whole = std::string(tag) + (empty ? "" : "</" + m_rootName + ">");
+    if (m_rootName.empty() || !check.load_buffer(whole.data(), whole.size(), XmlParseOptions(), pugi::encoding_utf8) ||
+        !XmlReferencesDefined(whole) || !XmlTreeIsSound(check)) {
+        return Status::Broken;
+    }
+    m_pos = end;
+    m_ended = empty;
+    return Status::Ok;
+}
+
+CXmlChunkReader::Status CXmlChunkReader::Trailer() {
+    for (;;) {
+        if (!Ensure(m_pos)) {
+            return m_failed ? Status::Broken : Status::Ended;
+        }
+        const char c = m_buf[m_pos];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++m_pos;
+            continue;
+        }
+        // Only comments and processing instructions may follow the root.
+        Ensure(m_pos + 9);
+        if (c != '<' || std::string_view(m_buf).compare(m_pos, 9, "<![CDATA[") == 0) {
+            return Status::Broken;
+        }
+        const size_t next = SkipMarkupAt(m_pos);
+        if (next == std::string_view::npos || next == m_pos) {
+            return Status::Broken;
+        }
+        m_pos = next;
+        Compact();
+    }
+}
+
+CXmlChunkReader::Status CXmlChunkReader::Next(pugi::xml_document& doc) {
+    doc.reset();
+    if (m_ended) {
+        return Trailer();
+    }
+    for (;;) {
+        Compact();
+        if (!Ensure(m_pos)) {
+            return Status::Broken; // the root never ends
+        }
+        if (m_buf[m_pos] != '<') {
+            // Text between the root's children (whitespace, or text no reader looks at).
+            const size_t lt = Find(m_pos, "<");
+            if (lt == std::string_view::npos) {
+                return Status::Broken;
+            }
+            if (!XmlReferencesDefined(std::string_view(m_buf).substr(m_pos, lt - m_pos)) ||
+                !IsUtf8(std::string_view(m_buf).substr(m_pos, lt - m_pos))) {
+                return Status::Broken;
+            }
+            m_pos = lt;
+            continue;
+        }
+        const size_t skipped = SkipMarkupAt(m_pos);
+        if (skipped == std::string_view::npos) {
+            return Status::Broken;
+        }
+        if (skipped != m_pos) {
+            if (!IsUtf8(std::string_view(m_buf).substr(m_pos, skipped - m_pos))) {
+                return Status::Broken;
+            }
+            m_pos = skipped;
+            continue;
+        }
+        Ensure(m_pos + 2);
+        if (std::string_view(m_buf).compare(m_pos, 2, "</") == 0) {
+            const size_t end = TagEnd(m_pos);
+            if (end == std::string_view::npos) {
+                return Status::Broken;
+            }
+            std::string_view name = std::string_view(m_buf).substr(m_pos + 2, end - m_pos - 3);
+            while (!name.empty() &&
+                   (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' || name.back() == '\n')) {
+                name.remove_suffix(1);
+            }
+            if (name != m_rootName) {
+                return Status::Broken;
+            }
+            m_pos = end;
+            m_ended = true;
+            return Trailer();
+        }
+        if (std::string_view(m_buf).compare(m_pos, 2, "<!") == 0) {
+            return Status::Broken;
+        }
+        break;
+    }
+    // One child element: its extent by its tags, then the parser on it alone.
+    size_t i = m_pos;
+    int64_t depth = 0;
+    for (;;) {
+        if (i - m_pos > m_maxChild) {
+            return Status::TooLarge;
+        }
+        if (!Ensure(i)) {
+            return Status::Broken;
+        }
+        if (m_buf[i] != '<') {
+            const size_t lt = Find(i, "<");
+            if (lt == std::string_view::npos) {
+                return i - m_pos > m_maxChild ? Status::TooLarge : Status::Broken;
+            }
+            i = lt;
+            continue;
+        }
+        const size_t skipped = SkipMarkupAt(i);
+        if (skipped == std::string_view::npos) {
+            return Status::Broken;
+        }
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        const size_t end = TagEnd(i);
+        if (end == std::string_view::npos) {
+            return i - m_pos > m_maxChild ? Status::TooLarge : Status::Broken;
+        }
+        if (m_buf[i + 1] == '/') {
+            --depth;
+        } else if (m_buf[i + 1] == '!') {
+            return Status::Broken;
+        } else if (m_buf[end - 2] != '/') {
+            ++depth;
+        }
+        i = end;
+        if (depth <= 0) {
+            break;
+        }
+    }
+    const std::string_view child = std::string_view(m_buf).substr(m_pos, i - m_pos);
+    m_pos = i;
+    if (child.size() > m_maxChild) {
+        return Status::TooLarge;
+    }
+    if (!XmlDomCostAcceptable(child)) {
+        return Status::TooLarge;
+    }
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(child.data(), child.size(), XmlParseOptions(), pugi::encoding_utf8);
+    if (!parsed || !doc.first_child() || doc.first_child().next_sibling() || !XmlReferencesDefined(child) ||
+        !XmlTreeIsSound(doc)) {
+        doc.reset();
+        return Status::Broken;
+    }
+    return Status::Ok;
 }
 
 std::string_view LocalName(pugi::xml_node node) {

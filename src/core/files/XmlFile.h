@@ -16,6 +16,12 @@
 /** Files above this size are refused before they are parsed. */
 inline constexpr std::uintmax_t kMaxXmlFileSize = std::uintmax_t{100} * 1024 * 1024;
 
+/** The colony graph file of the most cities a file may bring is about 475 MB (up to some 620 MB
+ *  with the longest numbers); it is read one root child at a time, each child at most this large
+ *  (a vertex of 999 edges takes about 0.5 MB, an ant's tour of 1001 cities about 0.1 MB). */
+inline constexpr std::uintmax_t kMaxColonyGraphFileSize = std::uintmax_t{1} << 30;
+inline constexpr size_t kMaxColonyRootChild = size_t{8} << 20;
+
 /** The most cities a file may bring. A graph of n cities has n * (n - 1) edges, so a small file
  *  naming a huge city count must not make a reader allocate for it. */
 inline constexpr int32_t kMaxFileCities = 1000;
@@ -89,9 +95,75 @@ FileResult WriteXmlFile(const std::filesystem::path& path, const std::function<F
 FileResult ReadStreamBytes(std::istream& in, std::string& bytes, const char* loadMessage);
 FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes, const char* loadMessage);
 
+/** A tree costs at most this many bytes of memory per byte of its file, and this many more. The
+ *  files the program writes cost at most about 6 (a chart's data points); a file of nothing but
+ *  empty elements would cost 16. */
+inline constexpr std::uintmax_t kMaxDomBytesPerFileByte = 10;
+inline constexpr std::uintmax_t kDomBytesAllowance = std::uintmax_t{4} * 1024 * 1024;
+/** Whether the tree of data stays within that bound (files of tiny elements do not). */
+bool XmlDomCostAcceptable(std::string_view data);
+/** Whether every entity or character reference of the document text is one XML defines (no
+ *  document type is read, so no other can be defined). */
+bool XmlReferencesDefined(std::string_view data);
+/** Whether bytes are well-formed UTF-8. */
+bool IsUtf8(std::string_view bytes);
+/** Whether every name and value of the tree below and including top is UTF-8. */
+bool XmlTreeIsSound(pugi::xml_node top);
+/** The parser options every reader uses. */
+unsigned XmlParseOptions();
+
 /** Parses a document from memory: no entities beyond the predefined and numeric ones, nothing
- *  external, whitespace-only text dropped. Same failures as ReadStreamBytes. */
+ *  external, whitespace-only text dropped. Same failures as ReadStreamBytes; also refused with
+ *  loadMessage: a second root element or text beside the root, an undefined entity reference,
+ *  names or values that are not UTF-8; with the density message a file whose tree would cost more
+ *  memory than the bound above. */
 FileResult LoadXml(pugi::xml_document& doc, std::string_view data, const char* loadMessage);
+
+/** Pulls up to size bytes into buf: the count read, 0 at the end, or -1 when reading failed. */
+using XmlPull = std::function<std::ptrdiff_t(char* buf, size_t size)>;
+
+/**
+ * Reads a document one child element of the root at a time, so that the memory a large file
+ * costs is that of its largest root child rather than of the whole file. It checks at its level
+ * what the parser checks for a whole document (the root's start and end tag, nothing but markup
+ * after the root) and parses each child with the readers' options and checks (LoadXml); text,
+ * comments, CDATA and processing instructions between the root's children are skipped, as they
+ * are no element. Start() declines (Unsupported) what only the whole-document parser handles: a
+ * byte-order mark or declaration of another encoding than UTF-8, or a document type; the caller
+ * then parses the document as a whole.
+ */
+class CXmlChunkReader {
+public:
+    enum class Status { Ok, Unsupported, Broken, TooLarge, Ended };
+
+    CXmlChunkReader(XmlPull pull, size_t maxChild);
+    /** Reads up to and including the root's start tag. */
+    Status Start();
+    /** The root's name, after a successful Start. */
+    const std::string& RootName() const {
+        return m_rootName;
+    }
+    /** The next child element of the root, parsed into doc (Ok), or Ended after the root's end
+     *  tag and whatever may follow it, or a failure. */
+    Status Next(pugi::xml_document& doc);
+
+private:
+    bool Ensure(size_t i);
+    size_t Find(size_t from, std::string_view what);
+    size_t SkipMarkupAt(size_t i);
+    size_t TagEnd(size_t i);
+    Status Trailer();
+    void Compact();
+
+    XmlPull m_pull;
+    size_t m_maxChild;
+    std::string m_buf;
+    size_t m_pos = 0;
+    bool m_eof = false;
+    bool m_failed = false;
+    bool m_ended = false;
+    std::string m_rootName;
+};
 
 /** The element's name without any prefix. */
 std::string_view LocalName(pugi::xml_node node);

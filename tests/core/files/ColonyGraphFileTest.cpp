@@ -7,6 +7,7 @@
 #include "FileTestUtil.h"
 #include "engine/MutationReset.h"
 #include "files/CColonyGraphFile.h"
+#include "files/XmlFile.h"
 
 namespace {
 
@@ -339,6 +340,59 @@ TEST_F(ColonyGraphFile, ExtentIsClampedAsInTheConfiguration) {
     Live live;
     ASSERT_TRUE(Load(file, live).Ok());
     EXPECT_EQ(100.0f, live.colony.Graph.Props().CitiesExtent);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ColonyGraphFile, ElementsInAnyOrderReadAsInTheWritersOrder) {
+    // Read one root child at a time, a file whose vertices come before the colony's counters and
+    // properties still reads as the same colony.
+    const CColony colony = MakeColony(10, 3);
+    CASTravel alg;
+    const std::string file = Write(colony, &alg);
+    const size_t firstVertex = file.find("\t<Vertex ");
+    const size_t firstAnt = file.find("\t<Ant ");
+    ASSERT_NE(std::string::npos, firstVertex);
+    ASSERT_NE(std::string::npos, firstAnt);
+    const std::string head = file.substr(file.find("\t<Colony "), firstVertex - file.find("\t<Colony "));
+    const std::string vertices = file.substr(firstVertex, firstAnt - firstVertex);
+    std::string moved = file;
+    moved.erase(file.find("\t<Colony "), firstAnt - file.find("\t<Colony "));
+    moved.insert(moved.find("\t<Ant "), vertices + head);
+    ASSERT_NE(file, moved);
+    Live a;
+    Live b;
+    ASSERT_TRUE(Load(file, a).Ok());
+    const FileResult r = Load(moved, b);
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(Write(a.colony, a.alg.get()), Write(b.colony, b.alg.get()));
+}
+
+TEST_F(ColonyGraphFile, TheLargestColonyAFileMayBringIsOneTheReaderTakes) {
+    // Counted, not stored: the file of a 1000-city colony is far above the other files' limit.
+    class Counter : public std::streambuf {
+    public:
+        std::uintmax_t Count = 0;
+
+    protected:
+        std::streamsize xsputn(const char*, std::streamsize n) override {
+            Count += static_cast<std::uintmax_t>(n);
+            return n;
+        }
+        int_type overflow(int_type ch) override {
+            ++Count;
+            return traits_type::not_eof(ch);
+        }
+    };
+    const CColony colony = MakeColony(kMaxFileCities, 1);
+    CASTravel alg;
+    Counter counter;
+    std::ostream out(&counter);
+    ASSERT_TRUE(CColonyGraphFile::Write(out, colony, &alg).Ok());
+    EXPECT_GT(counter.Count, kMaxXmlFileSize);
+    EXPECT_LT(counter.Count, kMaxColonyGraphFileSize / 3 * 2) << "room for longer numbers and names";
 }
 
 } // namespace

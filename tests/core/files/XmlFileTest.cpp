@@ -184,8 +184,8 @@ TEST(XmlFileDocument, EveryReaderRefusesDeepNestingWithItsMessage) {
 }
 
 TEST(XmlFileDocument, BillionLaughsIsNeverExpanded) {
-    // The doctype is skipped: custom entities are neither defined nor expanded, so the
-    // reference stays as its own text and nothing grows.
+    // The doctype is skipped: custom entities are neither defined nor expanded, so nothing
+    // grows, and the reference to an entity XML does not define refuses the file.
     std::string doctype = "<!DOCTYPE Ant_Cities [<!ENTITY lol \"lol\">";
     for (int i = 1; i <= 9; ++i) {
         doctype += "<!ENTITY lol" + std::to_string(i) + " \"";
@@ -204,8 +204,9 @@ TEST(XmlFileDocument, BillionLaughsIsNeverExpanded) {
     const auto start = std::chrono::steady_clock::now();
     const FileResult r = CCitiesFile::Read(file, cities, extent);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    ASSERT_TRUE(r.Ok()) << r.Message;
-    EXPECT_EQ("&lol9;", cities[0].name);
+    EXPECT_EQ(FC_LOAD_FAILED, r.Code);
+    EXPECT_EQ("Can't load file ", r.Message);
+    EXPECT_TRUE(cities.empty());
 }
 
 TEST(XmlFileDocument, ExternalEntitiesAreNotResolved) {
@@ -215,8 +216,8 @@ TEST(XmlFileDocument, ExternalEntitiesAreNotResolved) {
                              "<City ID='2' Name='c' X='0' Y='1'/></Cities></Ant_Cities>";
     CitiesTable cities;
     float extent = 0.0f;
-    ASSERT_TRUE(CCitiesFile::Read(file, cities, extent).Ok());
-    EXPECT_EQ("&x;", cities[0].name);
+    EXPECT_EQ(FC_LOAD_FAILED, CCitiesFile::Read(file, cities, extent).Code);
+    EXPECT_TRUE(cities.empty());
 }
 
 TEST(XmlFileDocument, OversizedInputIsRefusedBeforeParsing) {
@@ -243,6 +244,55 @@ TEST(XmlFileDocument, OversizedInputIsRefusedBeforeParsing) {
     EXPECT_EQ(1u, cities.size());
     EXPECT_EQ("keep", cities[0].name);
     EXPECT_EQ(7.0f, extent);
+}
+
+} // namespace
+
+namespace {
+
+TEST(XmlFileDocument, WhatXmlToolsRefuseIsRefused) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string body = "<Cities Number='3' CitiesExtent='1'><City ID='0' Name='a' X='0' Y='0'/>"
+                             "<City ID='1' Name='b' X='1' Y='0'/><City ID='2' Name='c' X='0' Y='1'/></Cities>";
+    const Case cases[] = {
+        {"second root element", "<Ant_Cities>" + body + "</Ant_Cities><Ant_Cities/>"},
+        {"undefined entity",
+         "<Ant_Cities>" + std::string(body).replace(body.find("'a'"), 3, "'&nbsp;'") + "</Ant_Cities>"},
+        {"name not UTF-8",
+         "<Ant_Cities>" + std::string(body).replace(body.find("'a'"), 3, "'\xC3('") + "</Ant_Cities>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CitiesTable cities;
+        float extent = 0.0f;
+        const FileResult r = CCitiesFile::Read(c.text, cities, extent);
+        EXPECT_EQ(FC_LOAD_FAILED, r.Code);
+        EXPECT_EQ("Can't load file ", r.Message);
+        EXPECT_TRUE(cities.empty());
+    }
+    // Defined references still read.
+    CitiesTable cities;
+    float extent = 0.0f;
+    const std::string ok =
+        "<Ant_Cities>" + std::string(body).replace(body.find("'a'"), 3, "'&amp;&#65;&#x42;'") + "</Ant_Cities>";
+    ASSERT_TRUE(CCitiesFile::Read(ok, cities, extent).Ok());
+    EXPECT_EQ("&AB", cities[0].name);
+}
+
+TEST(XmlFileDocument, ATreeMayCostOnlyABoundedMultipleOfItsFile) {
+    std::string tiny = "<Charts>";
+    while (tiny.size() < (size_t{8} << 20)) {
+        tiny += "<a/>";
+    }
+    tiny += "</Charts>";
+    pugi::xml_document doc;
+    const FileResult r = LoadXml(doc, tiny, FileMsg::CantLoadChart);
+    EXPECT_EQ(FC_LOAD_FAILED, r.Code);
+    EXPECT_EQ(FileMsg::TooDense, r.Message);
+    EXPECT_FALSE(doc.first_child());
 }
 
 } // namespace
