@@ -40,6 +40,18 @@ void CRunEngine::SetTriggers(int32_t flags, int32_t epoch, bool continueRun, boo
     m_bRenewTrigger = renew;
 }
 
+void CRunEngine::SetAlgorithm(CASTravelBase* alg) {
+    if (alg != m_alg && m_worker.joinable()) {
+        throw std::invalid_argument("The algorithm can't change while a run exists: cancel the run first");
+    }
+    m_alg = alg;
+}
+
+CRunEngine::EpochCounts CRunEngine::ColonyEpochs() {
+    std::unique_lock<std::recursive_mutex> lock = LockColony();
+    return {m_colony.Curr_Epoch, m_colony.Init_Epoch};
+}
+
 // ---- commands ----
 
 void CRunEngine::CheckCanRun() {
@@ -131,7 +143,11 @@ bool CRunEngine::DeferOrRun(int32_t action) {
     if (state == RS_RUNNING || state == RS_STEPPING) {
         m_evRun.Reset();
         m_evRefresh.Set();
-        m_nPending.store(action);
+        // One deferred command at a time, but a snapshot the worker has asked for in the epoch it
+        // just ended must survive: the worker adds its bit, a command replaces only the others.
+        int32_t pending = m_nPending.load();
+        while (!m_nPending.compare_exchange_weak(pending, (pending & PA_SNAPSHOT) | action)) {
+        }
         return true;
     }
     std::unique_lock<std::recursive_mutex> lock = LockColony();

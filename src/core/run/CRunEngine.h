@@ -60,10 +60,9 @@ public:
     /** Shuts down: a running worker is cancelled and joined first. */
     ~CRunEngine();
 
-    /** The current algorithm (not owned). A worker keeps the one it started with. */
-    void SetAlgorithm(CASTravelBase* alg) {
-        m_alg = alg;
-    }
+    /** The current algorithm (not owned). The worker runs the one it started with, so another one
+     *  is refused with std::invalid_argument while a worker exists. */
+    void SetAlgorithm(CASTravelBase* alg);
     CASTravelBase* GetAlgorithm() const {
         return m_alg;
     }
@@ -84,7 +83,8 @@ public:
     /** Cancel Run. */
     void CancelRun();
     /** A command that needs the colony: while running or stepping it is deferred to the next pause
-     *  (the last one wins) and true is returned; otherwise it runs at once. */
+     *  (the last command wins; a snapshot the worker has asked for stays) and true is returned;
+     *  otherwise it runs at once. */
     bool DeferOrRun(int32_t action);
     /** "View Graph Snapshot" while running: one refresh pause without a pending action. Returns
      *  whether a pause was requested. */
@@ -112,6 +112,13 @@ public:
     bool HasWorker() const {
         return m_worker.joinable();
     }
+    /** The colony's epoch counters, read under the colony lock: the worker writes them. */
+    struct EpochCounts {
+        int32_t Current = 0; ///< Curr_Epoch
+        int32_t Initial = 0; ///< Init_Epoch, where the charts of this colony start
+    };
+    EpochCounts ColonyEpochs();
+
     /** Holds off the worker between epochs, e.g. while the record list reads an ant. */
     std::unique_lock<std::recursive_mutex> LockColony() {
         return std::unique_lock<std::recursive_mutex>(m_colonyMutex);

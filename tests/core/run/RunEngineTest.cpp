@@ -517,3 +517,71 @@ TEST_F(RunEngineTest, StopWhileARefreshWaitsToBeHandledStopsTheNextEpoch) {
     Engine.CancelRun();
     Until(RN_CANCELED);
 }
+
+TEST_F(RunEngineTest, CommandDeferredWhileATriggerPausesKeepsTheSnapshot) {
+    // The worker has ended a trigger epoch and waits for its pause to be handled; a command given
+    // now must not take the snapshot's place.
+    struct Case {
+        const char* name;
+        bool continueRun;
+        int32_t pauseCode;
+    };
+    for (const Case& c : {Case{"continuing", true, RN_REFRESH}, Case{"stopping", false, RN_STOPPED}}) {
+        SCOPED_TRACE(c.name);
+        Engine.SetRunState(RS_IDLE);
+        View.Actions.clear();
+        Apply(100);
+        Engine.ApplyTriggerChoice({TRIG_AT_EPOCH, 20, c.continueRun, false});
+        Engine.Run();
+        const std::optional<RunNotification> pause = Queue.Pop(std::chrono::seconds(20));
+        ASSERT_TRUE(pause.has_value());
+        ASSERT_EQ(*pause, (RunNotification{c.pauseCode, 19}));
+        EXPECT_TRUE(Engine.DeferOrRun(PA_SAVE_GRAPH));
+        EXPECT_EQ(Engine.GetPending(), PA_SAVE_GRAPH | PA_SNAPSHOT);
+        Engine.OnRunNotify(pause->Code, pause->Index);
+        EXPECT_EQ(View.Actions, (std::vector<Act>{{PA_SAVE_GRAPH, 20}, {PA_SNAPSHOT, 20}}));
+        EXPECT_EQ(Engine.GetPending(), 0);
+        Engine.CancelRun();
+        Until(RN_CANCELED);
+    }
+}
+
+TEST_F(RunEngineTest, AnotherAlgorithmIsRefusedWhileAWorkerExists) {
+    FakeAlg other;
+    Apply(100);
+    Engine.Step();
+    ASSERT_EQ(Next().Code, RN_STEP_DONE);
+    ASSERT_TRUE(Engine.HasWorker());
+    EXPECT_THROW(Engine.SetAlgorithm(&other), std::invalid_argument);
+    EXPECT_THROW(Engine.SetAlgorithm(nullptr), std::invalid_argument);
+    EXPECT_EQ(Engine.GetAlgorithm(), &Alg);
+    Engine.SetAlgorithm(&Alg); // the same one, as Step and Run set it
+    Engine.Step();
+    ASSERT_EQ(Next().Code, RN_STEP_DONE);
+    EXPECT_TRUE(other.Travelled.empty());
+    EXPECT_EQ(Alg.Travelled, (std::vector<int32_t>{1, 2}));
+    Engine.CancelRun();
+    Until(RN_CANCELED);
+    Engine.SetAlgorithm(&other); // no worker: free to change
+    EXPECT_EQ(Engine.GetAlgorithm(), &other);
+}
+
+TEST_F(RunEngineTest, EpochCountsAreReadUnderTheColonyLock) {
+    // Read from this thread while the worker writes them: ThreadSanitizer sees any unlocked read.
+    Apply(3000);
+    Engine.Run();
+    int32_t last = 0;
+    for (;;) {
+        const CRunEngine::EpochCounts counts = Engine.ColonyEpochs();
+        EXPECT_GE(counts.Current, last);
+        EXPECT_EQ(counts.Initial, 0);
+        last = counts.Current;
+        if (const auto n = Queue.TryPop()) {
+            Engine.OnRunNotify(n->Code, n->Index);
+            if (n->Code == RN_FINISHED) {
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(Engine.ColonyEpochs().Current, 3000);
+}
