@@ -21,6 +21,8 @@ class tst_CCitiesChart : public QObject {
 private slots:
     void equalCountsReachNinetyPercent();
     void cityWithoutStartsIsFlat();
+    void barsRiseNinetyPercentAboveTheirBaseline_data();
+    void barsRiseNinetyPercentAboveTheirBaseline();
     void noBarsPaintsNothing();
     void accumulateAddsPairwise();
     void letsTheMouseThrough();
@@ -61,6 +63,31 @@ void tst_CCitiesChart::cityWithoutStartsIsFlat() {
     const QImage flat = chart.RenderImage(207, 107);
     QVERIFY(Dark(flat, 150, 103));
     QVERIFY(Clear(flat, 150, 60));
+}
+
+void tst_CCitiesChart::barsRiseNinetyPercentAboveTheirBaseline_data() {
+    QTest::addColumn<int>("baseline");
+    QTest::addColumn<int>("top");
+    // The drawing area spans y = 3 to 103; charts with negative values put their zero line inside.
+    QTest::newRow("at the bottom") << 103 << 13;
+    QTest::newRow("in the middle") << 63 << 9;
+    QTest::newRow("near the top") << 23 << 5;
+    QTest::newRow("below the area") << 106 << 16;
+}
+
+void tst_CCitiesChart::barsRiseNinetyPercentAboveTheirBaseline() {
+    QFETCH(int, baseline);
+    QFETCH(int, top);
+    CCitiesChart chart;
+    chart.SetBars({{1, 2}, {2, 4}});
+    chart.SetOffsets(3, float(baseline));
+    const QImage img = chart.RenderImage(207, 107);
+    QVERIFY(Dark(img, 150, baseline));
+    QVERIFY2(Dark(img, 150, top), qPrintable(QString::number(top)));
+    QVERIFY(Clear(img, 150, top - 2));
+    // The bar of half the starts reaches half as high.
+    const int half = baseline - (baseline - top) / 2;
+    QVERIFY2(Dark(img, 50, half), qPrintable(QString::number(half)));
 }
 
 void tst_CCitiesChart::noBarsPaintsNothing() {

@@ -63,7 +63,10 @@ QImage CCitiesChart::RenderImage(int w, int h, qreal devicePixelRatio) const {
         const auto top = std::max_element(m_bars.begin(), m_bars.end(),
                                           [](const Bar& l, const Bar& r) { return l.second < r.second; });
         const double m = top->second;
-        const double s = m > 0.0 ? 0.9 * b / m : 1.0;
+        // 90 % of the drawing area's height above the baseline: when charts below have negative
+        // values their zero line, the baseline, lies inside the area, not at its bottom.
+        const double above = std::clamp(static_cast<double>(m_offsetY) - 3.0, 0.0, b);
+        const double s = m > 0.0 ? 0.9 * above / m : 1.0;
         const double d = a / static_cast<double>(m_bars.size());
         gfx::GraphicsPath path;
         for (size_t i = 0; i < m_bars.size(); ++i) {
