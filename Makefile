@@ -62,11 +62,13 @@ asan:
 	cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) -L gui
 
+# Qt itself is not instrumented: its own threads (the painter's pool) are left out of the check.
 tsan:
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ $(STRICT) \
-	    -DMYRVEX_SANITIZE=thread -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF
-	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L threads
+	    -DMYRVEX_SANITIZE=thread -DMYRVEX_BUILD_GUI=ON -DMYRVEX_BUILD_BENCHMARKS=OFF
+	cmake --build build-tsan -j $(JOBS) --target core_tests tst_CMyrvexDlg
+	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1" \
+	    ctest --output-on-failure -j $(JOBS) -L threads
 
 fuzz:
 	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; fi

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -177,6 +178,13 @@ private slots:
     void editAntOptions_data();
     void editAntOptions();
     void aboutBoxShowsTheVersionAndTheIcon();
+    void algorithmChangeRefusedWhileARunExists();
+    void commandsReadTheEpochUnderTheLock();
+    void rightClicksOpenNoMenu();
+    void aboutFromTheMenuAndF1();
+    void escapeDoesNothing();
+    void closingAsksFirst_data();
+    void closingAsksFirst();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -246,8 +254,19 @@ private:
         QCOMPARE(m_dlg->GetRunState(), int(RS_READY));
     }
 
+    /** Clicks on the window as the platform delivers it, so context menus follow as they would. */
+    void WindowClick(QWidget* w, Qt::MouseButton button, QPoint at, bool twice = false) {
+        const QPoint inWindow = w->mapTo(m_dlg.get(), at);
+        if (twice) {
+            QTest::mouseDClick(m_dlg->windowHandle(), button, Qt::NoModifier, inWindow);
+        } else {
+            QTest::mouseClick(m_dlg->windowHandle(), button, Qt::NoModifier, inWindow);
+        }
+    }
+
     std::unique_ptr<CMyrvexDlg> m_dlg;
     QList<Message> m_messages;
+    int m_answer = QMessageBox::Ok; // to the question before closing
 };
 
 void tst_CMyrvexDlg::init() {
@@ -256,7 +275,7 @@ void tst_CMyrvexDlg::init() {
     m_dlg = std::make_unique<CMyrvexDlg>();
     m_dlg->SetMessageHandler([this](QMessageBox::Icon icon, const QString& text) {
         m_messages.append({icon, text});
-        return int(QMessageBox::Ok);
+        return icon == QMessageBox::Question ? m_answer : int(QMessageBox::Ok);
     });
     // The option dialogs' own boxes land in the same list.
     SetDlgMessageHandler([this](QWidget*, QMessageBox::Icon icon, const QString& text) {
@@ -718,8 +737,8 @@ void tst_CMyrvexDlg::deferredCommandDuringRun() {
     QVERIFY(!HasMessage(saveGraph));
     QTRY_VERIFY_WITH_TIMEOUT(HasMessage(saveGraph), kRunTimeout);
     // After the pause the run goes on by itself.
-    const int32_t at = m_dlg->Colony().Curr_Epoch;
-    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->Colony().Curr_Epoch > at + 100, kRunTimeout);
+    const int32_t at = m_dlg->ColonyEpoch();
+    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->ColonyEpoch() > at + 100, kRunTimeout);
     QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
     Click("btnCancelRun");
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
@@ -1103,8 +1122,8 @@ void tst_CMyrvexDlg::viewChartsDeferredDuringRun() {
     const CChart* best = copy.FindChart(copy.GetChartIdx("Best"));
     QVERIFY(best->GetPointCount() > 0);
     // The run goes on after the pause.
-    const int32_t at = m_dlg->Colony().Curr_Epoch;
-    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->Colony().Curr_Epoch > at + 100, kRunTimeout);
+    const int32_t at = m_dlg->ColonyEpoch();
+    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->ColonyEpoch() > at + 100, kRunTimeout);
     QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
     Click("btnCancelRun");
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
@@ -1189,6 +1208,199 @@ void tst_CMyrvexDlg::aboutBoxShowsTheVersionAndTheIcon() {
     // The version is the project's, as myrvex-cli --version and the package give it.
     QCOMPARE(text, QStringLiteral("Myrvex, Version ") + QString::fromLatin1(MyrvexVersion));
     QVERIFY(iconShown);
+}
+
+void tst_CMyrvexDlg::algorithmChangeRefusedWhileARunExists() {
+    ApplyRandom();
+    Step();
+    const QString status = Find<CStRes>("stAlgStatus")->Text();
+    // The list is disabled during a run; a change that comes anyway is refused by the run engine.
+    auto* alg = Find<QComboBox>("comboAlg");
+    QVERIFY(!alg->isEnabled());
+    alg->setEnabled(true);
+    alg->setCurrentIndex(5);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+    QVERIFY(m_messages[0].text.startsWith(QStringLiteral("The algorithm can't change while a run exists")));
+    QCOMPARE(alg->currentIndex(), 0);
+    QCOMPARE(Find<CStRes>("stAlgStatus")->Text(), status);
+    QCOMPARE(m_dlg->GetRunState(), int(RS_STEP_DONE));
+    // The run goes on with its algorithm.
+    Step();
+    QCOMPARE(m_dlg->Colony().Curr_Epoch, 2);
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+    // Without a worker the choice is free again.
+    m_messages.clear();
+    alg->setCurrentIndex(5);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_dlg->GetRunState(), int(RS_CONFIG));
+    QVERIFY(Find<CStRes>("stAlgStatus")->Text() != status);
+}
+
+void tst_CMyrvexDlg::commandsReadTheEpochUnderTheLock() {
+    // Under ThreadSanitizer: the commands that need data look at the epoch while the worker runs.
+    SetSlider("sliderMaxTests", 10000);
+    ApplyRandom();
+    Click("btnRun");
+    const QString report = QStringLiteral("Printing the report comes in a later version of Myrvex.");
+    for (int k = 0; k < 20 && m_dlg->GetRunState() == RS_RUNNING; ++k) {
+        Action(32845)->trigger(); // Print Report
+        QTest::qWait(1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(HasMessage(report), kRunTimeout);
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+}
+
+void tst_CMyrvexDlg::rightClicksOpenNoMenu() {
+    SetSlider("sliderCitiesNum", 10);
+    ApplyRandom();
+    auto* map = Find<CStCities>("stCities");
+    map->repaint();
+    // A popup would take the clicks that follow: note any and close it.
+    int popups = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&popups] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ++popups;
+            popup->close();
+        }
+    });
+    watch.start(20);
+    const CMapItem a = map->m_items.front();
+    const CMapItem b = *std::next(map->m_items.begin());
+    WindowClick(map, Qt::RightButton, QPoint(qRound(a.x), qRound(a.y)));
+    QTest::qWait(60);
+    WindowClick(map, Qt::RightButton, QPoint(qRound(b.x), qRound(b.y)));
+    QTest::qWait(60);
+    QCOMPARE(popups, 0);
+    QCOMPARE(map->m_labels.size(), size_t(2));
+    // A right double click off the cities clears every label.
+    QPoint empty(2, 2);
+    WindowClick(map, Qt::RightButton, empty, true);
+    QTest::qWait(60);
+    QCOMPARE(popups, 0);
+    QVERIFY(map->m_labels.empty());
+    // A right click on a slider shows its tip, not a menu.
+    auto* slider = Find<CSliderGdiCtrl>("sliderAlpha");
+    WindowClick(slider, Qt::RightButton, QPoint(slider->width() / 2, slider->height() / 2));
+    QTest::qWait(60);
+    QCOMPARE(popups, 0);
+}
+
+void tst_CMyrvexDlg::aboutFromTheMenuAndF1() {
+    QAction* about = Action(16);
+    QVERIFY(about->isEnabled());
+    QVERIFY(about->text().startsWith(QStringLiteral("&About Myrvex...")));
+    QStringList titles;
+    auto answer = [&titles](QMessageBox* box) {
+        titles << box->windowTitle();
+        box->accept();
+    };
+    OnModal<QMessageBox>(answer);
+    PickOption(16);
+    m_dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    OnModal<QMessageBox>(answer);
+    QTest::keyClick(m_dlg.get(), Qt::Key_F1);
+    QCOMPARE(titles, (QStringList{QStringLiteral("About Myrvex"), QStringLiteral("About Myrvex")}));
+}
+
+void tst_CMyrvexDlg::escapeDoesNothing() {
+    SetSlider("sliderMaxTests", 10000);
+    ApplyRandom();
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    QVERIFY(m_dlg->isVisible());
+    Click("btnRun");
+    Button("btnCancelRun")->setFocus();
+    QTest::keyClick(Button("btnCancelRun"), Qt::Key_Escape);
+    QVERIFY(m_dlg->isVisible());
+    QVERIFY(m_dlg->HasWorker());
+    QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
+    QVERIFY(m_messages.isEmpty());
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+}
+
+enum class Before { Applied, EpochsRun, Running, Stopped };
+Q_DECLARE_METATYPE(Before)
+
+void tst_CMyrvexDlg::closingAsksFirst_data() {
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("closes");
+    const QString unsaved = QString::fromUtf8(CMyrvexDlg::MsgCloseUnsaved);
+    const QString running = QString::fromUtf8(CMyrvexDlg::MsgCloseRunning);
+    const int save = QMessageBox::Save;
+    const int quit = QMessageBox::Discard;
+    const int cancel = QMessageBox::Cancel;
+    QTest::newRow("nothing to lose") << Before::Applied << cancel << QString() << true;
+    QTest::newRow("unsaved, Cancel") << Before::EpochsRun << cancel << unsaved << false;
+    QTest::newRow("unsaved, Quit") << Before::EpochsRun << quit << unsaved << true;
+    QTest::newRow("unsaved, Save Graph") << Before::EpochsRun << save << unsaved << false;
+    QTest::newRow("running, Cancel") << Before::Running << cancel << running << false;
+    QTest::newRow("running, Quit") << Before::Running << quit << running << true;
+    QTest::newRow("running, Save Graph") << Before::Running << save << running << false;
+    QTest::newRow("stopped, Cancel") << Before::Stopped << cancel << running << false;
+}
+
+void tst_CMyrvexDlg::closingAsksFirst() {
+    QFETCH(Before, before);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, closes);
+    SetSlider("sliderMaxTests", 10000);
+    ApplyRandom();
+    switch (before) {
+    case Before::Applied:
+        break;
+    case Before::EpochsRun:
+        Step();
+        Click("btnCancelRun");
+        QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+        break;
+    case Before::Running:
+        Click("btnRun");
+        break;
+    case Before::Stopped:
+        Step();
+        break;
+    }
+    m_messages.clear();
+    m_answer = answer;
+    QCOMPARE(m_dlg->close(), closes);
+    QStringList texts;
+    for (const Message& m : m_messages) {
+        texts << m.text;
+    }
+    QStringList expected;
+    if (!question.isEmpty()) {
+        expected << question;
+        QCOMPARE(m_messages[0].icon, QMessageBox::Question);
+    }
+    if (answer == QMessageBox::Save && !question.isEmpty()) {
+        // The window's Save Graph command was asked to write the graph; it did not, so the
+        // window stays.
+        expected << QStringLiteral("Saving the graph comes in a later version of Myrvex.");
+    }
+    QCOMPARE(texts, expected);
+    QCOMPARE(m_dlg->isVisible(), !closes);
+    if (closes) {
+        QVERIFY(!m_dlg->HasWorker());
+        return;
+    }
+    if (before == Before::Running) {
+        // The run goes on.
+        const int32_t at = m_dlg->ColonyEpoch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_dlg->ColonyEpoch() > at + 100, kRunTimeout);
+        QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
+    }
+    if (m_dlg->HasWorker()) {
+        Click("btnCancelRun");
+        QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+    }
 }
 
 QTEST_MAIN(tst_CMyrvexDlg)

@@ -28,7 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -110,6 +110,10 @@ int CMyrvexDlg::GetRunState() const {
 
 bool CMyrvexDlg::HasWorker() const {
     return m_engine->HasWorker();
+}
+
+int32_t CMyrvexDlg::ColonyEpoch() const {
+    return m_engine->ColonyEpochs().Current;
 }
 
 QString CMyrvexDlg::RecordText(int32_t epoch, int32_t id, double travelLength) {
@@ -248,6 +252,8 @@ void CMyrvexDlg::DoApply() {
     // A failed build leaves the colony unusable: no run until the next good Apply.
     SetRunState(RS_CONFIG);
     const ColonyApplyResult r = ApplyColony(s, m_cities, m_cityGraph, m_colony);
+    // A loaded graph's epochs are on disk; a new colony has none.
+    m_savedEpoch = m_colony.Curr_Epoch;
     m_citiesNum = r.CitiesNum;
     m_extent = r.Extent;
     m_startPher = r.StartPher;
@@ -307,6 +313,8 @@ void CMyrvexDlg::OnAlgChanged(int index) {
     const std::string name = m_c.cmbAlg->itemText(index).toStdString();
     try {
         std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create(name);
+        // The worker runs the current one: the engine refuses a change while it exists.
+        m_engine->SetAlgorithm(alg.get());
         m_alg = std::move(alg);
         m_prevAlg = index;
         SetRunState(RS_CONFIG);
@@ -446,7 +454,8 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {ID_OPTIONS_SAVECOLANTS, nullptr, PA_SAVE_ANTS, nullptr},
         {ID_OPTIONS_SAVECHARTS, nullptr, PA_SAVE_CHARTS,
          [](CMyrvexDlg& d) {
-             if (d.m_colony.Curr_Epoch - d.m_colony.Init_Epoch < 3) {
+             const CRunEngine::EpochCounts epochs = d.m_engine->ColonyEpochs();
+             if (epochs.Current - epochs.Initial < 3) {
                  d.MessageBox(QMessageBox::NoIcon, Q(MsgNotEnoughChartData));
                  return false;
              }
@@ -454,7 +463,7 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
          }},
         {ID_OPTIONS_PRINTREPORT, nullptr, PA_PRINT_REPORT,
          [](CMyrvexDlg& d) {
-             if (d.m_colony.Curr_Epoch < 1) {
+             if (d.m_engine->ColonyEpochs().Current < 1) {
                  d.MessageBox(QMessageBox::Critical, Q(MsgNoReportData));
                  return false;
              }
@@ -466,6 +475,7 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {ID_OPTIONS_VIEWCHARTS, nullptr, PA_VIEW_CHARTS, nullptr},
         {ID_OPTIONS_SNAPSHOTSETTINGS, nullptr, PA_SNAPSHOT_SETTINGS, nullptr},
         {ID_OPTIONS_VIEWSNAPSHOT, [](CMyrvexDlg& d) { d.ViewSnapshot(); }, 0, nullptr},
+        {IDM_ABOUTBOX, [](CMyrvexDlg& d) { d.OnAbout(); }, 0, nullptr},
     };
     const auto* row =
         std::find_if(std::begin(rows), std::end(rows), [command](const Row& r) { return r.command == command; });
@@ -489,7 +499,7 @@ void CMyrvexDlg::RunPendingAction(int32_t action) {
         {PA_VIEW_CHARTS, [](CMyrvexDlg& d) { d.m_options->ShowChartsWindow(); }},
         {PA_SAVE_CHARTS, [](CMyrvexDlg& d) { d.SaveCharts(); }},
         {PA_SAVE_ANTS, [](CMyrvexDlg& d) { d.SaveColonyAnts(); }},
-        {PA_SAVE_GRAPH, [](CMyrvexDlg& d) { d.SaveGraph(); }},
+        {PA_SAVE_GRAPH, [](CMyrvexDlg& d) { d.SaveGraphAndMark(); }},
         {PA_SAVE_CONFIG, [](CMyrvexDlg& d) { d.SaveConfiguration(); }},
         {PA_SNAPSHOT_SETTINGS, [](CMyrvexDlg& d) { d.ShowSnapshotSettings(); }},
         {PA_SNAPSHOT, [](CMyrvexDlg& d) { d.ShowSnapshot(); }},
@@ -525,8 +535,9 @@ void CMyrvexDlg::SaveCities() {
     NotYet(QStringLiteral("Saving cities"));
 }
 
-void CMyrvexDlg::SaveGraph() {
+bool CMyrvexDlg::SaveGraph() {
     NotYet(QStringLiteral("Saving the graph"));
+    return false;
 }
 
 void CMyrvexDlg::SaveConfiguration() {
@@ -568,21 +579,69 @@ void CMyrvexDlg::OnAbout() {
                        QStringLiteral("Myrvex, Version ") + QString::fromLatin1(MyrvexVersion));
 }
 
-void CMyrvexDlg::contextMenuEvent(QContextMenuEvent* event) {
-    // Stands in for the system menu's "About" entry.
-    QMenu menu(this);
-    QAction* about = menu.addAction(QStringLiteral("&About Myrvex..."));
-    if (menu.exec(event->globalPos()) == about) {
-        OnAbout();
-    }
-}
-
 void CMyrvexDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     MainLayout::FitMap(m_c, width());
 }
 
+void CMyrvexDlg::keyPressEvent(QKeyEvent* event) {
+    // One key must never throw the colony away: Escape does nothing here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CMyrvexDlg::SaveGraphAndMark() {
+    // The colony is held here (a pause, no worker, or closing).
+    const int32_t epoch = m_colony.Curr_Epoch;
+    if (!SaveGraph()) {
+        return false;
+    }
+    m_savedEpoch = epoch;
+    return true;
+}
+
+bool CMyrvexDlg::ConfirmClose() {
+    const bool active = HasWorker();
+    if (!active && m_engine->ColonyEpochs().Current == m_savedEpoch) {
+        return true;
+    }
+    int answer = QMessageBox::Cancel;
+    const QString text = Q(active ? MsgCloseRunning : MsgCloseUnsaved);
+    if (m_messageHandler) {
+        answer = m_messageHandler(QMessageBox::Question, text);
+    } else {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Myrvex"), text, QMessageBox::NoButton, this);
+        QPushButton* save = box.addButton(QStringLiteral("Save Graph"), QMessageBox::AcceptRole);
+        QPushButton* quit = box.addButton(QStringLiteral("Quit"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.exec();
+        answer = box.clickedButton() == save   ? QMessageBox::Save
+                 : box.clickedButton() == quit ? QMessageBox::Discard
+                                               : QMessageBox::Cancel;
+    }
+    if (answer == QMessageBox::Cancel) {
+        return false;
+    }
+    if (answer == QMessageBox::Save) {
+        bool saved = false;
+        // A running worker waits at its next epoch while the graph is written.
+        std::unique_lock<std::recursive_mutex> lock = m_engine->LockColony();
+        Guard([&] { saved = SaveGraphAndMark(); });
+        return saved;
+    }
+    return true;
+}
+
 void CMyrvexDlg::closeEvent(QCloseEvent* event) {
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
     ShutdownRun();
     QDialog::closeEvent(event);
 }

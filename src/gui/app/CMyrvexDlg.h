@@ -45,7 +45,8 @@ public:
     explicit CMyrvexDlg(QWidget* parent = nullptr);
     ~CMyrvexDlg() override;
 
-    /** Every box of the window: with a handler installed the handler answers instead. */
+    /** Every box of the window: with a handler installed the handler answers instead. The question
+     *  before closing answers Save (Save Graph), Cancel, or anything else for Quit. */
     int MessageBox(QMessageBox::Icon icon, const QString& text);
     void SetMessageHandler(MessageHandler handler) {
         m_messageHandler = std::move(handler);
@@ -61,6 +62,8 @@ public:
         return m_cities;
     }
     bool HasWorker() const;
+    /** The colony's current epoch, read under the colony lock (the worker writes it). */
+    int32_t ColonyEpoch() const;
 
     // Texts of the window.
     static constexpr const char* Caption = "Ant Colony Algorithm";
@@ -80,13 +83,15 @@ public:
     static constexpr const char* MsgNotEnoughChartData = "Not enough data to save charts.\nNeed at least 3 data points";
     static constexpr const char* MsgNoReportData = "Has no data: Run algorithm first";
     static constexpr const char* MsgEventsFailed = "Can't create events for thread synchronization";
+    static constexpr const char* MsgCloseRunning = "A run is in progress: quitting ends it.\nSave the graph first?";
+    static constexpr const char* MsgCloseUnsaved = "The colony has epochs that are not saved.\nSave the graph first?";
 
     /** The record line of an ant: epoch, id and travel length. */
     static QString RecordText(int32_t epoch, int32_t id, double travelLength);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
@@ -110,6 +115,10 @@ private:
     void OnMapDoubleClicked(QPointF point);
     void OnAbout();
     void ShutdownRun();
+    /** Closing while a run is active or epochs are not saved asks first; true to close. */
+    bool ConfirmClose();
+    /** Save Graph for the menu, a pause and closing; remembers the epoch saved. */
+    bool SaveGraphAndMark();
 
     void StartManualPlacement();
     void EndManualPlacement();
@@ -123,7 +132,7 @@ private:
     void ShowSnapshot();
     void ViewSnapshot();
     void SaveCities();
-    void SaveGraph();
+    bool SaveGraph();
     void SaveConfiguration();
     void SaveColonyAnts();
     void SaveCharts();
@@ -150,6 +159,7 @@ private:
     double m_startPher = 0.5;
     int32_t m_genType = 1;
     bool m_bChartsNew = true;
+    int32_t m_savedEpoch = 0; // the colony's epoch on disk: after Apply of a file or Save Graph
     int m_prevAlg = 0;
 
     // The pieces; the run engine goes first, before anything it uses.

@@ -94,6 +94,8 @@ const MenuItem kMenuItems[] = {
     {ID_OPTIONS_VIEWCHARTS, "View Charts", false},
     {ID_OPTIONS_SNAPSHOTSETTINGS, "Graph Snapshot Settings", true},
     {ID_OPTIONS_VIEWSNAPSHOT, "View Graph Snapshot", false},
+    // F1 opens it too (a shortcut of the window).
+    {IDM_ABOUTBOX, "&About Myrvex...\tF1", true},
 };
 
 QMenu* BuildOptionsMenu(QDialog* window) {
