@@ -161,7 +161,7 @@ void CStEdges::Draw(gfx::Graphics& g) {
 }
 
 void CStEdges::paintEvent(QPaintEvent*) {
-    gfx::Bitmap buffer(width(), height());
+    gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
     {
         gfx::Graphics g(buffer);
         Draw(g);
