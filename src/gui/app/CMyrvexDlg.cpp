@@ -4,6 +4,7 @@
 #include "app/CPlacementController.h"
 #include "app/CRecordList.h"
 #include "app/CRunViewAdapter.h"
+#include "app/CSnapshots.h"
 #include "app/Guard.h"
 #include "app/RunStateTable.h"
 #include "controls/chart/CChartContainer.h"
@@ -76,6 +77,7 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
         m_c, *m_records, CRunViewAdapter::Hooks{message, [this](int32_t action) { RunPendingAction(action); }});
     m_engine = std::make_unique<CRunEngine>(m_colony, m_stats, m_c.charts->Data(), *m_runView, *m_runView);
     m_runView->Attach(m_engine.get());
+    m_snapshots = std::make_unique<CSnapshots>(this, m_c, m_colony, *m_engine, [this] { return m_alg.get(); });
 
     ConnectControls();
     resize(1400, 820);
@@ -223,6 +225,7 @@ void CMyrvexDlg::DoApply() {
         throw std::invalid_argument("Apply while a run exists");
     }
     m_records->StopSlideShow();
+    m_snapshots->Destroy();
     if (m_c.cmbGen->count() < MainLayout::kGenItemCount) {
         QSignalBlocker block(m_c.cmbGen);
         m_c.cmbGen->addItem(Q(MainLayout::kGenItems[GEN_EXISTING]));
@@ -520,15 +523,15 @@ void CMyrvexDlg::NotYet(const QString& what) {
 }
 
 void CMyrvexDlg::ShowSnapshotSettings() {
-    NotYet(QStringLiteral("The graph snapshot settings"));
+    m_snapshots->ShowSettings();
 }
 
 void CMyrvexDlg::ShowSnapshot() {
-    NotYet(QStringLiteral("The graph snapshot"));
+    m_snapshots->ShowSnapshot();
 }
 
 void CMyrvexDlg::ViewSnapshot() {
-    NotYet(QStringLiteral("The graph snapshot window"));
+    m_snapshots->ViewSnapshot();
 }
 
 void CMyrvexDlg::SaveCities() {

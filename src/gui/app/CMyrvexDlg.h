@@ -21,13 +21,15 @@ class CPlacementController;
 class CRecordList;
 class CRunEngine;
 class CRunViewAdapter;
+class CSnapshots;
 
 /**
  * The main window: it owns the cities, the city graph, the colony, the current algorithm, the
  * statistics and the run engine, and dispatches the controls' commands to the pieces that do the
  * work: MainLayout builds the controls, RunStateTable says what each run state enables,
  * CPlacementController does manual placement, CRecordList the record list and slide show,
- * CRunViewAdapter what the run engine asks of the window, COptionWindows the option windows.
+ * CRunViewAdapter what the run engine asks of the window, COptionWindows the option windows,
+ * CSnapshots the graph snapshots.
  *
  * A command that needs the colony goes through the run engine's DeferOrRun, which runs it at once
  * or at the worker's next pause; its entry point is one function here (SaveGraph, PrintReport...).
@@ -168,4 +170,5 @@ private:
     std::unique_ptr<CRecordList> m_records;
     std::unique_ptr<CRunViewAdapter> m_runView;
     std::unique_ptr<CRunEngine> m_engine;
+    std::unique_ptr<CSnapshots> m_snapshots;
 };
