@@ -146,6 +146,9 @@ void tst_CDlgEdges::clickInTheViewRenewsTheText() {
     const int32_t target = (other + 1) % 12;
     QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, view->CityPos(target).toPoint());
     QVERIFY(Text("textInfo").contains(QStringLiteral(" Target City_%1: ").arg(target)));
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, view->CityPos(target).toPoint());
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, view->CityPos(other).toPoint());
+    QCOMPARE(int(view->Labels().size()), 2);
     dlgtest::SaveGallery(m_dlg.get(), QStringLiteral("snapshot_target"));
     Select(QStringLiteral("Updated Colony"));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->CityPos(2).toPoint());

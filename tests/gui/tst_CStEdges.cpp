@@ -21,6 +21,7 @@ private slots:
     void ctrlClickChoosesTheTarget();
     void showGraphKeepsTheTarget();
     void labels();
+    void followsItsSize();
 
 private:
     QImage Grab() {
@@ -176,6 +177,16 @@ void tst_CStEdges::labels() {
     QVERIFY(m_view->Labels().empty());
     img = Grab();
     QVERIFY(Is(img.pixelColor(r.center().toPoint() + QPoint(int(r.width() / 2) - 3, 0)), 0xFFFFFFFF, 8));
+}
+
+void tst_CStEdges::followsItsSize() {
+    QTest::mouseClick(m_view.get(), Qt::RightButton, Qt::NoModifier, QPoint(110, 190));
+    m_view->resize(420, 420);
+    QCOMPARE(m_view->CityPos(0), QPointF(50, 210));
+    QCOMPARE(m_view->Labels().at(3).left(), 215.0);
+    QVERIFY(
+        QString::fromStdString(m_view->InfoText()).startsWith(QStringLiteral(":\n Source A: Coords X 0.1, Y 0.5\n")));
+    QVERIFY(Is(Grab().pixelColor(50, 210), 0xFF7FFF00));
 }
 
 QTEST_MAIN(tst_CStEdges)

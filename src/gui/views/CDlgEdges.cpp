@@ -81,7 +81,9 @@ CDlgEdges::CDlgEdges(QWidget* parent, AlgorithmSource algorithm)
     auto* algGroup = new QGroupBox(QStringLiteral("Algorithm"), this);
     m_algText = MakeText(algGroup, "textAlgorithm");
     (new QVBoxLayout(algGroup))->addWidget(m_algText);
+    algGroup->setMinimumWidth(190);
     auto* antGroup = new QGroupBox(QStringLiteral("Ant"), this);
+    antGroup->setMinimumWidth(190);
     m_antText = MakeText(antGroup, "textAnt");
     (new QVBoxLayout(antGroup))->addWidget(m_antText);
     m_view = new CStEdges(this);
@@ -163,6 +165,7 @@ void CDlgEdges::TakeSnapshot(const CColony& live) {
     }
     ShowSelected(true);
     m_algText->setText(Q(CSnapshotTexts::AlgorithmText(live.Graph.Props())));
+    LayOutNow();
 }
 
 void CDlgEdges::ShowSelected(bool afterSnapshot) {
@@ -189,8 +192,17 @@ void CDlgEdges::ShowSelected(bool afterSnapshot) {
     m_antText->setText(Q(CSnapshotTexts::AntText(m_list->currentItem()->text().toStdString(), ant)));
 }
 
+void CDlgEdges::LayOutNow() {
+    // The texts change their sizes: lay the window out before it is painted, not at the next idle
+    // moment. A label's request reaches its group box first, then the window.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
 void CDlgEdges::OnSelectionChanged() {
     ShowSelected(false);
+    LayOutNow();
 }
 
 void CDlgEdges::OnViewClicked() {

@@ -93,6 +93,7 @@ private:
     void OnViewClicked();
     void ShowSelected(bool afterSnapshot);
     void KeepParams();
+    void LayOutNow();
 
     AlgorithmSource m_algorithm;
     SaveFileChooser m_chooseFile;

@@ -10,6 +10,7 @@
 #include "gfx/StringFormat.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -263,6 +264,17 @@ void CStEdges::mouseDoubleClickEvent(QMouseEvent* event) {
         repaint();
     } else if (event->button() == Qt::LeftButton) {
         LeftDown(event->position(), (event->modifiers() & Qt::ControlModifier) != 0);
+    }
+}
+
+void CStEdges::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The window may lay itself out after the first paint: the map follows the control's size.
+    if (m_laidOut) {
+        Layout(QRectF(rect()));
+        for (auto& [v, r] : m_labels) {
+            r = LabelRect(v);
+        }
     }
 }
 

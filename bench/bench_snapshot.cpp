@@ -1,0 +1,110 @@
+// What a graph snapshot costs the run: the pause from the trigger to the painted window at 100
+// cities, and a 10000-epoch run with a renewed best-to-date trigger against the same run without.
+//
+// The snapshot window is the real one on the offscreen platform; TakeSnapshot and a synchronous
+// repaint of the whole window are what the worker waits for.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+#include "engine/CAlgRegistry.h"
+#include "engine/CColony.h"
+#include "engine/CityPlacement.h"
+#include "engine/EpochStep.h"
+#include "engine/MutationReset.h"
+#include "engine/ProcessSettings.h"
+#include "engine/RandomEngines.h"
+#include "run/RunEpoch.h"
+#include "views/CDlgEdges.h"
+
+namespace {
+
+CColony FreshColony(int32_t n, int32_t maxRun) {
+    ResetEngines();
+    ResetProcessSettings();
+    CitiesTable cities;
+    RandomPlacement(cities, n, 1.0f);
+    CityGraphSettings s;
+    s.Beta = 2.0;
+    s.AlgName = "Ant System";
+    CColony colony;
+    colony.InitRun(maxRun, BuildCityGraph(cities, s));
+    PrepareSettingsForNewRun(n);
+    return colony;
+}
+
+std::unique_ptr<CASTravelBase> AntSystem() {
+    CAlgRegistry::Instance().RegisterAll();
+    return CAlgRegistry::Instance().Create("Ant System");
+}
+
+struct Window {
+    Window() : dlg(nullptr) {
+        dlg.resize(1040, 700);
+        dlg.show();
+        QApplication::processEvents();
+    }
+    /** What ShowSnapshot does while the worker waits, painted at once. */
+    void Snapshot(const CColony& colony) {
+        dlg.TakeSnapshot(colony);
+        dlg.repaint();
+    }
+    CDlgEdges dlg;
+};
+
+void BM_SnapshotPause(benchmark::State& state) {
+    CColony colony = FreshColony(static_cast<int32_t>(state.range(0)), 1000);
+    const std::unique_ptr<CASTravelBase> alg = AntSystem();
+    CEpochStep step;
+    step.StartRun();
+    for (int i = 0; i < 50; ++i) {
+        step.Run(colony, *alg);
+    }
+    Window w;
+    for (auto _ : state) {
+        w.Snapshot(colony);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SnapshotPause)->Arg(100)->Unit(benchmark::kMillisecond);
+
+/** A whole run; with the trigger, every change of the best to date ant takes a snapshot. */
+void BM_Run10000(benchmark::State& state) {
+    const bool trigger = state.range(0) != 0;
+    const CColony fresh = FreshColony(100, 10000);
+    const std::unique_ptr<CASTravelBase> alg = AntSystem();
+    Window w;
+    int64_t snapshots = 0;
+    for (auto _ : state) {
+        CColony colony = fresh;
+        CEpochStep step;
+        step.StartRun();
+        const TriggerSettings t{trigger ? TRIG_BEST_TO_DATE : TRIG_NONE, -1};
+        for (int32_t e = 0; e < colony.MaxRun; ++e) {
+            if (RunEpoch(step, colony, *alg, nullptr, t).Triggered) {
+                w.Snapshot(colony);
+                QApplication::processEvents();
+                ++snapshots;
+            }
+        }
+        benchmark::DoNotOptimize(colony.Ants);
+    }
+    state.counters["snapshots/run"] = static_cast<double>(snapshots) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Run10000)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
