@@ -248,7 +248,7 @@ void CDlgEdges::Save() {
     }
     AttrList mutations;
     AttrList reset;
-    WriteMutationSettings(mutations);
+    WriteMutationSettings(mutations, m_snapshot.MutRstCnt);
     WriteResetSettings(reset);
     const FileResult r =
         CAntGraphFile::WriteFile(path.toStdString(), m_snapshot, m_algParams, mutations, reset, SelectedItem());
