@@ -7,10 +7,11 @@ set(CPACK_PACKAGE_VENDOR "The Myrvex developers")
 set(CPACK_PACKAGE_CONTACT "The Myrvex developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Myrvex places 10 to 100 cities on a map and runs a colony of ten ants on them with one of six ant\n"
-    "algorithms (Ant System, Elitist, Ranked, Min-Max, Best-Worst and Ant Colony System), epoch by\n"
-    "epoch, while the map, the charts and a start-cities histogram show what happens. Every run is\n"
-    "reproducible from its seed. myrvex-cli runs the same colonies without a window.")
+    "Myrvex places 10 to 100 cities on a map and runs a colony of ten ants on them\n"
+    "with one of six ant algorithms (Ant System, Elitist, Ranked, Min-Max,\n"
+    "Best-Worst and Ant Colony System), epoch by epoch, while the map, the charts\n"
+    "and a start-cities histogram show what happens. Every run is reproducible\n"
+    "from its seed. myrvex-cli runs the same colonies without a window.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 # The package installs where the install rules were configured for (`make package` uses /usr).
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

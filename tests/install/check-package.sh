@@ -24,6 +24,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture: $(field Architecture)"
 [ "$(basename "$deb")" = "myrvex_${version}_$(dpkg --print-architecture).deb" ] || fail "file name: $(basename "$deb")"
 
+# Package tools show the description in 80 columns.
+long=$(field Description | awk 'length($0) > 80')
+[ -z "$long" ] || fail "description lines longer than 80 characters: $long"
+
 # The dependencies come from the linked libraries, each with the version dpkg-shlibdeps requires.
 depends=$(field Depends)
 for lib in libc6 libstdc++6 libpugixml1v5 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
