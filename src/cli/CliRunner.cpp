@@ -1,6 +1,8 @@
 #include "cli/CliRunner.h"
 
 #include <charconv>
+#include <limits>
+#include <type_traits>
 #include <memory>
 #include <chrono>
 #include <cinttypes>
@@ -32,11 +34,23 @@
 
 namespace {
 
-template <typename T> T ParseNumber(const std::string& option, const std::string& text) {
+/** The whole range of an integer type as the messages show it, "0..4294967295". */
+template <typename T> std::string TypeRange() {
+    return std::to_string(std::numeric_limits<T>::min()) + ".." + std::to_string(std::numeric_limits<T>::max());
+}
+
+/** Parses text whole. A whole number too large for T is out of range (allowed: range, or T's own
+ *  range); anything else that does not parse is not a number. */
+template <typename T> T ParseNumber(const std::string& option, const std::string& text, const std::string& range = {}) {
     T value{};
     const char* first = text.data();
     const char* last = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(first, last, value);
+    if constexpr (std::is_integral_v<T>) {
+        if (ec == std::errc::result_out_of_range && ptr == last) {
+            throw CliUsageError{option + ": out of range, allowed " + (range.empty() ? TypeRange<T>() : range)};
+        }
+    }
     if (text.empty() || ec != std::errc() || ptr != last) {
         throw CliUsageError{option + ": '" + text + "' is not a number"};
     }
@@ -158,6 +172,10 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
         };
         if (a == "--alg") {
             o.Alg = value();
+            if (Params::FindAlgorithm(o.Alg) == nullptr) {
+                throw CliUsageError{"--alg: '" + o.Alg + "' is not allowed, allowed one of " +
+                                    Params::AlgorithmNamesText()};
+            }
         } else if (a == "--placement") {
             const std::string& v = value();
             if (v == "automatic") {
@@ -168,7 +186,8 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
                 throw CliUsageError{"--placement: '" + v + "' is neither automatic nor random"};
             }
         } else if (a == Option(Params::CitiesNum)) {
-            o.Cities = CheckRange(a, ParseNumber<int32_t>(a, value()), Params::CitiesNum);
+            o.Cities = CheckRange(a, ParseNumber<int32_t>(a, value(), Params::RangeText(Params::CitiesNum, 0)),
+                                  Params::CitiesNum);
         } else if (a == Option(Params::CitiesExtent)) {
             const auto e = RoundTo(Params::CitiesExtent.Precision, ParseNumber<float>(a, value()));
             o.Extent = CheckRange(a, e, Params::CitiesExtent);
@@ -181,8 +200,8 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
         } else if (a == "--symmetric") {
             o.Symmetric = true;
         } else if (a == Option(Params::Epochs)) {
-            o.Epochs = CheckRange(a, ParseNumber<int32_t>(a, value()), Params::Epochs,
-                                  ">= " + Params::NumberText(Params::Epochs.Lo));
+            const std::string range = ">= " + Params::NumberText(Params::Epochs.Lo);
+            o.Epochs = CheckRange(a, ParseNumber<int32_t>(a, value(), range), Params::Epochs, range);
         } else if (a == "--seed") {
             o.Seed = ParseNumber<uint32_t>(a, value());
         } else if (a == "--progress") {

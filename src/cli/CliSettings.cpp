@@ -54,6 +54,9 @@ void CliSettings::Apply(const std::string& name, const std::string& value, const
     case ParamType::Mask: {
         int32_t v = 0;
         const auto [ptr, ec] = std::from_chars(first, last, v);
+        if (ec == std::errc::result_out_of_range && ptr == last) {
+            throw CliUsageError{prefix + "out of range, allowed " + range};
+        }
         if (value.empty() || ec != std::errc() || ptr != last) {
             throw CliUsageError{prefix + "'" + value + "' is not a whole number, allowed " + range};
         }

@@ -79,6 +79,10 @@ TEST(CliRunner, BadOptionsExitTwoNamingTheOption) {
         {{"run", "--evap", "0.9"}, "--evap"},
         {{"run", "--epochs", "0"}, "--epochs"},
         {{"run", "--seed", "-1"}, "--seed"},
+        // Whole numbers beyond what the option's type holds are out of range, not malformed.
+        {{"run", "--cities", "99999999999"}, "--cities: out of range, allowed 10..100"},
+        {{"run", "--epochs", "99999999999"}, "--epochs: out of range, allowed >= 1"},
+        {{"run", "--seed", "99999999999"}, "--seed: out of range, allowed 0..4294967295"},
         {{"run", "--placement", "circle"}, "--placement"},
         {{"run", "--epochs"}, "--epochs: missing value"},
         {{"run", "--frobnicate"}, "--frobnicate"},
@@ -104,10 +108,16 @@ TEST(CliRunner, VersionIsTheProjectVersion) {
     }
 }
 
-TEST(CliRunner, UnknownAlgorithmFails) {
-    const Result r = RunCli({"run", "--alg", "Ant system", "--epochs", "5"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("Unknown Algorithm Name"), std::string::npos);
+TEST(CliRunner, UnknownAlgorithmIsAUsageErrorNamingTheAllowedNames) {
+    for (const char* name : {"Bogus", "Ant system", ""}) {
+        SCOPED_TRACE(name);
+        const Result r = RunCli({"run", "--alg", name, "--epochs", "5"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, std::string("myrvex-cli: --alg: '") + name +
+                             "' is not allowed, allowed one of 'Ant System', 'Elitist Ant System', 'Ranked Ant "
+                             "System', 'Min-Max Ant System', 'Best-Worst Ant System', 'Ant Colony System'\n");
+        EXPECT_TRUE(r.out.empty());
+    }
 }
 
 TEST(CliRunner, RoundsLikeTheSliders) {
