@@ -68,6 +68,8 @@ struct ProcessSettings {
     // Statistics
     int32_t StatMask = 0x01;
     double BranchTrsh = 0.3;
+
+    bool operator==(const ProcessSettings&) const = default;
 };
 
 /** The one set of process-wide settings. Only the dialog thread writes it, and only while no

@@ -50,6 +50,11 @@ struct DialogCache {
 
 } // namespace
 
+CDlgParamBase* CreateParamsDialog(AlgKind kind, QWidget* owner) {
+    const DialogFactory factory = FactoryOf(kind);
+    return factory != nullptr ? factory(owner) : nullptr;
+}
+
 void InstallEditParamsHook(QWidget* owner) {
     auto cache = std::make_shared<DialogCache>();
     cache->owner = owner;

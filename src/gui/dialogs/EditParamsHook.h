@@ -1,6 +1,13 @@
 #pragma once
 
+#include "params/AlgorithmTable.h"
+
+class CDlgParamBase;
 class QWidget;
+
+/** A new parameter dialog of the algorithm kind with owner as parent; null for the Ant System,
+ *  which has no parameters of its own. */
+CDlgParamBase* CreateParamsDialog(AlgKind kind, QWidget* owner);
 
 /**
  * Makes CASTravelBase::EditParams open the algorithm's parameter dialog, chosen by GetName(), with

@@ -114,6 +114,26 @@ TEST_F(MutationResetTest, ResetFiresAfterConsecutiveConvergedEpochs) {
     EXPECT_EQ(ResetTest(colony), RST_NONE);
 }
 
+TEST_F(MutationResetTest, TheRunStateIsTheColonysNotTheSettings) {
+    ProcessSettings& s = Settings();
+    s.RstAllowed = true;
+    s.MutAllowed = true;
+    s.RstTrsh = 0;
+    s.RstCntTrsh = 2;
+    const ProcessSettings before = s;
+    CColony colony = MakeColony(10);
+    SameTours(colony);
+    CColony other = colony;
+    EXPECT_EQ(ResetTest(colony), RST_NONE);
+    EXPECT_EQ(colony.StagnationCount, 1);
+    EXPECT_EQ(other.StagnationCount, 0);
+    EXPECT_EQ(ResetTest(colony), RST_RESET);
+    EXPECT_EQ(colony.MutRstCnt, 1);
+    EXPECT_EQ(other.MutRstCnt, 0);
+    // The worker's counting leaves the settings the window edits alone.
+    EXPECT_TRUE(Settings() == before);
+}
+
 TEST_F(MutationResetTest, MutationPointsFollowTheLastReset) {
     ProcessSettings& s = Settings();
     s.MutAllowed = true;

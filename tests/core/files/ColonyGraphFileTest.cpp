@@ -77,8 +77,10 @@ TEST_F(ColonyGraphFile, APausedColonyReadBackRestoresEverythingBitForBit) {
 
     ResetProcessSettings();
     Live live;
+    live.colony.StagnationCount = 4; // never saved: the count of the colony loaded over survives
     const FileResult r = Load(file, live);
     ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(4, live.colony.StagnationCount);
 
     // Graph: vertices, and every edge's distance, pheromone and traveled flag.
     CColonyGraph expectedGraph = colony.Graph;
