@@ -46,6 +46,41 @@ void CColonyGraph::WriteSharedPher(int32_t e, double pher) {
     m_pher->Stamp = NextGraphStamp();
 }
 
+CColonyGraph CColonyGraph::Complete(const std::vector<CVertex>& vertices,
+                                    const std::function<double(int32_t, int32_t)>& dist, double startPher) {
+    CColonyGraph g;
+    GraphTopology& t = g.MutableTopology();
+    const auto n = static_cast<int32_t>(vertices.size());
+    const size_t edges = static_cast<size_t>(n) * static_cast<size_t>(n > 0 ? n - 1 : 0);
+    t.Vertices.reserve(vertices.size());
+    for (const CVertex& v : vertices) {
+        CVertex stored = v;
+        stored.visited = false;
+        t.Vertices.push_back(std::move(stored));
+    }
+    t.OutOffset.resize(static_cast<size_t>(n) + 1);
+    t.Target.reserve(edges);
+    t.Dist.reserve(edges);
+    for (int32_t u = 0; u < n; ++u) {
+        t.OutOffset[static_cast<size_t>(u)] = static_cast<int32_t>(t.Target.size());
+        for (int32_t v = 0; v < n; ++v) {
+            if (v != u) {
+                t.Target.push_back(v);
+                t.Dist.push_back(dist(u, v));
+            }
+        }
+    }
+    t.OutOffset[static_cast<size_t>(n)] = static_cast<int32_t>(t.Target.size());
+    t.InOrder = true;
+    g.m_pher->Pher.assign(edges, startPher);
+    g.m_visited.assign(static_cast<size_t>(n), 0);
+    return g;
+}
+
+void CColonyGraph::SetInstance(std::shared_ptr<const InstanceInfo> instance) {
+    MutableTopology().Instance = std::move(instance);
+}
+
 int32_t CColonyGraph::AddVertex(const CVertex& v) {
     GraphTopology& t = MutableTopology();
     CVertex stored = v;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/CEdge.h"
 #include "engine/CGraphProps.h"
 #include "engine/CVertex.h"
+#include "engine/InstanceInfo.h"
 
 /** Vertices and edges of a graph: shared between copies until one of them changes it. */
 struct GraphTopology {
@@ -18,6 +20,8 @@ struct GraphTopology {
     /** True while the edges were added exactly as a complete graph in ascending target order. */
     bool InOrder = true;
     uint64_t Stamp = 0; ///< changes with every change of this record
+    /** The library instance the graph was built from; null for generated or placed cities. */
+    std::shared_ptr<const InstanceInfo> Instance;
 
     int32_t VertexCount() const {
         return static_cast<int32_t>(Vertices.size());
@@ -63,6 +67,18 @@ public:
 
     /** Empties vertices and edges; the props stay. */
     void Clear();
+
+    /** The complete graph on vertices in the layout AddEdge gives when every source's edges are
+     *  added in ascending target order: dist(u, v) for every ordered pair, pheromone startPher,
+     *  nothing traveled or visited. It is built in O(n^2), for graphs of thousands of cities. */
+    static CColonyGraph Complete(const std::vector<CVertex>& vertices,
+                                 const std::function<double(int32_t, int32_t)>& dist, double startPher);
+
+    /** The library instance this graph was built from, or null. */
+    const InstanceInfo* Instance() const {
+        return m_topo->Instance.get();
+    }
+    void SetInstance(std::shared_ptr<const InstanceInfo> instance);
 
     /** Appends a vertex and returns its number. */
     int32_t AddVertex(const CVertex& v);

@@ -5,6 +5,24 @@
 
 #include "engine/CColonyGraph.h"
 
+double TourWeightCache::ZeroDistanceStandIn(const std::vector<double>& dist, double q) {
+    // Two cities at one place would get an infinite weight that swamps the roulette; the edge
+    // between them counts as half the shortest real distance, so it is still the likeliest.
+    double shortest = 0.0;
+    bool zero = false;
+    for (const double d : dist) {
+        if (d > 0.0) {
+            shortest = shortest > 0.0 && shortest < d ? shortest : d;
+        } else {
+            zero = true;
+        }
+    }
+    if (!zero) {
+        return 0.0;
+    }
+    return shortest > 0.0 ? shortest * 0.5 : q;
+}
+
 TourWeightCache& TourWeightCache::ForThisThread() {
     thread_local TourWeightCache cache;
     return cache;
@@ -37,8 +55,10 @@ void TourWeightCache::Sync(const CColonyGraph& graph) {
     const double* pher = graph.PherData();
     if (!sameHeur) {
         m_heur.resize(count);
+        const double zeroAs = ZeroDistanceStandIn(topo.Dist, q);
         for (size_t e = 0; e < count; ++e) {
-            m_heur[e] = std::pow(q / topo.Dist[e], beta);
+            const double d = topo.Dist[e];
+            m_heur[e] = std::pow(q / (d > 0.0 ? d : zeroAs), beta);
         }
         m_beta = beta;
         m_q = q;

@@ -36,6 +36,10 @@ public:
         return m_badW == 0;
     }
 
+    /** The distance the heuristic uses for an edge of distance 0 (or less): half the shortest
+     *  positive distance, q when there is none; 0 when every distance is positive. */
+    static double ZeroDistanceStandIn(const std::vector<double>& dist, double q);
+
     /** The cache of the calling thread: each worker has its own. */
     static TourWeightCache& ForThisThread();
 
