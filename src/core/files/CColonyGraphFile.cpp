@@ -44,10 +44,47 @@ void WriteAnt(CXmlChunkWriter& root, const CAnt& ant, int32_t position) {
     }
 }
 
-FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase* alg) {
+/** An upper bound of the size of the file WriteTo writes, from the longest text each value can
+ *  take: a double 24 characters, an int 11, a name escaped six times its length. */
+uint64_t FileSizeBound(const CColony& colony) {
+    constexpr uint64_t kEdge = 111 + 5 * 96 + 11; // the Edge element, its five named children, its end
+    constexpr uint64_t kVertex = 100;             // Vertex and Edges elements without the name
+    constexpr uint64_t kPathCity = 80;            // a City of a tour without the name
+    constexpr uint64_t kFixed = 16 * 1024;        // declaration, colony, summaries, parameters, Stat
+    const CColonyGraph& g = colony.Graph;
+    uint64_t names = 0;
+    uint64_t longest = 0;
+    for (const CVertex& v : g.Topology().Vertices) {
+        const uint64_t len = 6 * static_cast<uint64_t>(v.name.size());
+        names += len;
+        longest = std::max(longest, len);
+    }
+    uint64_t paths = 0;
+    for (const auto& [key, ant] : colony.Ants) {
+        paths += 200 + static_cast<uint64_t>(ant.Travel_Path.size()) * (kPathCity + longest);
+    }
+    return kFixed + static_cast<uint64_t>(g.EdgeCount()) * kEdge + static_cast<uint64_t>(g.VertexCount()) * kVertex +
+           names + paths;
+}
+
+/** Why a colony is not written, before anything is: too few cities, or a file the reader would
+ *  refuse (every colony graph file the program writes can be loaded again). */
+FileResult Refusal(const CColony& colony) {
     const CColonyGraph& g = colony.Graph;
     if (g.VertexCount() < 3) {
         return FileResult::Failure(FC_INVALID_ARGUMENT, {}, FileMessageKind::None);
+    }
+    if (g.VertexCount() > kMaxFileCities || FileSizeBound(colony) > kMaxColonyGraphFileSize) {
+        return FileResult::Failure(FC_INVALID_ARGUMENT, CColonyGraphFile::MsgTooLargeToSave,
+                                   FileMessageKind::ErrorBox);
+    }
+    return FileResult::Success();
+}
+
+FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase* alg) {
+    const CColonyGraph& g = colony.Graph;
+    if (FileResult refused = Refusal(colony); !refused.Ok()) {
+        return refused;
     }
     try {
         // One root child at a time: a graph of n cities has n * (n - 1) edges.
@@ -94,6 +131,15 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         SetDoubleAttr(gp, Params::Beta.Key, p.Beta);
         SetDoubleAttr(gp, Params::Evap.Key, p.Evap);
         SetFloatAttr(gp, Params::CitiesExtent.Key, p.CitiesExtent);
+        if (const InstanceInfo* instance = g.Instance()) {
+            // Only a colony of a library instance has this element; its extent is the instance's Q.
+            pugi::xml_node in = root.Child(CColonyGraphFile::InstanceElement);
+            SetTextAttr(in, "Name", instance->Name);
+            SetTextAttr(in, "Type", instance->Asymmetric ? "ATSP" : "TSP");
+            if (instance->Optimum) {
+                SetDoubleAttr(in, "Optimum", *instance->Optimum);
+            }
+        }
 
         for (int32_t u = 0; u < g.VertexCount(); ++u) {
             const CVertex v = g.Vertex(u);
@@ -145,7 +191,7 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
  *  root in document order, as copies (the document is read one root child at a time). */
 struct ColonyElements {
     pugi::xml_document Keep;
-    pugi::xml_node Colony, AlgParams, Mutations, Reset, GraphProp, Stat;
+    pugi::xml_node Colony, AlgParams, Mutations, Reset, GraphProp, Stat, Instance;
     std::vector<pugi::xml_node> Ants; ///< the first kMaxAnts + 1 of them
     size_t VertexCount = 0;
 };
@@ -207,6 +253,8 @@ private:
     }
     void Take(pugi::xml_node n);
     bool Head();
+    /** The instance element of a colony of a library instance, or null when the file has none. */
+    std::shared_ptr<const InstanceInfo> ReadInstance() const;
     void Vertex(pugi::xml_node vx);
     void BuildSkeleton();
 
@@ -221,6 +269,7 @@ private:
     bool m_missedVertices = false;
     bool m_secondPass = false;
     std::exception_ptr m_vertexError;
+    std::shared_ptr<const InstanceInfo> m_instance;
     std::array<std::vector<double>, 5> m_namedPher;
     std::array<std::vector<uint8_t>, 5> m_namedTraveled;
 };
@@ -245,6 +294,8 @@ void ColonyTreeReader::Take(pugi::xml_node n) {
         TakeFirst(m_e.GraphProp, n);
     } else if (name == "Stat") {
         TakeFirst(m_e.Stat, n);
+    } else if (name == CColonyGraphFile::InstanceElement) {
+        TakeFirst(m_e.Instance, n);
     }
 }
 
@@ -264,6 +315,29 @@ AttrList ParamList(pugi::xml_node found, const XmlReadStyle& style) {
         list.emplace_back(a.name(), std::string(a.value()));
     }
     return list;
+}
+
+std::shared_ptr<const InstanceInfo> ColonyTreeReader::ReadInstance() const {
+    if (!m_e.Instance) {
+        return nullptr;
+    }
+    const XmlReadStyle& style = m_style;
+    const CXmlAttrs ia(m_e.Instance, style);
+    auto info = std::make_shared<InstanceInfo>();
+    info->Name = ia.Text("Name");
+    const std::string type = ia.Text("Type");
+    if (type != "TSP" && type != "ATSP") {
+        FailRead(style, CColonyGraphFile::MsgGraphProps);
+    }
+    info->Asymmetric = type == "ATSP";
+    if (m_e.Instance.attribute("Optimum")) {
+        const double optimum = ia.Double("Optimum");
+        if (!(optimum > 0.0)) {
+            FailRead(style, CColonyGraphFile::MsgGraphProps);
+        }
+        info->Optimum = optimum;
+    }
+    return info;
 }
 
 /** The colony's counters, parameter lists and properties; throws what they break. */
@@ -312,8 +386,17 @@ bool ColonyTreeReader::Head() {
     props.Alpha = pa.Double(Params::Alpha.Key);
     props.Beta = pa.Double(Params::Beta.Key);
     props.Evap = pa.Double(Params::Evap.Key);
-    props.CitiesExtent = CConfigGraphFile::ClampExtent(pa.Float(Params::CitiesExtent.Key));
     props.GraphName = pa.Text("GraphName");
+    m_instance = ReadInstance();
+    if (m_instance) {
+        // An instance's Q is derived from its distances and may lie far above the map's extents.
+        props.CitiesExtent = pa.Float(Params::CitiesExtent.Key);
+        if (!(props.CitiesExtent > 0.0f)) {
+            FailRead(style, CColonyGraphFile::MsgGraphProps);
+        }
+    } else {
+        props.CitiesExtent = CConfigGraphFile::ClampExtent(pa.Float(Params::CitiesExtent.Key));
+    }
     m_props = props;
     return true;
 }
@@ -434,6 +517,11 @@ void ColonyTreeReader::Finish() {
     CColonyGraph& g = m_d.Graph;
     const auto edgeCount = static_cast<size_t>(g.EdgeCount());
     CColony& colony = m_d.Colony;
+    if (m_instance) {
+        // Also when the instance element came after the vertices that the skeleton was made for.
+        g.SetProps(m_props);
+        g.SetInstance(m_instance);
+    }
 
     // Named graphs: the colony's graph with each ant's own pheromone and traveled flags, every
     // vertex visited (their distances are the colony's by construction).
@@ -592,8 +680,8 @@ FileResult CColonyGraphFile::Write(std::ostream& out, const CColony& colony, con
 
 FileResult CColonyGraphFile::WriteFile(const std::filesystem::path& path, const CColony& colony,
                                        const CASTravelBase* alg) {
-    if (colony.Graph.VertexCount() < 3) {
-        return FileResult::Failure(FC_INVALID_ARGUMENT, {}, FileMessageKind::None);
+    if (FileResult refused = Refusal(colony); !refused.Ok()) {
+        return refused;
     }
     return WriteXmlFile(path, [&](std::ostream& out) { return WriteTo(out, colony, alg); });
 }

@@ -69,6 +69,14 @@ public:
     static constexpr const char* MsgUnknownAlg = "Unknown Algorithm Name";
     static constexpr const char* MsgTooLarge = "The file is too large: colony graph files above 1 GB are not read";
 
+    /** The writer's refusal of a colony whose file would be too large to read back. */
+    static constexpr const char* MsgTooLargeToSave =
+        "The colony is too large for a colony graph file: one of more than 1000 cities could not be read "
+        "back";
+
+    /** The root child that only the colony of a library instance has: its name, type and optimum. */
+    static constexpr const char* InstanceElement = "Instance";
+
     /** Writes the colony with the current algorithm's parameters (none when alg is null) and the
      *  process-wide mutation, reset and statistics settings. A graph of fewer than 3 vertices is
      *  refused with FC_INVALID_ARGUMENT before anything is written. */

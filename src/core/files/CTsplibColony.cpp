@@ -1,0 +1,154 @@
+#include "files/CTsplibColony.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/CityPlacement.h"
+#include "engine/MutationReset.h"
+#include "files/TsplibOptima.h"
+
+float CTsplibColony::Extent(double largestDistance) {
+    const auto q = static_cast<float>(largestDistance / std::sqrt(2.0));
+    return q > 1.0f ? q : 1.0f;
+}
+
+CitiesTable CTsplibColony::Cities(const TsplibInstance& instance) {
+    const int32_t n = instance.Dimension;
+    CitiesTable cities;
+    if (!instance.HasDisplayCoords()) {
+        // Nothing to draw with: the cities stand on a circle, in node order.
+        AutomaticPlacement(cities, n, kInstanceMapExtent);
+    } else {
+        std::vector<double> x(static_cast<size_t>(n));
+        std::vector<double> y(static_cast<size_t>(n));
+        double x0 = std::numeric_limits<double>::max();
+        double y0 = x0;
+        double x1 = std::numeric_limits<double>::lowest();
+        double y1 = x1;
+        for (int32_t i = 0; i < n; ++i) {
+            instance.DisplayCoords(i, x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]);
+            x0 = std::min(x0, x[static_cast<size_t>(i)]);
+            x1 = std::max(x1, x[static_cast<size_t>(i)]);
+            y0 = std::min(y0, y[static_cast<size_t>(i)]);
+            y1 = std::max(y1, y[static_cast<size_t>(i)]);
+        }
+        const double side = std::max(x1 - x0, y1 - y0);
+        const double map = kInstanceMapExtent;
+        const double s = side > 0.0 ? map / side : 0.0;
+        // Centred along the shorter side; the map's y grows downwards, the files' upwards.
+        const double ox = (map - (x1 - x0) * s) / 2.0;
+        const double oy = (map - (y1 - y0) * s) / 2.0;
+        for (int32_t i = 0; i < n; ++i) {
+            CVertex v;
+            v.id = i;
+            v.x = static_cast<float>(std::clamp(ox + (x[static_cast<size_t>(i)] - x0) * s, 0.0, map));
+            v.y = static_cast<float>(std::clamp(oy + (y1 - y[static_cast<size_t>(i)]) * s, 0.0, map));
+            cities.emplace(i, v);
+        }
+    }
+    for (auto& [key, v] : cities) {
+        v.name = std::to_string(key + 1);
+    }
+    return cities;
+}
+
+CColonyGraph CTsplibColony::BuildGraph(const TsplibInstance& instance, const TsplibColonySettings& settings) {
+    const int32_t n = instance.Dimension;
+    if (n < 10) {
+        throw std::invalid_argument("The instance has " + std::to_string(n) +
+                                    " cities; a colony of ten ants needs at least 10");
+    }
+    const CitiesTable cities = Cities(instance);
+    std::vector<CVertex> vertices;
+    vertices.reserve(cities.size());
+    for (const auto& [key, v] : cities) {
+        vertices.push_back(v);
+    }
+    double largest = 0.0;
+    CColonyGraph graph = CColonyGraph::Complete(
+        vertices,
+        [&](int32_t u, int32_t v) {
+            const double d = instance.Distance(u, v);
+            largest = std::max(largest, d);
+            return d;
+        },
+        0.0);
+    if (!(largest > 0.0)) {
+        throw std::invalid_argument("Every distance of the instance is 0: its cities all lie at one place");
+    }
+    CGraphProps props;
+    props.SymMut = true;
+    props.SymDist = !instance.Asymmetric;
+    props.GraphID = -1;
+    props.StartID = -1;
+    props.CitiesExtent = Extent(largest);
+    props.StartPher = StartPheromone(props.CitiesExtent, n);
+    props.Alpha = settings.Alpha;
+    props.Beta = settings.Beta;
+    props.Evap = settings.Evap;
+    props.GraphName = settings.AlgName;
+    graph.SetProps(props);
+    graph.SetAllPher(props.StartPher);
+    auto info = std::make_shared<InstanceInfo>();
+    info->Name = instance.Name;
+    info->Asymmetric = instance.Asymmetric;
+    info->Optimum = settings.Optimum;
+    graph.SetInstance(std::move(info));
+    return graph;
+}
+
+ColonyApplyResult CTsplibColony::Apply(const TsplibInstance& instance, const TsplibColonySettings& settings,
+                                       CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
+    CColonyGraph graph = BuildGraph(instance, settings);
+    CitiesTable table = Cities(instance);
+    CColony fresh;
+    fresh.InitRun(settings.MaxTests, graph);
+    PrepareSettingsForNewRun(graph.VertexCount());
+    ColonyApplyResult r;
+    r.CitiesNum = graph.VertexCount();
+    r.Extent = graph.Props().CitiesExtent;
+    r.StartPher = graph.Props().StartPher;
+    cities.swap(table);
+    cityGraph = std::move(graph);
+    colony = std::move(fresh);
+    return r;
+}
+
+std::optional<double> CTsplibColony::FindOptimum(const TsplibInstance& instance, const std::filesystem::path& path,
+                                                 std::string* source) {
+    if (const auto published = PublishedOptimum(instance.Name, instance.Dimension)) {
+        if (source != nullptr) {
+            *source = "published";
+        }
+        return published;
+    }
+    if (instance.Name.empty() || instance.Name.find_first_of("/\\") != std::string::npos || instance.Name == ".." ||
+        instance.Name == ".") {
+        return std::nullopt; // a NAME that would lead out of the instance's folder names no tour file
+    }
+    const std::filesystem::path tourPath = path.parent_path() / (instance.Name + ".opt.tour");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(tourPath, ec)) {
+        return std::nullopt;
+    }
+    TsplibTour tour;
+    if (!CTsplibFile::ReadTourFile(tourPath, tour, instance.Dimension).Ok()) {
+        return std::nullopt;
+    }
+    if (source != nullptr) {
+        *source = tourPath.filename().string();
+    }
+    return CTsplibFile::TourLength(instance, tour.Nodes);
+}
+
+TsplibTour CTsplibColony::TourOf(const CAnt& ant, const std::string& name) {
+    TsplibTour tour;
+    tour.Name = name;
+    const CAntPath& path = ant.Travel_Path;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        tour.Nodes.push_back(path.Id(i) + 1);
+    }
+    return tour;
+}
