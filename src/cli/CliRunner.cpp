@@ -15,6 +15,7 @@
 #include "cli/CliFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/CliStatsCsv.h"
+#include "cli/CliTsplib.h"
 #include "chart/CChartContainerData.h"
 #include "engine/CAlgRegistry.h"
 #include "engine/CColony.h"
@@ -25,6 +26,7 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/RoundTo.h"
+#include "files/CTsplibColony.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "run/RunEpoch.h"
@@ -152,18 +154,29 @@ std::string CliRunner::Usage() {
            "                        StatMask=N, default 1; BranchTrsh=X for the branch factor): epoch,\n"
            "                        then one column per chart (Best,BestToDate,...), one row per epoch\n"
            "  --start-cities-csv FILE  write how often each city was a start city in the run: city,starts\n"
+           "  --tsp FILE            the cities and distances of a TSPLIB instance (TSP or ATSP), in place of\n"
+           "                        --cities, --placement, --extent, --symmetric and --cities-file\n"
+           "  --optimum L           the optimal tour length for the excess in the summary (default: the\n"
+           "                        published optimum by the instance's NAME, else NAME.opt.tour beside it)\n"
+           "  --save-tour FILE      at the end, write the best-to-date tour as a TSPLIB tour file\n"
            "  --help                this text\n"
            "  --version             print the program's version\n"
            "\n"
-           "info prints the kind and a summary of a file of this program, or the reader's message.\n"
+           "info prints the kind and a summary of a file of this program or of a TSPLIB file (.tsp,\n"
+           ".atsp, .tour), or the reader's message.\n"
            "\n"
            "Exit status: 0 success, 2 usage error or value out of range, 1 any other failure.\n";
 }
 
 CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
     CliRunOptions o;
+    std::string generatedOption; // an option of generated cities, which --tsp replaces
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--cities" || a == "--placement" || a == "--extent" || a == "--symmetric" || a == "--cities-file" ||
+            a == "--load-graph") {
+            generatedOption = a;
+        }
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) {
                 throw CliUsageError{a + ": missing value"};
@@ -210,6 +223,15 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             o.StatsCsv = value();
         } else if (a == "--start-cities-csv") {
             o.StartCitiesCsv = value();
+        } else if (a == "--tsp") {
+            o.Tsp = value();
+        } else if (a == "--optimum") {
+            o.Optimum = ParseNumber<double>(a, value());
+            if (!(*o.Optimum > 0.0 && *o.Optimum < 1e300)) {
+                throw CliUsageError{"--optimum: out of range, allowed > 0"};
+            }
+        } else if (a == "--save-tour") {
+            o.SaveTour = value();
         } else if (CliFiles::IsOption(a)) {
             CliFiles::ParseOption(a, value(), o.Files);
         } else if (a == "--set") {
@@ -223,10 +245,17 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             throw CliUsageError{"unknown option '" + a + "'"};
         }
     }
-    // Check every --set now, against the final --cities wherever it stood.
+    if (!o.Tsp.empty() && !generatedOption.empty()) {
+        throw CliUsageError{generatedOption + ": not with --tsp, whose instance brings the cities"};
+    }
+    if (o.Optimum && o.Tsp.empty() && o.Files.LoadGraph.empty()) {
+        throw CliUsageError{"--optimum: needs --tsp or --load-graph"};
+    }
+    // Check every --set now, against the final --cities wherever it stood (an instance's size is
+    // known only once it is read; Run checks again then).
     ProcessSettings scratch;
     for (const auto& [key, text] : o.Sets) {
-        CliSettings::Apply(key, text, {o.Cities}, scratch);
+        CliSettings::Apply(key, text, {o.Tsp.empty() ? o.Cities : kMaxTsplibCities}, scratch);
     }
     return o;
 }
@@ -242,10 +271,15 @@ int CliRunner::Run(const CliRunOptions& o) {
     }
     std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
     const bool loadGraph = !o.Files.LoadGraph.empty();
+    TsplibInstance instance;
+    if (!o.Tsp.empty()) {
+        instance = CliTsplib::LoadInstance(o.Tsp);
+    }
+    const int32_t citiesNum = o.Tsp.empty() ? o.Cities : instance.Dimension;
     // The settings as the dialogs leave them before Apply; a loaded graph brings its own first.
     if (!loadGraph) {
         for (const auto& [key, text] : o.Sets) {
-            CliSettings::Apply(key, text, {o.Cities}, Settings());
+            CliSettings::Apply(key, text, {citiesNum}, Settings());
         }
     }
 
@@ -272,6 +306,15 @@ int CliRunner::Run(const CliRunOptions& o) {
         for (const auto& [key, text] : o.Sets) {
             CliSettings::Apply(key, text, {colony.Graph.VertexCount()}, Settings());
         }
+    } else if (!o.Tsp.empty()) {
+        TsplibColonySettings ts;
+        ts.Alpha = o.Alpha;
+        ts.Beta = o.Beta;
+        ts.Evap = o.Evap;
+        ts.AlgName = alg->GetName();
+        ts.MaxTests = o.Epochs;
+        ts.Optimum = o.Optimum ? o.Optimum : CTsplibColony::FindOptimum(instance, o.Tsp);
+        CTsplibColony::Apply(instance, ts, cities, cityGraph, colony);
     } else {
         if (!o.Files.CitiesFile.empty()) {
             CliFiles::LoadCities(o.Files.CitiesFile, cities, as.FileExtent);
@@ -332,7 +375,11 @@ int CliRunner::Run(const CliRunOptions& o) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     m_err << "epochs: " << done << ", best length: " << Format17(colony.AntAt(Ant_BestToDate).TravelLength)
-          << ", time: " << seconds << " s, epochs per second: " << (seconds > 0 ? done / seconds : 0.0) << '\n';
+          << ", time: " << seconds << " s, epochs per second: " << (seconds > 0 ? done / seconds : 0.0);
+    if (const InstanceInfo* in = colony.Graph.Instance()) {
+        m_err << CliTsplib::ExcessText(colony.AntAt(Ant_BestToDate).TravelLength, o.Optimum ? o.Optimum : in->Optimum);
+    }
+    m_err << '\n';
     if (withCharts && refreshed != colony.Curr_Epoch) {
         stats.RefreshCharts(charts, colony.Init_Epoch);
     }
@@ -342,10 +389,11 @@ int CliRunner::Run(const CliRunOptions& o) {
     if (!o.StartCitiesCsv.empty()) {
         CliStatsCsv::WriteStartCities(o.StartCitiesCsv, citiesTotal.Total());
     }
+    const bool tourSaved = o.SaveTour.empty() || CliTsplib::SaveTour(o.SaveTour, colony, alg->GetName(), m_err);
     if (o.Files.SavesAny() && !CliFiles::SaveAll(o.Files, cities, colony, alg.get(), charts, citiesChart, m_err)) {
         return 1;
     }
-    return 0;
+    return tourSaved ? 0 : 1;
 }
 
 int CliRunner::Main(const std::vector<std::string>& args) {
@@ -376,7 +424,8 @@ int CliRunner::Main(const std::vector<std::string>& args) {
             if (args.size() != 2) {
                 throw CliUsageError{"info: expected one FILE"};
             }
-            return CliFiles::Info(args[1], m_out, m_err);
+            return CliTsplib::IsTsplibPath(args[1]) ? CliTsplib::Info(args[1], m_out, m_err)
+                                                    : CliFiles::Info(args[1], m_out, m_err);
         }
         throw CliUsageError{"unknown command '" + args[0] + "'"};
     } catch (const CliUsageError& e) {

@@ -31,6 +31,12 @@ struct CliRunOptions {
     /** --stats-csv and --start-cities-csv: the statistics of the run as CSV files. */
     std::string StatsCsv;
     std::string StartCitiesCsv;
+    /** --tsp: the colony of a TSPLIB instance instead of generated cities. */
+    std::string Tsp;
+    /** --optimum: the optimal tour length the excess is measured against. */
+    std::optional<double> Optimum;
+    /** --save-tour: the best-to-date tour as a TSPLIB tour file. */
+    std::string SaveTour;
 };
 
 /** A usage error: exit code 2 with a message naming the option. */
