@@ -336,6 +336,16 @@ bool TakeCommonKey(const HeaderLine& h, size_t line, Header& hd, bool tour) {
     return true;
 }
 
+ParseError BadNodeLine(size_t line, const std::string& form, const std::string& section, std::string_view text) {
+    std::string what = "expected ";
+    what += form;
+    what += " in ";
+    what += section;
+    what += ", got ";
+    what += Quoted(Trim(text));
+    return ParseError{line, what};
+}
+
 /** Reads the lines "id c1 c2 [c3]" of a coordinate section into x, y (and z). */
 void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, int coords, std::vector<double>& x,
                       std::vector<double>& y, std::vector<double>* z) {
@@ -364,10 +374,10 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
                 throw ParseError{number, section + " ended after " + std::to_string(read) + " of " + std::to_string(n) +
                                              " nodes, at " + Quoted(Trim(text))};
             }
-            throw ParseError{number, "expected " + form + " in " + section + ", got " + Quoted(Trim(text))};
+            throw BadNodeLine(number, form, section, text);
         }
         if (words.size() != static_cast<size_t>(coords) + 1) {
-            throw ParseError{number, "expected " + form + " in " + section + ", got " + Quoted(Trim(text))};
+            throw BadNodeLine(number, form, section, text);
         }
         if (id < 1 || id > n) {
             throw ParseError{number, "node id " + std::to_string(id) + " is out of range 1.." + std::to_string(n)};
@@ -474,8 +484,9 @@ ParseError UnexpectedLine(size_t line, std::string_view text, bool afterCountedS
     return ParseError{line, "expected 'KEY : VALUE', a section name or EOF, got " + Quoted(Trim(text))};
 }
 
+/** The library's nint, (int)(x + 0.5), for the x >= 0 that distances are. */
 double Nint(double x) {
-    return static_cast<double>(static_cast<int64_t>(x + 0.5));
+    return std::floor(x + 0.5);
 }
 
 double GeoRadians(double c) {
@@ -951,7 +962,7 @@ FileResult CTsplibFile::WriteTour(std::ostream& out, const TsplibTour& tour) {
 
 FileResult CTsplibFile::WriteTourFile(const std::filesystem::path& path, const TsplibTour& tour) {
     std::ostringstream text;
-    const FileResult r = WriteTour(text, tour);
+    FileResult r = WriteTour(text, tour);
     if (!r.Ok()) {
         return r;
     }
