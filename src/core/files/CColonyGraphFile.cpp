@@ -75,8 +75,7 @@ FileResult Refusal(const CColony& colony) {
         return FileResult::Failure(FC_INVALID_ARGUMENT, {}, FileMessageKind::None);
     }
     if (g.VertexCount() > kMaxFileCities || FileSizeBound(colony) > kMaxColonyGraphFileSize) {
-        return FileResult::Failure(FC_INVALID_ARGUMENT, CColonyGraphFile::MsgTooLargeToSave,
-                                   FileMessageKind::ErrorBox);
+        return FileResult::Failure(FC_INVALID_ARGUMENT, CColonyGraphFile::MsgTooLargeToSave, FileMessageKind::ErrorBox);
     }
     return FileResult::Success();
 }

@@ -275,7 +275,7 @@ TEST_F(TsplibColonyTest, AColonyTooLargeToReadBackIsNotWritten) {
     CitiesTable cities;
     CColonyGraph cityGraph;
     CColony colony;
-    CTsplibColony::Apply(FromText(Grid(600, 10)), Settings2("Ant System"), cities, cityGraph, colony);
+    CTsplibColony::Apply(FromText(Grid(1001, 10)), Settings2("Ant System"), cities, cityGraph, colony);
     filetest::TempDir dir;
     filetest::Spit(dir / "old.xml", "old");
     const FileResult r = CColonyGraphFile::WriteFile(dir / "old.xml", colony, nullptr);
