@@ -52,3 +52,35 @@ ColonyApplyResult ApplyColony(const ColonyApplySettings& s, CitiesTable& cities,
     }
     return r;
 }
+
+ColonyApplyResult ApplyLoadedConfig(int32_t maxTests, const CColonyGraph& cityGraph, CitiesTable& cities,
+                                    CColony& colony) {
+    CitiesTable loaded;
+    for (int32_t i = 0; i < cityGraph.VertexCount(); ++i) {
+        CVertex city = cityGraph.Vertex(i);
+        city.visited = false;
+        loaded[i] = std::move(city);
+    }
+    ColonyApplyResult r;
+    r.CitiesNum = cityGraph.VertexCount();
+    r.Extent = std::clamp(std::max(CitiesBound(loaded), cityGraph.Props().CitiesExtent), 1.0f, 100.0f);
+    r.StartPher = cityGraph.Props().StartPher;
+    // Built aside: a graph the colony refuses changes nothing.
+    CColony started;
+    started.InitRun(maxTests, cityGraph);
+    colony = std::move(started);
+    cities = std::move(loaded);
+    PrepareSettingsForNewRun(colony.Graph.VertexCount());
+    return r;
+}
+
+ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, const CColony& colony) {
+    ColonyApplyResult r;
+    r.CitiesNum = static_cast<int32_t>(cities.size());
+    r.Extent = extent;
+    r.StartPher = colony.Graph.Props().StartPher;
+    if (colony.Curr_Epoch == 0) {
+        PrepareSettingsForNewRun(colony.Graph.VertexCount());
+    }
+    return r;
+}

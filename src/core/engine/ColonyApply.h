@@ -52,3 +52,20 @@ struct ColonyApplyResult {
  */
 ColonyApplyResult ApplyColony(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
                               CColony& colony);
+
+/**
+ * The city step of Apply for a configuration graph just loaded into cityGraph: the cities are its
+ * vertices in order, the extent the larger of their bound and the graph's CitiesExtent, limited to
+ * [1, 100], the start pheromone the graph's own, and the colony starts with InitRun(maxTests) on
+ * the graph as loaded. Throws std::invalid_argument (cities beyond the map bound, fewer than ten
+ * cities) with cities and colony unchanged.
+ */
+ColonyApplyResult ApplyLoadedConfig(int32_t maxTests, const CColonyGraph& cityGraph, CitiesTable& cities,
+                                    CColony& colony);
+
+/**
+ * The city step of Apply for a colony graph file just committed: the cities and the colony are
+ * taken as loaded (no InitRun); extent is the CITIES EXTENT value. A colony saved before its first
+ * epoch gets the settings of a new run.
+ */
+ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, const CColony& colony);

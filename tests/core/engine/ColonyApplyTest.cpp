@@ -111,3 +111,78 @@ TEST_F(ColonyApplyTest, RefusesWhatItCannotBuild) {
         EXPECT_THROW(ApplyColony(s, m_cities, m_graph, m_colony), std::invalid_argument) << type;
     }
 }
+
+namespace {
+
+/** A configuration graph as its reader leaves it: n cities, the file's extent and start pheromone. */
+CColonyGraph ConfigGraph(int32_t n, float spread, float fileExtent, double startPher) {
+    CitiesTable cities;
+    RandomPlacement(cities, n, spread);
+    CityGraphSettings gs;
+    gs.Extent = fileExtent;
+    CColonyGraph g = BuildCityGraph(cities, gs);
+    CGraphProps props = g.Props();
+    props.StartPher = startPher;
+    g.SetProps(props);
+    for (int32_t e = 0; e < g.EdgeCount(); ++e) {
+        g.SetPher(e, startPher);
+    }
+    return g;
+}
+
+} // namespace
+
+TEST_F(ColonyApplyTest, ALoadedConfigurationBringsItsCitiesExtentAndPheromone) {
+    struct Case {
+        float spread;     // the cities lie in [0, spread)
+        float fileExtent; // the file's CitiesExtent
+        float expected;
+    };
+    const Case cases[] = {{0.9f, 0.5f, 1.0f}, {0.9f, 7.5f, 7.5f}, {30.0f, 7.5f, 0.0f}, {99.0f, 100.0f, 100.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileExtent);
+        const CColonyGraph g = ConfigGraph(12, c.spread, c.fileExtent, 0.25);
+        m_colony = CColony();
+        const ColonyApplyResult r = ApplyLoadedConfig(3000, g, m_cities, m_colony);
+        EXPECT_EQ(r.CitiesNum, 12);
+        const float bound = CitiesBound(m_cities);
+        EXPECT_EQ(r.Extent, c.expected > 0.0f ? c.expected : bound);
+        EXPECT_EQ(r.StartPher, 0.25);
+        ASSERT_EQ(m_cities.size(), 12u);
+        for (int32_t i = 0; i < 12; ++i) {
+            EXPECT_EQ(m_cities.at(i).id, g.Vertex(i).id);
+            EXPECT_EQ(m_cities.at(i).x, g.Vertex(i).x);
+            EXPECT_EQ(m_cities.at(i).y, g.Vertex(i).y);
+        }
+        EXPECT_EQ(m_colony.MaxRun, 3000);
+        EXPECT_EQ(m_colony.Curr_Epoch, 0);
+        EXPECT_EQ(m_colony.Graph.EdgeCount(), g.EdgeCount());
+        EXPECT_EQ(m_colony.Graph.Pher(0), 0.25);
+        EXPECT_EQ(m_colony.Ants.size(), 15u);
+    }
+}
+
+TEST_F(ColonyApplyTest, ARefusedConfigurationChangesNothing) {
+    ApplyColony(Base(GEN_RANDOM), m_cities, m_graph, m_colony);
+    const CitiesTable cities = m_cities;
+    const int32_t edges = m_colony.Graph.EdgeCount();
+    EXPECT_THROW(ApplyLoadedConfig(1000, ConfigGraph(9, 1.0f, 1.0f, 0.1), m_cities, m_colony), std::invalid_argument);
+    EXPECT_EQ(m_cities, cities);
+    EXPECT_EQ(m_colony.Graph.EdgeCount(), edges);
+    EXPECT_EQ(m_colony.MaxRun, 2000);
+}
+
+TEST_F(ColonyApplyTest, ALoadedColonyGraphKeepsItsEpochsAndRunSettings) {
+    ApplyColony(Base(GEN_RANDOM), m_cities, m_graph, m_colony);
+    ProcessSettings& ps = Settings();
+    m_colony.Curr_Epoch = 300;
+    ps.MutRstCnt = 4;
+    ColonyApplyResult r = ApplyLoadedGraph(6.5f, m_cities, m_colony);
+    EXPECT_EQ(r.CitiesNum, 20);
+    EXPECT_EQ(r.Extent, 6.5f);
+    EXPECT_EQ(r.StartPher, m_colony.Graph.Props().StartPher);
+    EXPECT_EQ(ps.MutRstCnt, 4) << "a colony with epochs goes on with its counters";
+    m_colony.Curr_Epoch = 0;
+    r = ApplyLoadedGraph(6.5f, m_cities, m_colony);
+    EXPECT_EQ(ps.MutRstCnt, 0) << "a colony saved before its first epoch starts as a new run";
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "engine/CASTravelBase.h"
+#include "engine/CColony.h"
+#include "engine/CColonyGraph.h"
+#include "engine/CVertex.h"
+#include "files/FileResult.h"
+
+class QAction;
+class QComboBox;
+class QWidget;
+class CChartContainer;
+class CCitiesChart;
+class CStRes;
+
+namespace SliderGdi {
+class CSliderGdiCtrl;
+}
+
+/** What a save or open dialog is asked to show. */
+struct FileDialogRequest {
+    bool Save = true;
+    QString Title;
+    QString Folder; ///< where the dialog starts
+    QString Filter; ///< e.g. "Xml Files (*.xml)"
+    QString DefaultSuffix = QStringLiteral("xml");
+};
+
+/** Stands in for the file dialogs: returns the chosen path, empty for Cancel. */
+using FileDialogHook = std::function<QString(const FileDialogRequest&)>;
+
+/**
+ * What the save and load commands work on: the main window's data and the controls a load sets.
+ * The window fills it once; the commands keep a reference.
+ */
+struct CFileCommandContext {
+    QWidget* Parent = nullptr; ///< parent of the file dialogs
+    /** Every box of the commands (the window's own MessageBox). */
+    std::function<int(QMessageBox::Icon icon, const QString& text)> Message;
+    /** Holds the worker off between epochs while a command reads or replaces the colony. */
+    std::function<std::unique_lock<std::recursive_mutex>()> LockColony;
+
+    CitiesTable* Cities = nullptr;
+    float* CitiesExtent = nullptr; ///< the extent of the last Apply (or the one a cities file brought)
+    CColonyGraph* CityGraph = nullptr;
+    CColony* Colony = nullptr;
+    std::unique_ptr<CASTravelBase>* Algorithm = nullptr;
+    CChartContainer* Charts = nullptr;
+    CCitiesChart* CitiesChart = nullptr;
+    bool* ChartsNew = nullptr; ///< false: the next Apply keeps the charts a loaded colony brought
+
+    SliderGdi::CSliderGdiCtrl* SldAlpha = nullptr;
+    SliderGdi::CSliderGdiCtrl* SldBeta = nullptr;
+    SliderGdi::CSliderGdiCtrl* SldEvap = nullptr;
+    SliderGdi::CSliderGdiCtrl* SldExtent = nullptr;
+    SliderGdi::CSliderGdiCtrl* SldCitiesNum = nullptr;
+    SliderGdi::CSliderGdiCtrl* SldMaxTests = nullptr;
+    QComboBox* AlgList = nullptr;
+    QComboBox* Records = nullptr;
+    CStRes* Results = nullptr;
+    QAction* Symmetric = nullptr;
+    QAction* ViewCharts = nullptr;
+    /** A loaded colony brought its own algorithm object: the window follows it. */
+    std::function<void()> AlgorithmReplaced;
+};
+
+/**
+ * The shared part of every save and load command: the folder its dialog starts in, the dialog (or
+ * the hook that stands in for it), the extension check, and showing a reader's or writer's message.
+ */
+class CFileCommand {
+public:
+    /** What tells one command's dialog from another's. */
+    struct Spec {
+        bool Save;
+        const char* Title;
+        const char* Subfolder;
+        const char* Filter;
+        const char* SettingsKey; ///< where the folder it used last is kept
+    };
+
+    static constexpr const char* FilterXml = "Xml Files (*.xml)";
+    static constexpr const char* FilterCharts = "XML Files (*.xml)";
+
+    virtual ~CFileCommand() = default;
+    CFileCommand(const CFileCommand&) = delete;
+    CFileCommand& operator=(const CFileCommand&) = delete;
+
+    /** Replaces every file dialog of the commands (tests); an empty hook brings the dialogs back. */
+    static void SetDialogHook(FileDialogHook hook);
+    /** The executable whose path the folder rule reads (default: the running program). */
+    static void SetExecutablePath(const QString& path);
+
+    /** Where this command's dialog starts: the folder the rule proposes when it exists, else the
+     *  folder the command used last (kept in the program's settings), else the home folder. */
+    QString StartFolder() const;
+    const Spec& GetSpec() const {
+        return m_spec;
+    }
+
+    /** The extension check of the dialogs: exactly "xml", letter case included. */
+    static bool HasXmlExtension(const QString& path);
+
+protected:
+    CFileCommand(CFileCommandContext& context, const Spec& spec) : m_ctx(context), m_spec(spec) {}
+
+    /** Shows the dialog; the chosen path, or empty when the user cancelled. */
+    QString AskPath() const;
+    int Message(QMessageBox::Icon icon, const QString& text) const;
+    /** Shows the reader's or writer's own message the way it asks to be shown; false when it asked
+     *  for no box. */
+    bool ShowResult(const FileResult& result) const;
+    std::unique_lock<std::recursive_mutex> Lock() const;
+
+    CFileCommandContext& m_ctx;
+
+private:
+    Spec m_spec;
+};
