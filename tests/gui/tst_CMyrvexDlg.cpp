@@ -3,6 +3,7 @@
 #include "MyrvexVersion.h"
 #include "app/CDlgPlacement.h"
 #include "app/CMyrvexDlg.h"
+#include "commands/CFileCommand.h"
 #include "dialogs/CDlgCharts.h"
 #include "dialogs/CDlgRes.h"
 #include "controls/chart/CChartContainer.h"
@@ -287,6 +288,7 @@ void tst_CMyrvexDlg::init() {
 
 void tst_CMyrvexDlg::cleanup() {
     m_dlg.reset();
+    CFileCommand::SetDialogHook({});
     SetDlgMessageHandler({});
     ResetProcessSettings();
 }
@@ -731,11 +733,16 @@ void tst_CMyrvexDlg::deferredCommandDuringRun() {
     SetSlider("sliderMaxTests", 10000);
     ApplyRandom();
     Click("btnRun");
-    const QString saveGraph = QStringLiteral("Saving the graph comes in a later version of Myrvex.");
+    // Save Graph's file dialog, cancelled: counted, never shown.
+    int dialogs = 0;
+    CFileCommand::SetDialogHook([&dialogs](const FileDialogRequest&) {
+        ++dialogs;
+        return QString();
+    });
     Action(32830)->trigger();
     // Deferred: nothing is shown until the worker's next pause.
-    QVERIFY(!HasMessage(saveGraph));
-    QTRY_VERIFY_WITH_TIMEOUT(HasMessage(saveGraph), kRunTimeout);
+    QCOMPARE(dialogs, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, kRunTimeout);
     // After the pause the run goes on by itself.
     const int32_t at = m_dlg->ColonyEpoch();
     QTRY_VERIFY_WITH_TIMEOUT(m_dlg->ColonyEpoch() > at + 100, kRunTimeout);
@@ -744,9 +751,9 @@ void tst_CMyrvexDlg::deferredCommandDuringRun() {
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
 
     // Not running: at once.
-    m_messages.clear();
     Action(32830)->trigger();
-    QVERIFY(HasMessage(saveGraph));
+    QCOMPARE(dialogs, 2);
+    CFileCommand::SetDialogHook({});
 }
 
 void tst_CMyrvexDlg::commandsThatNeedData() {

@@ -84,3 +84,15 @@ ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, cons
     }
     return r;
 }
+
+ColonyApplyResult ApplyCitiesStep(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
+                                  CColony& colony) {
+    switch (settings.GenType) {
+    case GEN_LOAD_CONFIG:
+        return ApplyLoadedConfig(settings.MaxTests, cityGraph, cities, colony);
+    case GEN_LOAD_GRAPH:
+        return ApplyLoadedGraph(settings.Extent, cities, colony);
+    default:
+        return ApplyColony(settings, cities, cityGraph, colony);
+    }
+}

@@ -69,3 +69,8 @@ ColonyApplyResult ApplyLoadedConfig(int32_t maxTests, const CColonyGraph& cityGr
  * epoch gets the settings of a new run.
  */
 ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, const CColony& colony);
+
+/** The city step of Apply for any generation type: a loaded configuration or colony graph is
+ *  taken as loaded (ApplyLoadedConfig, ApplyLoadedGraph), every other type built (ApplyColony). */
+ColonyApplyResult ApplyCitiesStep(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
+                                  CColony& colony);

@@ -7,6 +7,7 @@
 #include "app/CSnapshots.h"
 #include "app/Guard.h"
 #include "app/RunStateTable.h"
+#include "commands/CFileCommands.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "dialogs/EditParamsHook.h"
@@ -78,6 +79,36 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
     m_engine = std::make_unique<CRunEngine>(m_colony, m_stats, m_c.charts->Data(), *m_runView, *m_runView);
     m_runView->Attach(m_engine.get());
     m_snapshots = std::make_unique<CSnapshots>(this, m_c, m_colony, *m_engine, [this] { return m_alg.get(); });
+
+    CFileCommandContext files;
+    files.Parent = this;
+    files.Message = [this](QMessageBox::Icon icon, const QString& text) { return MessageBox(icon, text); };
+    files.LockColony = [this] { return m_engine->LockColony(); };
+    files.Cities = &m_cities;
+    files.CitiesExtent = &m_extent;
+    files.CityGraph = &m_cityGraph;
+    files.Colony = &m_colony;
+    files.Algorithm = &m_alg;
+    files.Charts = m_c.charts;
+    files.CitiesChart = m_c.citiesChart;
+    files.ChartsNew = &m_bChartsNew;
+    files.SldAlpha = m_c.sldAlpha;
+    files.SldBeta = m_c.sldBeta;
+    files.SldEvap = m_c.sldEvap;
+    files.SldExtent = m_c.sldExtent;
+    files.SldCitiesNum = m_c.sldCitiesNum;
+    files.SldMaxTests = m_c.sldMaxTests;
+    files.AlgList = m_c.cmbAlg;
+    files.Records = m_c.cmbRecord;
+    files.Results = m_c.resRecord;
+    files.Symmetric = m_c.MenuAction(ID_OPTIONS_SYMMETRICAL);
+    files.ViewCharts = m_c.MenuAction(ID_OPTIONS_VIEWCHARTS);
+    files.AlgorithmReplaced = [this] {
+        m_prevAlg = m_c.cmbAlg->currentIndex();
+        m_c.resAlg->SetText(m_alg ? Q(m_alg->GetStatusText()) : QString());
+        m_engine->SetAlgorithm(m_alg.get());
+    };
+    m_files = std::make_unique<CFileCommands>(files);
 
     ConnectControls();
     resize(1400, 820);
@@ -254,7 +285,7 @@ void CMyrvexDlg::DoApply() {
     }
     // A failed build leaves the colony unusable: no run until the next good Apply.
     SetRunState(RS_CONFIG);
-    const ColonyApplyResult r = ApplyColony(s, m_cities, m_cityGraph, m_colony);
+    const ColonyApplyResult r = ApplyCitiesStep(s, m_cities, m_cityGraph, m_colony);
     // A loaded graph's epochs are on disk; a new colony has none.
     m_savedEpoch = m_colony.Curr_Epoch;
     m_citiesNum = r.CitiesNum;
@@ -277,6 +308,9 @@ void CMyrvexDlg::DoApply() {
     if (m_bChartsNew) {
         m_stats.CreateCharts(m_c.charts->Data());
         m_c.citiesChart->ClearBars();
+    } else {
+        // A loaded colony brought its charts: the statistics go on appending to them.
+        m_stats.TakeOverCharts(m_c.charts->Data());
     }
 
     m_c.progress->setRange(0, std::max(1, m_colony.MaxRun));
@@ -293,12 +327,20 @@ void CMyrvexDlg::DoApply() {
 
     m_engine->SetTriggers(TRIG_NONE, -1, true, false);
 
+    if (type == GEN_LOAD_CONFIG || type == GEN_LOAD_GRAPH) {
+        const CGraphProps& props = m_cityGraph.Props();
+        m_c.MenuAction(ID_OPTIONS_SYMMETRICAL)->setEnabled(props.SymMut);
+        m_c.MenuAction(ID_OPTIONS_SYMMETRICAL)->setChecked(props.SymMut && props.SymDist);
+    }
     RunStateTable::ApplyMenuMoment(m_c, RunStateTable::MenuMoment::Applied);
     m_c.MenuAction(ID_OPTIONS_VIEWCHARTS)->setEnabled(!m_bChartsNew);
 
     m_c.map->m_state = CStCities::StateLayout;
     m_c.map->SetCities(m_extent, m_cities);
     m_placement->SetMapExtent(m_extent);
+    if (type == GEN_LOAD_GRAPH && m_colony.Curr_Epoch != 0) {
+        m_records->ShowBestOfIteration();
+    }
     m_c.map->update();
     m_c.charts->update();
     m_c.citiesChart->update();
@@ -350,23 +392,12 @@ void CMyrvexDlg::OnGenChanged(int index) {
         break;
     case GEN_LOAD_CITIES:
     case GEN_LOAD_CONFIG:
-    case GEN_LOAD_GRAPH: {
-        const bool loaded = index == GEN_LOAD_CITIES   ? LoadCities()
-                            : index == GEN_LOAD_CONFIG ? LoadConfiguration()
-                                                       : LoadGraph();
-        if (loaded) {
-            m_placement->Leave();
-            m_genType = index;
-            if (index == GEN_LOAD_CITIES) {
-                RunStateTable::OfferSymmetricalPaths(m_c);
-            }
-            DoApply();
-        } else {
+    case GEN_LOAD_GRAPH:
+        if (!LoadAndApply(index)) {
             ReselectGenType();
             SetRunState(RS_CONFIG);
         }
         break;
-    }
     default:
         break;
     }
@@ -456,14 +487,7 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {ID_OPTIONS_SAVECONFIG, nullptr, PA_SAVE_CONFIG, nullptr},
         {ID_OPTIONS_SAVECOLANTS, nullptr, PA_SAVE_ANTS, nullptr},
         {ID_OPTIONS_SAVECHARTS, nullptr, PA_SAVE_CHARTS,
-         [](CMyrvexDlg& d) {
-             const CRunEngine::EpochCounts epochs = d.m_engine->ColonyEpochs();
-             if (epochs.Current - epochs.Initial < 3) {
-                 d.MessageBox(QMessageBox::NoIcon, Q(MsgNotEnoughChartData));
-                 return false;
-             }
-             return true;
-         }},
+         [](CMyrvexDlg& d) { return d.m_files->SaveCharts.HasEnoughData(); }},
         {ID_OPTIONS_PRINTREPORT, nullptr, PA_PRINT_REPORT,
          [](CMyrvexDlg& d) {
              if (d.m_engine->ColonyEpochs().Current < 1) {
@@ -535,43 +559,53 @@ void CMyrvexDlg::ViewSnapshot() {
 }
 
 void CMyrvexDlg::SaveCities() {
-    NotYet(QStringLiteral("Saving cities"));
+    m_files->SaveCities.Run();
 }
 
 bool CMyrvexDlg::SaveGraph() {
-    NotYet(QStringLiteral("Saving the graph"));
-    return false;
+    return m_files->SaveGraph.Run();
 }
 
 void CMyrvexDlg::SaveConfiguration() {
-    NotYet(QStringLiteral("Saving the configuration"));
+    m_files->SaveConfig.Run();
 }
 
 void CMyrvexDlg::SaveColonyAnts() {
-    NotYet(QStringLiteral("Saving the colony ants"));
+    m_files->SaveAnts.Run();
 }
 
 void CMyrvexDlg::SaveCharts() {
-    NotYet(QStringLiteral("Saving the charts"));
+    m_files->SaveCharts.Run();
 }
 
 void CMyrvexDlg::PrintReport() {
     NotYet(QStringLiteral("Printing the report"));
 }
 
-bool CMyrvexDlg::LoadCities() {
-    NotYet(QStringLiteral("Loading cities"));
-    return false;
-}
-
-bool CMyrvexDlg::LoadConfiguration() {
-    NotYet(QStringLiteral("Loading a configuration"));
-    return false;
-}
-
-bool CMyrvexDlg::LoadGraph() {
-    NotYet(QStringLiteral("Loading a graph"));
-    return false;
+bool CMyrvexDlg::LoadAndApply(int genType) {
+    CLoadCommand& load = genType == GEN_LOAD_CITIES   ? static_cast<CLoadCommand&>(m_files->LoadCities)
+                         : genType == GEN_LOAD_CONFIG ? static_cast<CLoadCommand&>(m_files->LoadConfig)
+                                                      : static_cast<CLoadCommand&>(m_files->LoadGraph);
+    if (!load.Run()) {
+        return false;
+    }
+    m_placement->Leave();
+    const int32_t previous = m_genType;
+    m_genType = genType;
+    if (genType == GEN_LOAD_CITIES) {
+        RunStateTable::OfferSymmetricalPaths(m_c);
+    }
+    try {
+        DoApply();
+    } catch (...) {
+        // What cannot be applied is not kept: the previous colony comes back whole.
+        load.Undo();
+        m_genType = previous;
+        ReselectGenType();
+        SetRunState(RS_CONFIG);
+        throw;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/CVertex.h"
 #include "stats/CStatistics.h"
 
+class CFileCommands;
 class COptionWindows;
 class CPlacementController;
 class CRecordList;
@@ -134,14 +135,14 @@ private:
     void ShowSnapshot();
     void ViewSnapshot();
     void SaveCities();
+    /** True only when the colony was saved: a cancelled or failed save keeps what it would lose. */
     bool SaveGraph();
     void SaveConfiguration();
     void SaveColonyAnts();
     void SaveCharts();
     void PrintReport();
-    bool LoadCities();
-    bool LoadConfiguration();
-    bool LoadGraph();
+    /** The selector's load entries (3, 4, 5): load, then Apply at once; false when nothing changed. */
+    bool LoadAndApply(int genType);
     void NotYet(const QString& what);
 
     /** Runs a handler; an error it raises is shown instead of reaching the event loop. */
@@ -169,6 +170,7 @@ private:
     std::unique_ptr<COptionWindows> m_options;
     std::unique_ptr<CRecordList> m_records;
     std::unique_ptr<CRunViewAdapter> m_runView;
+    std::unique_ptr<CFileCommands> m_files;
     std::unique_ptr<CRunEngine> m_engine;
     std::unique_ptr<CSnapshots> m_snapshots;
 };

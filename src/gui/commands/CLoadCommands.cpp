@@ -98,9 +98,8 @@ bool CLoadCitiesCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CLoadConfigCommand::CLoadConfigCommand(CFileCommandContext& context)
-    : CLoadCommand(context,
-                   {false, "Load Configuration from File", CDataFolders::ConfigGraphs, FilterXml, "LoadConfiguration"}) {
-}
+    : CLoadCommand(context, {false, "Load Configuration from File", CDataFolders::ConfigGraphs, FilterXml,
+                             "LoadConfiguration"}) {}
 
 bool CLoadConfigCommand::Run() {
     m_saved.reset();

@@ -77,8 +77,8 @@ bool CSaveGraphCommand::SaveTo(const QString& path) {
     CStartCitiesData citiesChart;
     citiesChart.SetOffsets(m_ctx.CitiesChart->OffsetX(), m_ctx.CitiesChart->OffsetY());
     citiesChart.Replace(m_ctx.CitiesChart->GetBars());
-    const CGraphCompanions::SaveOutcome out = CGraphCompanions::Save(
-        ToPath(path), *m_ctx.Colony, m_ctx.Algorithm->get(), m_ctx.Charts->Data(), citiesChart);
+    const CGraphCompanions::SaveOutcome out =
+        CGraphCompanions::Save(ToPath(path), *m_ctx.Colony, m_ctx.Algorithm->get(), m_ctx.Charts->Data(), citiesChart);
     if (out.Failure.Ok()) {
         return true;
     }

@@ -18,9 +18,8 @@ public:
 /** "Save Graph": the colony graph file and its companions (charts, start-cities chart). */
 class CSaveGraphCommand : public CFileCommand {
 public:
-    static constexpr const char* MsgNotEnoughVertices =
-        "Colony Graph is empty or has not enough vertices\n"
-        "First, set the session and click 'Apply' to init the graph";
+    static constexpr const char* MsgNotEnoughVertices = "Colony Graph is empty or has not enough vertices\n"
+                                                        "First, set the session and click 'Apply' to init the graph";
     static constexpr const char* MsgFailed = "Operation 'Save Graph' Failed";
 
     explicit CSaveGraphCommand(CFileCommandContext& context);
