@@ -2,6 +2,7 @@
 
 #include "../core/files/GraphSignature.h"
 
+#include "TestFiles.h"
 #include "app/CMyrvexDlg.h"
 #include "cli/CliRunner.h"
 #include "commands/CFileCommand.h"
@@ -33,9 +34,11 @@
 
 #include <bit>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
+
+using testsupport::Slurp;
+using testsupport::Spit;
 
 namespace {
 
@@ -71,18 +74,6 @@ QString Describe(const QList<Message>& messages) {
 
 std::filesystem::path P(const QString& path) {
     return std::filesystem::path(path.toStdString());
-}
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Spit(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 /** The colony as numbers, bit for bit: counters, every ant's tour and length, the graph. */

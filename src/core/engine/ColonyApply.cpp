@@ -67,19 +67,22 @@ ColonyApplyResult ApplyLoadedConfig(int32_t maxTests, const CColonyGraph& cityGr
     r.StartPher = cityGraph.Props().StartPher;
     // Built aside: a graph the colony refuses changes nothing.
     CColony started;
+    started.StagnationCount = colony.StagnationCount; // it survives InitRun
     started.InitRun(maxTests, cityGraph);
     colony = std::move(started);
     cities = std::move(loaded);
+    colony.MutRstCnt = 0;
     PrepareSettingsForNewRun(colony.Graph.VertexCount());
     return r;
 }
 
-ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, const CColony& colony) {
+ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, CColony& colony) {
     ColonyApplyResult r;
     r.CitiesNum = static_cast<int32_t>(cities.size());
     r.Extent = extent;
     r.StartPher = colony.Graph.Props().StartPher;
     if (colony.Curr_Epoch == 0) {
+        colony.MutRstCnt = 0;
         PrepareSettingsForNewRun(colony.Graph.VertexCount());
     }
     return r;

@@ -68,7 +68,7 @@ ColonyApplyResult ApplyLoadedConfig(int32_t maxTests, const CColonyGraph& cityGr
  * taken as loaded (no InitRun); extent is the CITIES EXTENT value. A colony saved before its first
  * epoch gets the settings of a new run.
  */
-ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, const CColony& colony);
+ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, CColony& colony);
 
 /** The city step of Apply for any generation type: a loaded configuration or colony graph is
  *  taken as loaded (ApplyLoadedConfig, ApplyLoadedGraph), every other type built (ApplyColony). */

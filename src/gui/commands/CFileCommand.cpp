@@ -43,13 +43,12 @@ void CFileCommand::SetExecutablePath(const QString& path) {
 
 QString CFileCommand::StartFolder() const {
     const QString exe = ExecutablePath().isEmpty() ? QCoreApplication::applicationFilePath() : ExecutablePath();
-    const QString proposed =
-        QString::fromStdString(CDataFolders::Propose(exe.toStdString(), std::string(m_spec.Subfolder)));
+    QString proposed = QString::fromStdString(CDataFolders::Propose(exe.toStdString(), std::string(m_spec.Subfolder)));
     // A proposed folder that does not exist cannot be started in; the platform's choice follows.
     if (!proposed.isEmpty() && QFileInfo(proposed).isDir()) {
         return proposed;
     }
-    const QString last = ProgramSettings().value(LastFolderKey(m_spec.SettingsKey)).toString();
+    QString last = ProgramSettings().value(LastFolderKey(m_spec.SettingsKey)).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) {
         return last;
     }

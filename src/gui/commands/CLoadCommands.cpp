@@ -162,6 +162,9 @@ bool CLoadGraphCommand::LoadFrom(const QString& path) {
     CitiesTable cities;
     std::unique_ptr<CASTravelBase> alg;
     CColony colony;
+    // What the file does not bring stays with the colony as Commit would leave it.
+    colony.StagnationCount = m_ctx.Colony->StagnationCount;
+    colony.MutRstCnt = m_ctx.Colony->MutRstCnt;
     const ProcessSettings before = Settings();
     if (r.Ok()) {
         r = CColonyGraphFile::Commit(std::move(data), ColonyGraphTargets{cityGraph, cities, alg, colony});

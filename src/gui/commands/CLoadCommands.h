@@ -8,6 +8,23 @@
 #include <optional>
 #include <vector>
 
+/** What a load replaced, kept until the Apply that follows it has worked. */
+struct CLoadUndoState {
+    CitiesTable Cities;
+    float CitiesExtent = 1.0f;
+    CColonyGraph CityGraph;
+    CColony Colony;
+    ProcessSettings Settings;
+    std::unique_ptr<CASTravelBase> Algorithm;
+    CChartContainerData Charts;
+    std::vector<StartCityBar> Bars;
+    float OffsetX = 0.0f;
+    float OffsetY = 0.0f;
+    bool ChartsNew = true;
+    bool ViewChartsEnabled = false;
+    bool HasAlgorithm = false; ///< Algorithm, Charts and the bars were replaced too
+};
+
 /**
  * A load entry of the cities-source selector. Run returns true when the new data were loaded; the
  * window then applies them at once. Should that Apply fail, Undo puts back everything the load
@@ -24,21 +41,7 @@ protected:
     /** Keeps what a load is about to replace. */
     void Remember();
 
-    struct Saved {
-        CitiesTable Cities;
-        float CitiesExtent = 1.0f;
-        CColonyGraph CityGraph;
-        CColony Colony;
-        ProcessSettings Settings;
-        std::unique_ptr<CASTravelBase> Algorithm;
-        CChartContainerData Charts;
-        std::vector<StartCityBar> Bars;
-        float OffsetX = 0.0f;
-        float OffsetY = 0.0f;
-        bool ChartsNew = true;
-        bool ViewChartsEnabled = false;
-        bool HasAlgorithm = false; ///< Algorithm, Charts and the bars were replaced too
-    };
+    using Saved = CLoadUndoState;
     std::optional<Saved> m_saved;
 };
 

@@ -174,15 +174,14 @@ TEST_F(ColonyApplyTest, ARefusedConfigurationChangesNothing) {
 
 TEST_F(ColonyApplyTest, ALoadedColonyGraphKeepsItsEpochsAndRunSettings) {
     ApplyColony(Base(GEN_RANDOM), m_cities, m_graph, m_colony);
-    ProcessSettings& ps = Settings();
     m_colony.Curr_Epoch = 300;
-    ps.MutRstCnt = 4;
+    m_colony.MutRstCnt = 4;
     ColonyApplyResult r = ApplyLoadedGraph(6.5f, m_cities, m_colony);
     EXPECT_EQ(r.CitiesNum, 20);
     EXPECT_EQ(r.Extent, 6.5f);
     EXPECT_EQ(r.StartPher, m_colony.Graph.Props().StartPher);
-    EXPECT_EQ(ps.MutRstCnt, 4) << "a colony with epochs goes on with its counters";
+    EXPECT_EQ(m_colony.MutRstCnt, 4) << "a colony with epochs goes on with its counters";
     m_colony.Curr_Epoch = 0;
     r = ApplyLoadedGraph(6.5f, m_cities, m_colony);
-    EXPECT_EQ(ps.MutRstCnt, 0) << "a colony saved before its first epoch starts as a new run";
+    EXPECT_EQ(m_colony.MutRstCnt, 0) << "a colony saved before its first epoch starts as a new run";
 }
