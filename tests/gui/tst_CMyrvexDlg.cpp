@@ -22,12 +22,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -271,6 +274,9 @@ private:
 };
 
 void tst_CMyrvexDlg::init() {
+    // The file commands keep their last folders in the program's settings: not the user's here.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     ResetProcessSettings();
     m_messages.clear();
     m_dlg = std::make_unique<CMyrvexDlg>();
@@ -1337,27 +1343,37 @@ void tst_CMyrvexDlg::closingAsksFirst_data() {
     QTest::addColumn<Before>("before");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("written"); // Save Graph's file dialog is answered with a file
     QTest::addColumn<bool>("closes");
     const QString unsaved = QString::fromUtf8(CMyrvexDlg::MsgCloseUnsaved);
     const QString running = QString::fromUtf8(CMyrvexDlg::MsgCloseRunning);
     const int save = QMessageBox::Save;
     const int quit = QMessageBox::Discard;
     const int cancel = QMessageBox::Cancel;
-    QTest::newRow("nothing to lose") << Before::Applied << cancel << QString() << true;
-    QTest::newRow("unsaved, Cancel") << Before::EpochsRun << cancel << unsaved << false;
-    QTest::newRow("unsaved, Quit") << Before::EpochsRun << quit << unsaved << true;
-    QTest::newRow("unsaved, Save Graph") << Before::EpochsRun << save << unsaved << false;
-    QTest::newRow("running, Cancel") << Before::Running << cancel << running << false;
-    QTest::newRow("running, Quit") << Before::Running << quit << running << true;
-    QTest::newRow("running, Save Graph") << Before::Running << save << running << false;
-    QTest::newRow("stopped, Cancel") << Before::Stopped << cancel << running << false;
+    QTest::newRow("nothing to lose") << Before::Applied << cancel << QString() << false << true;
+    QTest::newRow("unsaved, Cancel") << Before::EpochsRun << cancel << unsaved << false << false;
+    QTest::newRow("unsaved, Quit") << Before::EpochsRun << quit << unsaved << false << true;
+    QTest::newRow("unsaved, Save Graph cancelled") << Before::EpochsRun << save << unsaved << false << false;
+    QTest::newRow("unsaved, Save Graph written") << Before::EpochsRun << save << unsaved << true << true;
+    QTest::newRow("running, Cancel") << Before::Running << cancel << running << false << false;
+    QTest::newRow("running, Quit") << Before::Running << quit << running << false << true;
+    QTest::newRow("running, Save Graph cancelled") << Before::Running << save << running << false << false;
+    QTest::newRow("running, Save Graph written") << Before::Running << save << running << true << true;
+    QTest::newRow("stopped, Cancel") << Before::Stopped << cancel << running << false << false;
 }
 
 void tst_CMyrvexDlg::closingAsksFirst() {
     QFETCH(Before, before);
     QFETCH(int, answer);
     QFETCH(QString, question);
+    QFETCH(bool, written);
     QFETCH(bool, closes);
+    QTemporaryDir dir;
+    int dialogs = 0;
+    CFileCommand::SetDialogHook([&](const FileDialogRequest&) {
+        ++dialogs;
+        return written ? dir.filePath(QStringLiteral("colony.xml")) : QString();
+    });
     SetSlider("sliderMaxTests", 10000);
     ApplyRandom();
     switch (before) {
@@ -1387,11 +1403,9 @@ void tst_CMyrvexDlg::closingAsksFirst() {
         expected << question;
         QCOMPARE(m_messages[0].icon, QMessageBox::Question);
     }
-    if (answer == QMessageBox::Save && !question.isEmpty()) {
-        // The window's Save Graph command was asked to write the graph; it did not, so the
-        // window stays.
-        expected << QStringLiteral("Saving the graph comes in a later version of Myrvex.");
-    }
+    // Save Graph was asked with its dialog; the window stays unless the graph was written.
+    QCOMPARE(dialogs, answer == QMessageBox::Save && !question.isEmpty() ? 1 : 0);
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("colony.xml"))), written);
     QCOMPARE(texts, expected);
     QCOMPARE(m_dlg->isVisible(), !closes);
     if (closes) {
