@@ -87,6 +87,9 @@ CColonyGraph BuildCityGraph(const CitiesTable& cities, const CityGraphSettings& 
     vertices.reserve(cities.size());
     for (const auto& [key, city] : cities) {
         CVertex v = city;
+        // Tours name cities by id and the run takes an id for the vertex's position: a cities
+        // file may number its cities in any order.
+        v.id = static_cast<int32_t>(vertices.size());
         v.visited = false;
         vertices.push_back(v);
         graph.AddVertex(v);

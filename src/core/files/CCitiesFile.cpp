@@ -1,5 +1,7 @@
 #include "files/CCitiesFile.h"
 
+#include <set>
+
 #include <exception>
 #include <ostream>
 
@@ -76,6 +78,7 @@ FileResult CCitiesFile::Read(std::string_view data, CitiesTable& cities, float& 
         }
         const std::vector<pugi::xml_node> list = ElementsByName(doc, "City");
         CitiesTable table;
+        std::set<int32_t> ids;
         for (uint32_t i = 0; i < number; ++i) {
             if (i >= list.size()) {
                 FailRead(style, MsgCantReadCities);
@@ -87,9 +90,13 @@ FileResult CCitiesFile::Read(std::string_view data, CitiesTable& cities, float& 
             const CXmlAttrs a(c, style);
             CVertex v;
             v.id = a.Int("ID");
+            if (!ids.insert(v.id).second) {
+                a.OutOfRange("ID", "an id no other city has");
+            }
             v.name = a.Text("Name");
-            v.x = a.Float("X");
-            v.y = a.Float("Y");
+            // Cities lie on the map; a run refuses any beyond it.
+            v.x = a.FloatIn("X", 0.0f, kMaxFileCoordinate);
+            v.y = a.FloatIn("Y", 0.0f, kMaxFileCoordinate);
             v.visited = false;
             table[static_cast<int32_t>(i)] = std::move(v);
         }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "files/CXmlAttrs.h"
 #include "files/ParamLists.h"
 #include "files/XmlFile.h"
+#include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 namespace {
@@ -269,6 +271,14 @@ private:
     bool m_secondPass = false;
     std::exception_ptr m_vertexError;
     std::shared_ptr<const InstanceInfo> m_instance;
+    std::vector<uint8_t> m_edgeRead; ///< edges the file gave a distance
+    /** The map's cities lie within it; a library instance's anywhere. */
+    float MinCoordinate() const {
+        return m_instance ? -std::numeric_limits<float>::max() : 0.0f;
+    }
+    float MaxCoordinate() const {
+        return m_instance ? std::numeric_limits<float>::max() : kMaxFileCoordinate;
+    }
     std::array<std::vector<double>, 5> m_namedPher;
     std::array<std::vector<uint8_t>, 5> m_namedTraveled;
 };
@@ -367,6 +377,12 @@ bool ColonyTreeReader::Head() {
         colony.NumOfResets < 0) {
         FailRead(style, CColonyGraphFile::MsgColony);
     }
+    // The statistics make room for a whole run, and the counters must last through the next one.
+    ca.IntIn("MaxRun", 1, kMaxFileRunEpochs);
+    const int64_t lastEpoch = std::numeric_limits<int32_t>::max() - int64_t{colony.MaxRun};
+    for (const char* counter : {"Init_Epoch", "Curr_Epoch", "LastReset", "NumOfResets"}) {
+        ca.IntIn(counter, 0, lastEpoch);
+    }
 
     m_d.AlgParams = ParamList(m_e.AlgParams, style);
     m_d.Mutations = ParamList(m_e.Mutations, style);
@@ -382,9 +398,9 @@ bool ColonyTreeReader::Head() {
     props.GraphID = pa.Int("GraphID");
     props.StartID = pa.Int("StartID");
     props.StartPher = pa.Double("StartPher");
-    props.Alpha = pa.Double(Params::Alpha.Key);
-    props.Beta = pa.Double(Params::Beta.Key);
-    props.Evap = pa.Double(Params::Evap.Key);
+    props.Alpha = pa.DoubleIn(Params::Alpha.Key, Params::Alpha.Lo, Params::Alpha.Hi);
+    props.Beta = pa.DoubleIn(Params::Beta.Key, Params::Beta.Lo, Params::Beta.Hi);
+    props.Evap = pa.DoubleIn(Params::Evap.Key, Params::Evap.Lo, Params::Evap.Hi);
     props.GraphName = pa.Text("GraphName");
     m_instance = ReadInstance();
     if (m_instance) {
@@ -421,6 +437,7 @@ void ColonyTreeReader::BuildSkeleton() {
         m_namedPher[k].assign(edgeCount, 0.5);
         m_namedTraveled[k].assign(edgeCount, 0);
     }
+    m_edgeRead.assign(edgeCount, 0);
 }
 
 void ColonyTreeReader::Vertex(pugi::xml_node vx) {
@@ -453,9 +470,13 @@ void ColonyTreeReader::Vertex(pugi::xml_node vx) {
         const CXmlAttrs va(vx, style);
         CVertex v;
         v.id = va.Int("ID");
+        // Tours name cities by id, and the run takes the id for the vertex's position.
+        if (v.id != i) {
+            va.OutOfRange("ID", "the vertex's position, " + std::to_string(i));
+        }
         v.name = va.Text("Name");
-        v.x = va.Float("X");
-        v.y = va.Float("Y");
+        v.x = va.FloatIn("X", MinCoordinate(), MaxCoordinate());
+        v.y = va.FloatIn("Y", MinCoordinate(), MaxCoordinate());
         g.SetVertex(i, v);
 
         const pugi::xml_node edges = ChildAt(vx, 0);
@@ -471,8 +492,9 @@ void ColonyTreeReader::Vertex(pugi::xml_node vx) {
             }
             const CXmlAttrs ea(item, style);
             const bool traveled = ea.Bool("Traveled");
-            const double dist = ea.Double("Dist");
-            const double pher = ea.Double("Pher");
+            // A library instance may have cities at one place; the map's cities never do.
+            const double dist = ea.DoubleIn("Dist", m_instance ? 0.0 : kMinFileDistance, kMaxFileDistance);
+            const double pher = ea.DoubleIn("Pher", 0.0, std::numeric_limits<double>::max());
             const int32_t target = ea.Int("Target");
             // A target outside the graph can come from no writer: the file is broken.
             if (target < 0 || target >= n) {
@@ -481,6 +503,7 @@ void ColonyTreeReader::Vertex(pugi::xml_node vx) {
             const int32_t e = g.FindEdge(i, target);
             if (e >= 0) {
                 g.SetEdge(e, CEdge{traveled, dist, pher});
+                m_edgeRead[static_cast<size_t>(e)] = 1;
             }
             pugi::xml_node child = item.first_child();
             for (size_t k = 0; k < 5; ++k, child = child ? child.next_sibling() : child) {
@@ -488,7 +511,7 @@ void ColonyTreeReader::Vertex(pugi::xml_node vx) {
                     FailRead(style, missingChild[k]);
                 }
                 const CXmlAttrs na(child, style);
-                const double np = na.Double("Pher");
+                const double np = na.DoubleIn("Pher", 0.0, std::numeric_limits<double>::max());
                 const bool nt = na.Bool("Traveled");
                 if (e >= 0) {
                     m_namedPher[k][static_cast<size_t>(e)] = np;
@@ -498,6 +521,33 @@ void ColonyTreeReader::Vertex(pugi::xml_node vx) {
         }
     } catch (const std::exception&) {
         m_vertexError = std::current_exception();
+    }
+}
+
+/** Numbers of a parameter list must lie in their parameter's range (a ranking of fewer than two
+ *  ants or a period of 0 would break the run); values that do not convert are left to the list's
+ *  own check. */
+void CheckRanges(ParamTable table, pugi::xml_node element, int32_t cities, const XmlReadStyle& style) {
+    const CXmlAttrs attrs(element, style);
+    for (const pugi::xml_attribute a : element.attributes()) {
+        for (const ParamSpec* p : table) {
+            if (std::string_view(p->Key) != a.name()) {
+                continue;
+            }
+            const bool numeric = p->Type == ParamType::Real || p->Type == ParamType::Int ||
+                                 p->Type == ParamType::Float || p->Type == ParamType::Mask;
+            double v = 0.0;
+            if (!numeric || !ParseXmlDouble(a.value(), v)) {
+                continue;
+            }
+            bool ok = v >= p->Lo && v <= p->High(cities);
+            if (p->Type == ParamType::Mask) {
+                ok = ok && (static_cast<int32_t>(v) & p->RequiredBits) == p->RequiredBits;
+            }
+            if (!ok) {
+                attrs.OutOfRange(p->Key, Params::RangeText(*p, cities));
+            }
+        }
     }
 }
 
@@ -551,8 +601,8 @@ void ColonyTreeReader::Finish() {
         CAnt ant;
         ant.AntID = aa.Int("ID");
         const uint32_t start = aa.UInt("StartCity");
-        ant.Curr_Epoch = aa.Int("Epoch");
-        ant.TravelLength = aa.Double("Travel_Length");
+        ant.Curr_Epoch = aa.IntIn("Epoch", 0, std::numeric_limits<int32_t>::max() - int64_t{colony.MaxRun});
+        ant.TravelLength = aa.DoubleIn("Travel_Length", 0.0, std::numeric_limits<double>::max());
         // The run places each working ant by its id and walks from its start city.
         if (ant.AntID < 0 || ant.AntID >= kAntsNumber || start >= citiesNumber) {
             FailRead(style, CColonyGraphFile::MsgAntNode);
@@ -564,6 +614,7 @@ void ColonyTreeReader::Finish() {
             continue; // skipped: its key stays empty
         }
         size_t entries = 0;
+        std::vector<uint8_t> seen(citiesNumber, 0);
         for (pugi::xml_node city = path.first_child(); city; city = city.next_sibling()) {
             if (!HasAttributeList(city)) {
                 FailRead(style, CColonyGraphFile::MsgPathNode);
@@ -572,13 +623,19 @@ void ColonyTreeReader::Finish() {
             CVertex v;
             v.id = pc.Int("ID");
             v.name = pc.Text("Name");
-            v.x = pc.Float("X");
-            v.y = pc.Float("Y");
+            v.x = pc.FloatIn("X", MinCoordinate(), MaxCoordinate());
+            v.y = pc.FloatIn("Y", MinCoordinate(), MaxCoordinate());
             v.visited = true;
             // A tour names cities of the graph and closes after n steps.
             if (v.id < 0 || v.id >= n || ++entries > citiesNumber + 1) {
                 FailRead(style, CColonyGraphFile::MsgPathNode);
             }
+            // A tour visits each city once and may close on its start.
+            const bool closes = entries == citiesNumber + 1 && v.id == ant.Travel_Path.At(0).id;
+            if (!closes && seen[static_cast<size_t>(v.id)] != 0) {
+                pc.OutOfRange("ID", "a city the tour has not visited yet");
+            }
+            seen[static_cast<size_t>(v.id)] = 1;
             ant.Travel_Path.Push(v);
         }
         colony.Ants[static_cast<int32_t>(i)] = std::move(ant);
@@ -594,8 +651,32 @@ void ColonyTreeReader::Finish() {
     if (!CAlgRegistry::Instance().Contains(m_d.AlgName)) {
         FailRead(style, CColonyGraphFile::MsgUnknownAlg);
     }
+    if (const AlgorithmSpec* spec = Params::FindAlgorithm(m_d.AlgName)) {
+        CheckRanges(spec->Params(), m_e.AlgParams, n, style);
+    }
+    CheckRanges(Params::MutationTable(), m_e.Mutations, n, style);
+    CheckRanges(Params::ResetTable(), m_e.Reset, n, style);
+    CheckRanges(Params::StatisticsTable(), m_e.Stat, n, style);
     if (!ParamListsAcceptable(m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset)) {
         FailRead(style, CColonyGraphFile::MsgAlgParams);
+    }
+
+    // What the run needs of the colony as a whole: an ant per city at the start, and a distance
+    // on every edge (a vertex without its edges leaves them at none).
+    if (citiesNumber < static_cast<uint32_t>(kAntsNumber)) {
+        CXmlAttrs(m_e.Colony, style)
+            .OutOfRange("Cities_Number", "a whole number from " + std::to_string(kAntsNumber) + " to " +
+                                             std::to_string(kMaxFileCities) + ", a city for each of the ants");
+    }
+    for (int32_t u = 0; u < n; ++u) {
+        for (int32_t e = g.OutBegin(u); e < g.OutEnd(u); ++e) {
+            if (m_edgeRead[static_cast<size_t>(e)] == 0) {
+                throw CFileError("'Vertex' " + std::to_string(u) + " has no 'Edge' with 'Target' = \"" +
+                                     std::to_string(g.Target(e)) +
+                                     "\": every city needs an edge with its distance to every other city",
+                                 style.Kind);
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <ostream>
+#include <vector>
 
 #include "files/CFileError.h"
 #include "files/CXmlAttrs.h"
@@ -104,10 +105,12 @@ FileResult CConfigGraphFile::Read(std::string_view data, CColonyGraph& cityGraph
         for (int32_t i = 0; i < n; ++i) {
             const CXmlAttrs a(vertices[static_cast<size_t>(i)], style);
             CVertex v;
-            v.id = a.Int("ID");
+            static_cast<void>(a.Int("ID"));
+            // Targets name vertices by number, and so does the run: the number is the position.
+            v.id = i;
             v.name = a.Text("Name");
-            v.x = a.Float("X");
-            v.y = a.Float("Y");
+            v.x = a.FloatIn("X", 0.0f, kMaxFileCoordinate);
+            v.y = a.FloatIn("Y", 0.0f, kMaxFileCoordinate);
             graph.AddVertex(v);
         }
         for (int32_t j = 0; j < n; ++j) {
@@ -117,17 +120,23 @@ FileResult CConfigGraphFile::Read(std::string_view data, CColonyGraph& cityGraph
             }
             // Exactly n - 1 targets count; further ones are ignored.
             pugi::xml_node target = edges.first_child();
+            std::vector<uint8_t> named(static_cast<size_t>(n), 0);
             for (int32_t k = 0; k < n - 1; ++k, target = target.next_sibling()) {
                 if (!target || !HasAttributeList(target)) {
                     FailRead(style, MsgEdgeNodes);
                 }
                 const CXmlAttrs a(target, style);
                 const int32_t id = a.Int("ID");
-                const double dist = a.Double("Dist");
+                const double dist = a.DoubleIn("Dist", kMinFileDistance, kMaxFileDistance);
                 // A target outside the graph can come from no writer: the file is broken.
                 if (id < 0 || id >= n) {
                     FailRead(style, MsgEdgeNodes);
                 }
+                // Each other city once, or a tour finds an edge missing.
+                if (id == j || named[static_cast<size_t>(id)] != 0) {
+                    a.OutOfRange("ID", "each city other than this one, once");
+                }
+                named[static_cast<size_t>(id)] = 1;
                 graph.AddEdge(j, id, CEdge{false, dist, props.StartPher});
             }
         }

@@ -90,3 +90,49 @@ std::string CXmlAttrs::Text(const char* name) const {
 std::string CXmlAttrs::TextAsValue(const char* name) const {
     return Value(name, FileMsg::CantReadValue);
 }
+
+namespace {
+
+std::string Number(double v) {
+    return FormatDouble(v);
+}
+
+} // namespace
+
+void CXmlAttrs::OutOfRange(const char* name, const std::string& allowed) const {
+    const std::string message = "'" + std::string(m_node.name()) + "' attribute '" + name + "' = \"" +
+                                m_node.attribute(name).value() + "\" is not allowed: " + allowed;
+    throw CFileError(message, m_style.Kind);
+}
+
+int32_t CXmlAttrs::IntIn(const char* name, int64_t lo, int64_t hi) const {
+    const int32_t v = Int(name);
+    if (v < lo || v > hi) {
+        OutOfRange(name, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    }
+    return v;
+}
+
+double CXmlAttrs::DoubleIn(const char* name, double lo, double hi) const {
+    const double v = Double(name);
+    if (!(v >= lo && v <= hi)) {
+        OutOfRange(name, "a number from " + Number(lo) + " to " + Number(hi));
+    }
+    return v;
+}
+
+double CXmlAttrs::DoubleAbove(const char* name, double lo, double hi) const {
+    const double v = Double(name);
+    if (!(v > lo && v <= hi)) {
+        OutOfRange(name, "a number above " + Number(lo) + " up to " + Number(hi));
+    }
+    return v;
+}
+
+float CXmlAttrs::FloatIn(const char* name, float lo, float hi) const {
+    const float v = Float(name);
+    if (!(v >= lo && v <= hi)) {
+        OutOfRange(name, "a number from " + Number(lo) + " to " + Number(hi));
+    }
+    return v;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,17 @@ public:
     /** A text attribute whose absence is reported as a missing value ("Can't read attribute value"). */
     std::string TextAsValue(const char* name) const;
 
+    /** Numbers that must lie in a range a run can use; outside it they fail with OutOfRange. */
+    int32_t IntIn(const char* name, int64_t lo, int64_t hi) const;
+    double DoubleIn(const char* name, double lo, double hi) const;
+    /** Above lo (not equal to it), up to hi. */
+    double DoubleAbove(const char* name, double lo, double hi) const;
+    float FloatIn(const char* name, float lo, float hi) const;
+
     /** Throws CFileError with message in the style's box. */
     [[noreturn]] void Fail(const char* message) const;
+    /** Throws CFileError naming the element, the attribute, its value and what is allowed. */
+    [[noreturn]] void OutOfRange(const char* name, const std::string& allowed) const;
 
 private:
     const char* Value(const char* name, const char* missingMessage) const;

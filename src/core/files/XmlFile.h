@@ -22,6 +22,14 @@ inline constexpr std::uintmax_t kMaxXmlFileSize = std::uintmax_t{100} * 1024 * 1
 inline constexpr std::uintmax_t kMaxColonyGraphFileSize = std::uintmax_t{1} << 30;
 inline constexpr size_t kMaxColonyRootChild = size_t{8} << 20;
 
+/** The longest run a file may ask for: the statistics make room for a whole run at its start. */
+inline constexpr int32_t kMaxFileRunEpochs = 1000000;
+/** Coordinates lie on the map, which is at most 100 wide. */
+inline constexpr float kMaxFileCoordinate = 100.0f;
+/** Distances a run can weigh: (extent / distance) ^ beta and a tour's sum stay finite. */
+inline constexpr double kMinFileDistance = 1e-9;
+inline constexpr double kMaxFileDistance = 1e9;
+
 /** The most cities a file may bring. A graph of n cities has n * (n - 1) edges, so a small file
  *  naming a huge city count must not make a reader allocate for it. */
 inline constexpr int32_t kMaxFileCities = 1000;

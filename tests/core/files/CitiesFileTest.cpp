@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "FileTestUtil.h"
+#include "ColonyFixture.h"
+#include "engine/CityPlacement.h"
+#include "engine/EpochStep.h"
+#include "engine/RandomEngines.h"
 #include "files/CCitiesFile.h"
 
 namespace {
@@ -119,6 +123,67 @@ TEST(CitiesFile, MissingFileGivesTheLoadMessage) {
     EXPECT_EQ(FileMessageKind::ErrorBox, r.Kind);
     EXPECT_EQ(SampleCities(), t);
     EXPECT_EQ(3, e);
+}
+
+} // namespace
+
+namespace {
+
+std::string TenCities(const int32_t (&ids)[10]) {
+    std::string s = "<Ant_Cities><Cities Number='10' CitiesExtent='10'>";
+    for (int i = 0; i < 10; ++i) {
+        s += "<City ID='" + std::to_string(ids[i]) + "' Name='c" + std::to_string(i) + "' X='" +
+             std::to_string((i * 37) % 10) + "' Y='" + std::to_string((i * 61) % 10) + "'/>";
+    }
+    return s + "</Cities></Ant_Cities>";
+}
+
+class CitiesIds : public filetest::ColonyFileTest {
+protected:
+    /** Best tour lengths and tours of a few epochs on the cities of file. */
+    static std::string RunOn(const std::string& file) {
+        CitiesTable cities;
+        float extent = 0.0f;
+        EXPECT_TRUE(CCitiesFile::Read(file, cities, extent).Ok());
+        SeedEngines(7);
+        CityGraphSettings s;
+        s.Extent = extent;
+        CColony colony;
+        colony.InitRun(100, BuildCityGraph(cities, s));
+        CASTravel alg;
+        CEpochStep step;
+        std::ostringstream out;
+        for (int i = 0; i < 5; ++i) {
+            step.Run(colony, alg);
+            const CAnt& best = colony.AntAt(Ant_BestToDate);
+            out << best.TravelLength << ':';
+            for (size_t k = 0; k < best.Travel_Path.size(); ++k) {
+                out << best.Travel_Path.Id(k) << ',';
+            }
+            out << '\n';
+        }
+        return out.str();
+    }
+};
+
+TEST_F(CitiesIds, UniqueIdsInAnyOrderRunAsTheCitiesNumberedByPosition) {
+    const int32_t positions[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const int32_t reversed[10] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    const int32_t sparse[10] = {90, 83, 76, 69, 62, 55, 48, 41, 34, 27};
+    const std::string expected = RunOn(TenCities(positions));
+    EXPECT_EQ(expected, RunOn(TenCities(reversed)));
+    EXPECT_EQ(expected, RunOn(TenCities(sparse)));
+}
+
+TEST_F(CitiesIds, DuplicatedIdsAreRefusedAtReading) {
+    const int32_t twice[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3};
+    CitiesTable cities;
+    float extent = 0.0f;
+    const FileResult r = CCitiesFile::Read(TenCities(twice), cities, extent);
+    EXPECT_EQ(FC_FAILED, r.Code);
+    EXPECT_EQ(FileMessageKind::ErrorBox, r.Kind);
+    EXPECT_EQ("'City' attribute 'ID' = \"3\" is not allowed: an id no other city has", r.Message);
+    EXPECT_TRUE(cities.empty());
 }
 
 } // namespace

@@ -237,13 +237,15 @@ TEST_F(ColonyGraphFile, SkeletonEdgesAndEdgesNamingNoEdge) {
     const auto v0 = file.find("<Vertex xmlns=\"\" ID=\"0\"");
     const auto target = file.find("Target=\"1\"", v0);
     file.replace(target, 10, "Target=\"0\"");
+    // The edge 0 -> 1 keeps no distance a run could weigh: the file is refused, naming it.
     Live live;
-    ASSERT_TRUE(Load(file, live).Ok());
-    const int32_t e = live.colony.Graph.FindEdge(0, 1);
-    EXPECT_EQ(0.0, live.colony.Graph.Dist(e));
-    EXPECT_EQ(0.5, live.colony.Graph.Pher(e));
-    EXPECT_FALSE(live.colony.Graph.Traveled(e));
-    EXPECT_EQ(0.5, live.colony.AntAt(Ant_BestToDate).Graph.Pher(e));
+    const FileResult r = Load(file, live);
+    EXPECT_EQ(FC_FAILED, r.Code);
+    EXPECT_EQ(FileMessageKind::PlainBox, r.Kind);
+    EXPECT_EQ("'Vertex' 0 has no 'Edge' with 'Target' = \"1\": every city needs an edge with its distance to every "
+              "other city",
+              r.Message);
+    EXPECT_EQ(0, live.colony.Graph.VertexCount());
 }
 
 TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
@@ -266,7 +268,27 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
         {"MaxRun zero", "MaxRun=\"500\"", "MaxRun=\"0\"", "Fail to read 'Colony'"},
         {"negative epoch", "Curr_Epoch=\"2\"", "Curr_Epoch=\"-2\"", "Fail to read 'Colony'"},
         {"ranks beyond the ants", "RasNmb=\"9\"", "RasNmb=\"12\"", "Can't read alg params"},
-        {"mutation period zero", "MutPeriod=\"7\"", "MutPeriod=\"0\"", "Can't read alg params"},
+        {"mutation period zero", "MutPeriod=\"7\"", "MutPeriod=\"0\"",
+         "'Mutations' attribute 'MutPeriod' = \"0\" is not allowed: 1..1000"},
+        {"epoch at the top of the range", "Curr_Epoch=\"2\"", "Curr_Epoch=\"2147483647\"",
+         "'Colony' attribute 'Curr_Epoch' = \"2147483647\" is not allowed: a whole number from 0 to 2147483147"},
+        {"two billion epochs a run", "MaxRun=\"500\"", "MaxRun=\"2000000000\"",
+         "'Colony' attribute 'MaxRun' = \"2000000000\" is not allowed: a whole number from 1 to 1000000"},
+        // The old value stays behind as an attribute nobody reads.
+        {"zero distance", " Dist=\"", " Dist=\"0\" Old=\"",
+         "'Edge' attribute 'Dist' = \"0\" is not allowed: a number from 1e-09 to 1e+09"},
+        {"negative distance", " Dist=\"", " Dist=\"-1\" Old=\"",
+         "'Edge' attribute 'Dist' = \"-1\" is not allowed: a number from 1e-09 to 1e+09"},
+        {"distance near infinity", " Dist=\"", " Dist=\"1e308\" Old=\"",
+         "'Edge' attribute 'Dist' = \"1e308\" is not allowed: a number from 1e-09 to 1e+09"},
+        {"negative tour length", "Travel_Length=\"", "Travel_Length=\"-5\" Old=\"",
+         "'Ant' attribute 'Travel_Length' = \"-5\" is not allowed: a number from 0 to 1.7976931348623157e+308"},
+        {"huge alpha", "Alpha=\"1.5\"", "Alpha=\"1e308\"",
+         "'Graph_Prop' attribute 'Alpha' = \"1e308\" is not allowed: a number from 0.2 to 5"},
+        {"negative evaporation", "Evap=\"0.2\"", "Evap=\"-0.1\"",
+         "'Graph_Prop' attribute 'Evap' = \"-0.1\" is not allowed: a number from 0 to 0.8"},
+        {"negative coordinate", " X=\"", " X=\"-1\" Old=\"",
+         "'Vertex' attribute 'X' = \"-1\" is not allowed: a number from 0 to 100"},
         {"nan mutation rate", "MutRate=\"0.1\"", "MutRate=\"nan\"", "Can't read alg params"},
         {"bad reset threshold", "RstTrsh=\"3\"", "RstTrsh=\"three\"", "Can't read alg params"},
         {"nan alpha", "Alpha=\"1.5\"", "Alpha=\"NaN\"", "Exception occured..."},
