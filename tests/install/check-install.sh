@@ -80,7 +80,7 @@ expect_info colony-30_CitiesChart.xml "start-cities chart file"
 "$cli" info "$samples/colony-30.xml" | grep -qx "charts: colony-30_Charts.xml" ||
     fail "the installed colony does not find its charts companion"
 
-if ! "$cli" run --load-graph "$samples/colony-30.xml" --epochs 50 --seed 1 --save-graph "$work/run/more.xml" \
+if ! "$cli" run --load-graph "$samples/colony-30.xml" --seed 1 --save-graph "$work/run/more.xml" \
     >"$work/run/more.csv" 2>"$work/run/more.err"; then
     fail "myrvex-cli run --load-graph on the sample colony: $(cat "$work/run/more.err")"
 fi
@@ -91,15 +91,15 @@ if ! "$cli" run --cities-file "$samples/cities-30.xml" --epochs 20 --seed 1 >"$w
     fail "myrvex-cli run --cities-file on the sample cities"
 fi
 [ "$(wc -l <"$work/run/cities.csv")" = 21 ] || fail "the run on the sample cities printed $(wc -l <"$work/run/cities.csv") lines"
+# The TSPLIB instances, with their published optimum for the excess.
 for tsp in eil51 kroA100; do
+    expect_info $tsp.tsp "TSPLIB instance"
     grep -q "^NAME *: *$tsp *$" "$samples/$tsp.tsp" || fail "$tsp.tsp is not the TSPLIB instance"
+    if ! "$cli" run --tsp "$samples/$tsp.tsp" --epochs 5 --seed 1 >"$work/run/$tsp.csv" 2>"$work/run/$tsp.err"; then
+        fail "myrvex-cli run --tsp on the sample $tsp: $(cat "$work/run/$tsp.err")"
+    fi
+    grep -q "optimum: [0-9]*, excess: " "$work/run/$tsp.err" || fail "the run on $tsp knows no optimum: $(cat "$work/run/$tsp.err")"
 done
-if "$cli" --help | grep -q -- '--tsp'; then
-    for tsp in eil51 kroA100; do
-        "$cli" run --tsp "$samples/$tsp.tsp" --epochs 5 --seed 1 >/dev/null 2>"$work/run/tsp.err" ||
-            fail "myrvex-cli run --tsp on the sample $tsp: $(cat "$work/run/tsp.err")"
-    done
-fi
 cd "$work"
 
 if [ "$with_gui" = ON ]; then
