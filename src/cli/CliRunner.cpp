@@ -145,7 +145,8 @@ std::string CliRunner::Usage() {
            "  --cities-file FILE    take the cities from a cities file (the extent is the larger of the\n"
            "                        file's and the cities' bound)\n"
            "  --load-graph FILE     continue a colony graph file (with its companion files) from its\n"
-           "                        saved epoch with its algorithm and settings; --set applies after it\n"
+           "                        saved epoch with its algorithm and settings; --set applies after it,\n"
+           "                        and the options of a new colony (--alg, --cities, --epochs, ...) are refused\n"
            "  --save-cities FILE    at the end, write the cities file\n"
            "  --save-config FILE    at the end, write the configuration graph file\n"
            "  --save-graph FILE     at the end, write the colony graph file with its companions\n"
@@ -171,8 +172,15 @@ std::string CliRunner::Usage() {
 CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
     CliRunOptions o;
     std::string generatedOption; // an option of generated cities, which --tsp replaces
+    std::string colonyOption;    // an option of a new colony, which a loaded graph brings itself
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (colonyOption.empty() &&
+            (a == "--alg" || a == "--placement" || a == "--symmetric" || a == "--cities-file" || a == "--tsp" ||
+             a == Option(Params::CitiesNum) || a == Option(Params::CitiesExtent) || a == Option(Params::Alpha) ||
+             a == Option(Params::Beta) || a == Option(Params::Evap) || a == Option(Params::Epochs))) {
+            colonyOption = a;
+        }
         if (a == "--cities" || a == "--placement" || a == "--extent" || a == "--symmetric" || a == "--cities-file" ||
             a == "--load-graph") {
             generatedOption = a;
@@ -244,6 +252,12 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
         } else {
             throw CliUsageError{"unknown option '" + a + "'"};
         }
+    }
+    if (!o.Files.LoadGraph.empty() && !colonyOption.empty()) {
+        // The loaded colony goes on with its own; an option silently ignored would mislead.
+        throw CliUsageError{colonyOption +
+                            ": not with --load-graph, whose colony brings its algorithm, cities, parameters and "
+                            "epochs a run (--set applies after it)"};
     }
     if (!o.Tsp.empty() && !generatedOption.empty()) {
         throw CliUsageError{generatedOption + ": not with --tsp, whose instance brings the cities"};

@@ -97,6 +97,26 @@ TEST(CliRunner, BadOptionsExitTwoNamingTheOption) {
     }
 }
 
+TEST(CliRunner, ALoadedGraphRefusesTheOptionsOfANewColony) {
+    // The colony goes on with what its file brings; none of these may be silently ignored.
+    const std::vector<std::vector<std::string>> options = {
+        {"--epochs", "50"}, {"--alg", "Ant Colony System"},
+        {"--cities", "20"}, {"--alpha", "2"},
+        {"--beta", "2"},    {"--evap", "0.2"},
+        {"--extent", "5"},  {"--placement", "automatic"},
+        {"--symmetric"},    {"--cities-file", "c.xml"},
+    };
+    for (const auto& option : options) {
+        SCOPED_TRACE(option[0]);
+        std::vector<std::string> args = {"run", "--load-graph", "g.xml"};
+        args.insert(args.end(), option.begin(), option.end());
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(option[0] + ": not with --load-graph"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
 TEST(CliRunner, VersionIsTheProjectVersion) {
     // Before or among the run options, and with no run done.
     for (const std::vector<std::string>& args :
