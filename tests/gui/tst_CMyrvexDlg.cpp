@@ -189,6 +189,7 @@ private slots:
     void escapeDoesNothing();
     void closingAsksFirst_data();
     void closingAsksFirst();
+    void firstStepDrawsItsPoint();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -1422,6 +1423,24 @@ void tst_CMyrvexDlg::closingAsksFirst() {
         Click("btnCancelRun");
         QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
     }
+}
+
+void tst_CMyrvexDlg::firstStepDrawsItsPoint() {
+    ApplyRandom();
+    Step();
+    // One point per chart, each drawn as a dot in its chart's colour; the frame, the axes and the
+    // grid are black and grey.
+    QCOMPARE(MainCharts().FindChart(MainCharts().GetChartIdx("Best"))->GetPointCount(), size_t(1));
+    const QImage picture = Find<CChartContainer>("chartContainer")->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            coloured += spread > 40 ? 1 : 0;
+        }
+    }
+    QVERIFY2(coloured >= 8, qPrintable(QString::number(coloured)));
 }
 
 QTEST_MAIN(tst_CMyrvexDlg)

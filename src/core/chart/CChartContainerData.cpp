@@ -417,6 +417,14 @@ bool CChartContainerData::SelectChart(int32_t index) {
     return true;
 }
 
+CChartRange CChartContainerData::Drawable(const CChartRange& range) {
+    if (!range.IsValid() || range.Span() != 0.0 || !std::isfinite(range.min)) {
+        return range;
+    }
+    const double half = range.min != 0.0 ? std::abs(range.min) / 2.0 : 1.0;
+    return {range.min - half, range.max + half};
+}
+
 int32_t CChartContainerData::SelectChartAt(double px, double py, const CChartTransform& transform) {
     constexpr double HitDistance = 6.0;
     if (!transform.IsValid()) {

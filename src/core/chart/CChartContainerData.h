@@ -148,9 +148,12 @@ public:
     double GetHeightFactor() const {
         return m_historyY.empty() ? UnzoomedHeightFactor : 1.0;
     }
+    /** The mapping into area. A range of one value (the first point of a run) is drawn around
+     *  that value, so a single point shows up in the middle instead of nowhere. */
     CChartTransform MakeTransform(const CChartTransform::Area& area) const {
-        return CChartTransform(area, m_rangeX, m_rangeY, GetHeightFactor());
+        return CChartTransform(area, Drawable(m_rangeX), Drawable(m_rangeY), GetHeightFactor());
     }
+    static CChartRange Drawable(const CChartRange& range);
 
     /** The point the next "Zoom In X" / "Zoom In Y" zooms around; used once. */
     void SetZoomPointX(double x) {

@@ -478,3 +478,46 @@ TEST_F(ChartContainer, RemovingTheSelectedChartClearsTheSelection) {
 }
 
 } // namespace
+
+TEST_F(ChartContainer, ARangeOfOneValueIsDrawnAroundThatValue) {
+    // After the first epoch every chart holds one point: both ranges are a single value, mapped as
+    // the value give or take half of it (or 1 around zero).
+    struct Case {
+        const char* name;
+        CChartPoint point;
+        CChartRange drawnX, drawnY;
+    };
+    const Case cases[] = {
+        {"positive", {1, 4}, {0.5, 1.5}, {2, 6}},
+        {"zero", {0, 0}, {-1, 1}, {-1, 1}},
+        {"negative y", {2, -3}, {1, 3}, {-4.5, -1.5}},
+    };
+    const CChartTransform::Area area{0, 0, 100, 100};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.Reset();
+        Add("one", {c.point});
+        data.SetRangeX({c.point.x, c.point.x});
+        data.SetRangeY({c.point.y, c.point.y});
+        const CChartTransform t = data.MakeTransform(area);
+        ASSERT_TRUE(t.IsValid());
+        const CChartTransform expected(area, c.drawnX, c.drawnY, data.GetHeightFactor());
+        EXPECT_DOUBLE_EQ(t.ToDeviceX(c.point.x), 50);
+        EXPECT_DOUBLE_EQ(t.ToDeviceY(c.point.y), expected.ToDeviceY(c.point.y));
+        EXPECT_GT(t.ToDeviceY(c.point.y), 0);
+        EXPECT_LT(t.ToDeviceY(c.point.y), 100);
+        EXPECT_EQ(data.GetRangeY(), (CChartRange{c.point.y, c.point.y})); // the stored range stays
+    }
+    // x 1 in [0.5, 1.5]; y 4 in [2, 6] over a bottom axis: 100 - 0.8 * 100 * (4 - 2) / 4.
+    data.Reset();
+    Add("one", {{1, 4}});
+    data.SetRangeX({1, 1});
+    data.SetRangeY({4, 4});
+    EXPECT_DOUBLE_EQ(data.MakeTransform(area).ToDeviceY(4), 60);
+    // Ranges that span something are mapped as before.
+    data.Reset();
+    Add("two", {{0, 0}, {100, 100}});
+    data.SetRangeX({0, 100});
+    data.SetRangeY({0, 100});
+    EXPECT_DOUBLE_EQ(data.MakeTransform(area).ToDeviceY(50), 60);
+}
