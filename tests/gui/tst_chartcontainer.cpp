@@ -134,6 +134,8 @@ class tst_ChartContainer : public QObject {
 private slots:
     void init();
     void cleanup();
+    void legendFollowsItsWindow();
+    void foldersFallBackToTheUserDataFolder();
 
     void drawsCurveInItsColourAndSkipsHiddenCharts();
     void dashStyleFiveDrawsCrossesOrACircle();
@@ -783,6 +785,48 @@ void tst_ChartContainer::loadChartsReplacesContentsOnlyOnSuccess() {
     QCOMPARE(m_c->Data().GetNameX(), std::string("Epoch"));
     QVERIFY(!m_c->IsDataWndVisible());
     QVERIFY(HasColour(m_c->grab().toImage(), QColor(0, 0xA0, 0), 40));
+}
+
+void tst_ChartContainer::legendFollowsItsWindow() {
+    // The container inside a window, as in the main window: the legend is a window of its own.
+    QWidget top;
+    top.resize(500, 400);
+    top.move(100, 100);
+    auto* c = new CChartContainer(&top);
+    c->setGeometry(50, 40, 400, 300);
+    c->Data().AddChart(true, true, "red", "", 3, 0, 3.0f, 0.0f, Red, {{0, 0}, {50, 50}, {100, 100}}, true);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    c->ShowDataWnd(true);
+    QVERIFY(c->IsDataWndVisible());
+    const QPoint before = c->DataWnd()->pos();
+    const QPoint offset = before - c->mapToGlobal(QPoint(0, 0));
+    top.move(top.pos() + QPoint(120, 70));
+    QTRY_COMPARE(c->DataWnd()->pos(), before + QPoint(120, 70));
+    QCOMPARE(c->DataWnd()->pos() - c->mapToGlobal(QPoint(0, 0)), offset);
+}
+
+void tst_ChartContainer::foldersFallBackToTheUserDataFolder() {
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A writable program folder takes the folders.
+    QCOMPARE(CChartContainer::DataFolder(QStringLiteral("Images"), dir.path()), dir.filePath(QStringLiteral("Images")));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Images"))).isDir());
+    // One that cannot take them (here: below a plain file, which even root cannot write into)
+    // leaves them to the user's data folder.
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString installed = dir.filePath(QStringLiteral("file/bin"));
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString& name : {QStringLiteral("Images"), QStringLiteral("Charts")}) {
+        const QString folder = CChartContainer::DataFolder(name, installed);
+        QCOMPARE(folder, QDir(user).filePath(name));
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(QFileInfo(folder).isWritable());
+    }
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 QTEST_MAIN(tst_ChartContainer)

@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -142,6 +143,15 @@ void CChartContainer::ShowDataWnd(bool bShow) {
         m_pDataWnd->SetContents(m_data);
         PlaceDataWnd();
         m_pDataWnd->show();
+        // It is a window of its own: it follows the window the container lies in.
+        QWidget* top = window();
+        if (top != this && top != m_watchedWindow) {
+            if (m_watchedWindow != nullptr) {
+                m_watchedWindow->removeEventFilter(this);
+            }
+            m_watchedWindow = top;
+            top->installEventFilter(this);
+        }
     } else {
         m_legendTimer.stop();
         if (m_pDataWnd != nullptr) {
@@ -220,6 +230,14 @@ void CChartContainer::moveEvent(QMoveEvent* event) {
     if (IsDataWndVisible()) {
         PlaceDataWnd();
     }
+}
+
+bool CChartContainer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        IsDataWndVisible()) {
+        PlaceDataWnd();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CChartContainer::focusInEvent(QFocusEvent* event) {
@@ -753,12 +771,22 @@ QStringList CChartContainer::ImageFilters() {
     return filters;
 }
 
+QString CChartContainer::DataFolder(const QString& name, const QString& programFolder) {
+    QString beside = QDir(programFolder).filePath(name);
+    if (QDir().mkpath(beside) && QFileInfo(beside).isWritable()) {
+        return beside;
+    }
+    QString user = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
+    QDir().mkpath(user);
+    return user;
+}
+
 QString CChartContainer::ChartsFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Charts");
+    return DataFolder(QStringLiteral("Charts"), QCoreApplication::applicationDirPath());
 }
 
 QString CChartContainer::ImagesFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Images");
+    return DataFolder(QStringLiteral("Images"), QCoreApplication::applicationDirPath());
 }
 
 QString CChartContainer::SaveImageTo(const QString& path) const {
@@ -786,13 +814,12 @@ void CChartContainer::SaveChartsAsImage() {
                 QString::fromLatin1(MsgSaveImageFailed) + QStringLiteral("Invalid Image Format"));
         return;
     }
-    QDir().mkpath(ImagesFolder());
+    const QString folder = ImagesFolder();
     QString path;
     if (m_askSaveFile) {
-        path = m_askSaveFile(QStringLiteral("Save As Image"), ImagesFolder(), filters, filters.front(),
-                             QStringLiteral("bmp"));
+        path = m_askSaveFile(QStringLiteral("Save As Image"), folder, filters, filters.front(), QStringLiteral("bmp"));
     } else {
-        QFileDialog dialog(this, QStringLiteral("Save As Image"), ImagesFolder());
+        QFileDialog dialog(this, QStringLiteral("Save As Image"), folder);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.front());
@@ -830,13 +857,13 @@ int CChartContainer::SaveCharts(const QString& path, bool bAllCharts) {
     }
     QString target = path;
     if (target.isEmpty()) {
-        QDir().mkpath(ChartsFolder());
+        const QString folder = ChartsFolder();
         const QStringList filters{QStringLiteral("XML Files (*.xml)")};
         if (m_askSaveFile) {
-            target = m_askSaveFile(QStringLiteral("Save Charts"), ChartsFolder(), filters, filters.front(),
-                                   QStringLiteral("xml"));
+            target =
+                m_askSaveFile(QStringLiteral("Save Charts"), folder, filters, filters.front(), QStringLiteral("xml"));
         } else {
-            QFileDialog dialog(this, QStringLiteral("Save Charts"), ChartsFolder());
+            QFileDialog dialog(this, QStringLiteral("Save Charts"), folder);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setNameFilters(filters);
             dialog.setDefaultSuffix(QStringLiteral("xml"));

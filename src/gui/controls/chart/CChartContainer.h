@@ -86,9 +86,11 @@ public:
 
     /** The file-dialog filters of "Save As Image": one per image encoder, BMP first. */
     static QStringList ImageFilters();
-    /** "Charts" and "Images" beside the program. */
+    /** "Charts" and "Images" beside the program, or in the user's data folder when the program's
+     *  folder cannot take them (an installed program); the folder exists afterwards if it can. */
     static QString ChartsFolder();
     static QString ImagesFolder();
+    static QString DataFolder(const QString& name, const QString& programFolder);
 
     bool IsDataWndVisible() const;
     CDataWnd* DataWnd() const;
@@ -130,6 +132,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    /** The window the container lies in moved: the data window goes with it. */
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool AcceptsMouse() const;
@@ -150,6 +154,7 @@ private:
     CChartTransform m_transform;
     bool m_bPainted = false;
     QPointer<CDataWnd> m_pDataWnd;
+    QPointer<QWidget> m_watchedWindow; // the top-level window whose moves the data window follows
     QPointer<CChartDataView> m_pDataView;
     QTimer m_legendTimer;
     QTimer m_resizeTimer;
