@@ -3,6 +3,7 @@
 #include "MyrvexVersion.h"
 #include "app/CDlgPlacement.h"
 #include "app/CMyrvexDlg.h"
+#include "app/MainLayout.h"
 #include "commands/CFileCommand.h"
 #include "dialogs/CDlgCharts.h"
 #include "dialogs/CDlgRes.h"
@@ -190,6 +191,9 @@ private slots:
     void closingAsksFirst_data();
     void closingAsksFirst();
     void firstStepDrawsItsPoint();
+    void fitsA1280By720Screen();
+    void statusPartsStayPut();
+    void placementTitleFits();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -1441,6 +1445,70 @@ void tst_CMyrvexDlg::firstStepDrawsItsPoint() {
         }
     }
     QVERIFY2(coloured >= 8, qPrintable(QString::number(coloured)));
+}
+
+void tst_CMyrvexDlg::fitsA1280By720Screen() {
+    // The first size follows the screen's work area, leaving room for the frame and the title bar.
+    QCOMPARE(MainLayout::StartSize(QRect(0, 0, 1920, 1080)), QSize(1400, 820));
+    QCOMPARE(MainLayout::StartSize(QRect(0, 0, 1280, 720)), QSize(1264, 680));
+    QCOMPARE(MainLayout::StartSize(QRect(0, 0, 1366, 768)), QSize(1350, 728));
+    const QSize small(1264, 680);
+    QVERIFY2(m_dlg->minimumSizeHint().width() <= small.width(),
+             qPrintable(QString::number(m_dlg->minimumSizeHint().width())));
+    QVERIFY(m_dlg->minimumSizeHint().height() <= small.height());
+    // From a wide window down to the small one: the map gets smaller, stays square, and every
+    // control stays inside the window.
+    m_dlg->resize(1400, 820);
+    QTest::qWait(20);
+    auto* map = Find<CStCities>("stCities");
+    const int wide = map->width();
+    m_dlg->resize(small);
+    QTRY_COMPARE(m_dlg->size(), small);
+    QTest::qWait(20);
+    QCOMPARE(map->width(), map->height());
+    QVERIFY(map->width() < wide);
+    QVERIFY(map->width() >= 300);
+    for (QWidget* w : m_dlg->findChildren<QWidget*>()) {
+        if (w->isVisible() && w->window() == m_dlg.get()) {
+            const QRect r(w->mapTo(m_dlg.get(), QPoint(0, 0)), w->size());
+            QVERIFY2(m_dlg->rect().contains(r), qPrintable(w->objectName()));
+        }
+    }
+    QVERIFY(Find<QWidget>("chartArea")->width() >= 360);
+    QCOMPARE(Find<CCitiesChart>("citiesChart")->geometry(), Find<CChartContainer>("chartContainer")->geometry());
+}
+
+void tst_CMyrvexDlg::statusPartsStayPut() {
+    QList<QRect> before;
+    for (int i = 1; i < 4; ++i) {
+        before << Find<QLabel>(qPrintable(QStringLiteral("status%1").arg(i)))->geometry();
+    }
+    const QString text = QStringLiteral("A text of part 0 far longer than part 0 is wide, ").repeated(4);
+    emit Find<CStCities>("stCities")->statusText(text);
+    QTest::qWait(20);
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(Find<QLabel>(qPrintable(QStringLiteral("status%1").arg(i)))->geometry(), before[i - 1]);
+    }
+    // The part shows what fits; all of it on hovering.
+    auto* part0 = Find<QLabel>("status0");
+    QCOMPARE(part0->text(), text);
+    QCOMPARE(part0->toolTip(), text);
+    // The window's own texts fit their parts.
+    for (const char* own : {CMyrvexDlg::MsgBegin, CMyrvexDlg::MsgRunEndedOnReset, CMyrvexDlg::MsgRepeat}) {
+        emit Find<CStCities>("stCities")->statusText(QString::fromUtf8(own));
+        QVERIFY2(part0->toolTip().isEmpty(), own);
+    }
+}
+
+void tst_CMyrvexDlg::placementTitleFits() {
+    CDlgPlacement dlg(m_dlg.get());
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QFont bold = dlg.font();
+    bold.setBold(true);
+    // The title and at least the room of three title-bar buttons.
+    QVERIFY(dlg.width() >= QFontMetrics(bold).horizontalAdvance(dlg.windowTitle()) + 96);
+    dlg.reject();
 }
 
 QTEST_MAIN(tst_CMyrvexDlg)

@@ -1,6 +1,7 @@
 #include "app/CDlgPlacement.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -15,7 +16,7 @@ CDlgPlacement::CDlgPlacement(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 3; ++i) {
         m_radios[i] = new QRadioButton(QString::fromLatin1(texts[i]), group);
         m_radios[i]->setObjectName(QString::fromLatin1(names[i]));
-        groupLayout->addWidget(m_radios[i]);
+        groupLayout->addWidget(m_radios[i], 0, Qt::AlignLeft);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
@@ -24,6 +25,10 @@ CDlgPlacement::CDlgPlacement(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    // The contents are narrow: wide enough for the whole title and the title bar's buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarExtra);
 }
 
 int CDlgPlacement::exec() {

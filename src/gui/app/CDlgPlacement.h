@@ -11,6 +11,8 @@ class CDlgPlacement : public QDialog {
 public:
     static constexpr int IDD = 138;
     enum Choice { Automatic = 0, Random = 1, UseExisting = 2 };
+    /** Width beside the title for the title bar's icon and buttons. */
+    static constexpr int TitleBarExtra = 150;
 
     explicit CDlgPlacement(QWidget* parent = nullptr);
 

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -111,7 +112,11 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
     m_files = std::make_unique<CFileCommands>(files);
 
     ConnectControls();
-    resize(1400, 820);
+    if (const QScreen* where = screen(); where != nullptr) {
+        resize(MainLayout::StartSize(where->availableGeometry()));
+    } else {
+        resize(1400, 820);
+    }
     InitDialog();
 }
 

@@ -5,6 +5,7 @@
 #include "controls/slider/CSliderGdiCtrlT.h"
 #include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"
+#include "run/CRunEngine.h"
 #include "views/CCitiesChart.h"
 #include "views/CStCities.h"
 #include "views/CStRes.h"
@@ -35,12 +36,26 @@ QString Q(const char* text) {
     return QString::fromUtf8(text);
 }
 
-/** Keeps its one child square, as large as fits, at the top left. */
+/** Keeps its one child square, as large as fits, at the top left. It asks for the side the window
+ *  gives the map but may be squeezed down to its minimum: the window can always get narrower. */
 class CSquareHolder : public QWidget {
 public:
     explicit CSquareHolder(QWidget* parent) : QWidget(parent) {}
     void SetChild(QWidget* child) {
         m_child = child;
+    }
+    void SetSide(int side) {
+        if (side != m_side) {
+            m_side = side;
+            setMaximumWidth(side);
+            updateGeometry();
+        }
+    }
+    QSize sizeHint() const override {
+        return {m_side, m_side};
+    }
+    QSize minimumSizeHint() const override {
+        return minimumSize();
     }
 
 protected:
@@ -53,6 +68,7 @@ protected:
 
 private:
     QWidget* m_child = nullptr;
+    int m_side = 300;
 };
 
 /** Lays every child over the whole area: the start-cities chart lies exactly on the charts. */
@@ -141,7 +157,11 @@ void CMainControls::SetStatus(int part, const QString& text) const {
     while (line.endsWith(QLatin1Char('\n'))) {
         line.chop(1);
     }
-    statusParts[static_cast<size_t>(part)]->setText(line);
+    QLabel* label = statusParts[static_cast<size_t>(part)];
+    label->setText(line);
+    // A text longer than its part is cut at the part's edge; all of it shows on hovering.
+    const bool cut = label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width();
+    label->setToolTip(cut ? line : QString());
 }
 
 CMainControls MainLayout::Build(QDialog* window) {
@@ -196,7 +216,7 @@ CMainControls MainLayout::Build(QDialog* window) {
     c.map->setObjectName(QStringLiteral("stCities"));
     mapHolder->SetChild(c.map);
     mapHolder->setMinimumSize(300, 300);
-    mapHolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    mapHolder->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
 
     auto* chartArea = new CStackedArea(window);
     chartArea->setObjectName(QStringLiteral("chartArea"));
@@ -225,14 +245,17 @@ CMainControls MainLayout::Build(QDialog* window) {
     c.statusBar->setSizeGripEnabled(false);
     c.statusBar->setStyleSheet(QStringLiteral("QStatusBar { background-color: rgb(240, 248, 255); }"
                                               "QStatusBar::item { border: 1px solid rgb(160, 160, 160); }"));
+    // Parts 0 to 2 keep their widths whatever they show, so a long text never moves the others: the
+    // classic widths, or wider where this platform's font needs it for the texts they show.
     const int widths[4] = {260, 140, 130, 0};
+    const char* const widest[4] = {CRunEngine::StatusResetEnd, "Mutations not enabled", "Restart enabled", ""};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(c.statusBar);
         label->setObjectName(QStringLiteral("status%1").arg(i));
         label->setContentsMargins(4, 0, 4, 0);
         if (widths[i] > 0) {
-            // At least the classic widths; wider where this platform's font needs it.
-            label->setMinimumWidth(widths[i]);
+            const int needed = label->fontMetrics().horizontalAdvance(Q(widest[i])) + 16;
+            label->setFixedWidth(std::max(widths[i], needed));
             c.statusBar->addWidget(label);
         } else {
             c.statusBar->addWidget(label, 1);
@@ -334,11 +357,14 @@ void MainLayout::InitContents(const CMainControls& c) {
     RunStateTable::ApplyMenuMoment(c, RunStateTable::MenuMoment::StartUp);
 }
 
+QSize MainLayout::StartSize(const QRect& work) {
+    // Room for the frame and the title bar: the whole window stays on a small screen.
+    return QSize(1400, 820).boundedTo(QSize(work.width() - 16, work.height() - 40));
+}
+
 void MainLayout::FitMap(const CMainControls& c, int windowWidth) {
     const int available = c.mapHolder->height();
     const int room = windowWidth - c.rightLayout->minimumSize().width() - 30;
     const int side = std::clamp(std::min(available, room), 300, std::max(300, windowWidth * 60 / 100));
-    if (c.mapHolder->width() != side) {
-        c.mapHolder->setFixedWidth(side);
-    }
+    static_cast<CSquareHolder*>(c.mapHolder)->SetSide(side);
 }

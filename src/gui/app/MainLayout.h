@@ -12,6 +12,8 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QRect;
+class QSize;
 class QString;
 class QWidget;
 class CChartContainer;
@@ -73,6 +75,8 @@ namespace MainLayout {
 CMainControls Build(QDialog* window);
 /** The start-up contents: slider ranges and defaults, list items, the menu's start states. */
 void InitContents(const CMainControls& c);
+/** The window's first size: 1400 x 820, or less on a screen whose work area is smaller. */
+QSize StartSize(const QRect& work);
 /** The map stays square and as tall as the window allows; the charts take the rest of the width. */
 void FitMap(const CMainControls& c, int windowWidth);
 

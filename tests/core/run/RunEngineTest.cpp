@@ -530,7 +530,7 @@ TEST_F(RunEngineTest, CommandDeferredWhileATriggerPausesKeepsTheSnapshot) {
         SCOPED_TRACE(c.name);
         Engine.SetRunState(RS_IDLE);
         View.Actions.clear();
-        Apply(100);
+        Apply(1000000); // long enough that only Cancel Run ends it
         Engine.ApplyTriggerChoice({TRIG_AT_EPOCH, 20, c.continueRun, false});
         Engine.Run();
         const std::optional<RunNotification> pause = Queue.Pop(std::chrono::seconds(20));
