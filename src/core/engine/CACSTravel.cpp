@@ -10,6 +10,7 @@
 
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "engine/Roulette.h"
 #include "engine/TourWeightCache.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
@@ -56,15 +57,54 @@ bool SameBits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
+/** Position in list of the last candidate whose value is the largest, counting only values >= -1
+ *  (what a scan from best = -1 replacing on value >= best finds), or m when there is none. */
+size_t LastLargest(const double* row, const int32_t* list, size_t m) {
+    // Four running maxima keep the comparisons independent; NaN never wins (as in the scan).
+    double b0 = -1.0;
+    double b1 = -1.0;
+    double b2 = -1.0;
+    double b3 = -1.0;
+    size_t j = 0;
+    for (; j + 4 <= m; j += 4) {
+        const double a0 = row[list[j]];
+        const double a1 = row[list[j + 1]];
+        const double a2 = row[list[j + 2]];
+        const double a3 = row[list[j + 3]];
+        b0 = a0 > b0 ? a0 : b0;
+        b1 = a1 > b1 ? a1 : b1;
+        b2 = a2 > b2 ? a2 : b2;
+        b3 = a3 > b3 ? a3 : b3;
+    }
+    for (; j < m; ++j) {
+        const double a = row[list[j]];
+        b0 = a > b0 ? a : b0;
+    }
+    const double lo = b1 > b0 ? b1 : b0;
+    const double hi = b3 > b2 ? b3 : b2;
+    const double best = hi > lo ? hi : lo;
+    // Among equal values the last one wins.
+    for (size_t i = m; i-- > 0;) {
+        if (row[list[i]] == best) {
+            return i;
+        }
+    }
+    return m;
+}
+
 } // namespace
 
-/** The two steps and the local update, with the weights of the choice rule supplied by the caller. */
+/** The two steps and the local update, with the weights of the choice rule from the cache. */
 struct CACSTravel::Steps {
     struct Written {
         int32_t edge;    ///< from->to in the colony's graph
         int32_t reverse; ///< to->from when symmetric, else -1
+        int32_t from;    ///< city ids
+        int32_t to;
         double tau;
     };
+
+    static constexpr size_t kNone = static_cast<size_t>(-1);
 
     static int32_t CheckedCurrent(const CAnt& ant) {
         const int32_t c = ant.CurrCity;
@@ -74,8 +114,8 @@ struct CACSTravel::Steps {
         return c;
     }
 
-    /** The move that closes both steps: walk c->k in the ant's copy. */
-    static int32_t MoveTo(CAnt& ant, int32_t c, int32_t k, std::vector<int32_t>* unvisited) {
+    /** The move that closes both steps: walk c->k in the ant's copy. pos: k's place in unvisited. */
+    static int32_t MoveTo(CAnt& ant, int32_t c, int32_t k, std::vector<int32_t>* unvisited, size_t pos) {
         CColonyGraph& g = ant.Graph;
         const int32_t e = g.FindEdge(c, k);
         if (e < 0) {
@@ -84,39 +124,41 @@ struct CACSTravel::Steps {
         g.SetVisited(k, true);
         g.SetTraveled(e, true);
         ant.CurrCity = k;
-        ant.Travel_Path.PushVertex(g, k);
+        CAntPath& path = ant.Travel_Path;
+        if (path.BackedBy(&g.Topology())) {
+            path.AppendBacked(k);
+        } else {
+            path.PushVertex(g, k);
+        }
         ant.TravelLength += g.Dist(e);
         if (k == ant.StartCity) {
-            if (ant.Travel_Path.size() != static_cast<size_t>(g.VertexCount()) + 1) {
+            if (path.size() != static_cast<size_t>(g.VertexCount()) + 1) {
                 throw std::invalid_argument("Ant Colony System: the tour closed before every city was visited");
             }
             ++ant.Curr_Epoch;
-        } else if (unvisited) {
-            const auto it = std::lower_bound(unvisited->begin(), unvisited->end(), k);
-            if (it != unvisited->end() && *it == k) {
-                unvisited->erase(it);
-            }
+        } else if (unvisited && pos != kNone) {
+            unvisited->erase(unvisited->begin() + static_cast<std::ptrdiff_t>(pos));
         }
         return k;
     }
 
-    /** v: (Q / d)^beta * tau per edge of the ant's graph. unvisited: the candidates of a standard
-     *  complete graph in ascending order, or null to scan the out-edges. */
-    static int32_t Exploit(CAnt& ant, const double* v, std::vector<int32_t>* unvisited) {
+    /** V: (Q / d)^beta * tau per slot. unvisited: the candidates of a standard complete graph in
+     *  ascending order, or null to scan the out-edges. */
+    static int32_t Exploit(CAnt& ant, const TourWeightCache& cache, std::vector<int32_t>* unvisited) {
         const int32_t c = CheckedCurrent(ant);
         const CColonyGraph& g = ant.Graph;
-        double best = -1.0;
+        const double* v = cache.V();
         int32_t k = ant.StartCity;
+        size_t pos = kNone;
         if (unvisited) {
-            const int32_t base = g.OutBegin(c);
-            for (const int32_t j : *unvisited) {
-                const double value = v[base + j - (j > c ? 1 : 0)];
-                if (value >= best) {
-                    best = value;
-                    k = j;
-                }
+            const size_t m = unvisited->size();
+            const size_t j = LastLargest(v + cache.Slot(c, 0, 0), unvisited->data(), m);
+            if (j < m) {
+                pos = j;
+                k = (*unvisited)[j];
             }
         } else {
+            double best = -1.0;
             for (int32_t e = g.OutBegin(c), end = g.OutEnd(c); e < end; ++e) {
                 const int32_t j = g.Target(e);
                 if (g.Visited(j)) {
@@ -126,19 +168,21 @@ struct CACSTravel::Steps {
                 if (ej < 0) {
                     throw std::invalid_argument("Ant Colony System: a candidate edge is missing from the ant's graph");
                 }
-                if (v[ej] >= best) {
-                    best = v[ej];
+                const double value = v[cache.Slot(c, j, ej)];
+                if (value >= best) {
+                    best = value;
                     k = j;
                 }
             }
         }
-        return MoveTo(ant, c, k, unvisited);
+        return MoveTo(ant, c, k, unvisited, pos);
     }
 
-    /** w: (Q / d)^beta * tau^alpha per edge; monotone: every w is a number >= 0. */
-    static int32_t Explore(CAnt& ant, const double* w, bool monotone, std::vector<int32_t>* unvisited) {
+    /** W: (Q / d)^beta * tau^alpha per slot; with every W a number >= 0 the search bisects. */
+    static int32_t Explore(CAnt& ant, const TourWeightCache& cache, std::vector<int32_t>* unvisited) {
         const int32_t c = CheckedCurrent(ant);
         const CColonyGraph& g = ant.Graph;
+        const double* w = cache.W();
         AcsScratch& s = Scratch();
         const auto degree = static_cast<size_t>(g.OutEnd(c) - g.OutBegin(c));
         if (s.prefix.size() < degree) {
@@ -150,12 +194,14 @@ struct CACSTravel::Steps {
         size_t m = 0;
         double sum = 0.0;
         if (unvisited) {
-            const int32_t base = g.OutBegin(c);
-            for (const int32_t j : *unvisited) {
-                sum += w[base + j - (j > c ? 1 : 0)];
-                prefix[m] = sum;
-                city[m++] = j;
+            const double* row = w + cache.Slot(c, 0, 0);
+            const int32_t* list = unvisited->data();
+            m = unvisited->size();
+            for (size_t j = 0; j < m; ++j) {
+                sum += row[list[j]];
+                prefix[j] = sum;
             }
+            city = unvisited->data();
         } else {
             for (int32_t e = g.OutBegin(c), end = g.OutEnd(c); e < end; ++e) {
                 const int32_t j = g.Target(e);
@@ -166,34 +212,37 @@ struct CACSTravel::Steps {
                 if (ej < 0) {
                     throw std::invalid_argument("Ant Colony System: a candidate edge is missing from the ant's graph");
                 }
-                sum += w[ej];
+                sum += w[cache.Slot(c, j, ej)];
                 prefix[m] = sum;
                 city[m++] = j;
             }
         }
         int32_t k = ant.StartCity;
+        size_t pos = kNone;
         if (m > 0) {
             const double target = UniformReal(Engines().Tour) * sum;
-            if (monotone && target == target) {
-                // Cumulative sums of weights >= 0 never decrease: the first one reaching target by bisection.
-                const auto j = static_cast<size_t>(std::lower_bound(prefix, prefix + m, target) - prefix);
-                if (j < m) {
-                    k = city[j];
-                }
+            size_t j = m;
+            if (cache.WMonotone() && target == target) {
+                j = FirstReaching(prefix, m, target);
             } else {
-                for (size_t j = 0; j < m; ++j) {
-                    if (target <= prefix[j]) {
-                        k = city[j];
+                for (size_t i = 0; i < m; ++i) {
+                    if (target <= prefix[i]) {
+                        j = i;
                         break;
                     }
                 }
             }
+            if (j < m) {
+                k = city[j];
+                pos = j;
+            }
         }
-        return MoveTo(ant, c, k, unvisited);
+        return MoveTo(ant, c, k, unvisited, pos);
     }
 
-    /** The local update; shared: the colony's graph and the ten working ants' copies own one store. */
-    static Written LocalWrite(CColony& colony, const CAnt& ant, int32_t from, int32_t to, bool shared) {
+    /** The local update; shared: the colony's graph and the ten working ants' copies own one store,
+     *  written directly (touch: mark the change at once; else the caller marks it). */
+    static Written LocalWrite(CColony& colony, const CAnt& ant, int32_t from, int32_t to, bool shared, bool touch) {
         const int32_t u = ant.Graph.VertexId(from);
         const int32_t v = ant.Graph.VertexId(to);
         CColonyGraph& g = colony.Graph;
@@ -216,11 +265,15 @@ struct CACSTravel::Steps {
             tau = kPherFloor;
         }
         if (shared) {
-            g.WriteSharedPher(e, tau);
+            double* pher = g.SharedPherData();
+            pher[e] = tau;
             if (rev >= 0) {
-                g.WriteSharedPher(rev, tau);
+                pher[rev] = tau;
             }
-            return {e, rev, tau};
+            if (touch) {
+                g.TouchPher();
+            }
+            return {e, rev, u, v, tau};
         }
         g.SetPher(e, tau);
         if (rev >= 0) {
@@ -242,24 +295,24 @@ struct CACSTravel::Steps {
                 ag.SetPher(ar, tau);
             }
         }
-        return {e, rev, tau};
+        return {e, rev, u, v, tau};
     }
 };
 
 int32_t CACSTravel::ExploitStep(CAnt& ant) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(ant.Graph);
-    return Steps::Exploit(ant, cache.V(), nullptr);
+    return Steps::Exploit(ant, cache, nullptr);
 }
 
 int32_t CACSTravel::ExploreStep(CAnt& ant) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(ant.Graph);
-    return Steps::Explore(ant, cache.W(), cache.WMonotone(), nullptr);
+    return Steps::Explore(ant, cache, nullptr);
 }
 
 void CACSTravel::LocalUpdate(CColony& colony, const CAnt& ant, int32_t from, int32_t to) {
-    Steps::LocalWrite(colony, ant, from, to, SharesOneStore(colony));
+    Steps::LocalWrite(colony, ant, from, to, SharesOneStore(colony), true);
 }
 
 uint8_t CACSTravel::Travel(CColony& colony) {
@@ -312,15 +365,14 @@ uint8_t CACSTravel::Travel(CColony& colony) {
                 if (!uniform) {
                     cache.Sync(ant.Graph);
                 }
-                const int32_t to = q0 > r ? Steps::Exploit(ant, cache.V(), list)
-                                          : Steps::Explore(ant, cache.W(), cache.WMonotone(), list);
-                const Steps::Written w = Steps::LocalWrite(colony, ant, from, to, shared);
+                const int32_t to = q0 > r ? Steps::Exploit(ant, cache, list) : Steps::Explore(ant, cache, list);
+                // Shared writes are marked once at the end: only this cache reads them meanwhile.
+                const Steps::Written w = Steps::LocalWrite(colony, ant, from, to, shared, !uniform);
                 if (uniform) {
-                    cache.Update(w.edge, w.tau);
+                    cache.UpdateSlot(cache.Slot(w.from, w.to, w.edge), w.tau);
                     if (w.reverse >= 0) {
-                        cache.Update(w.reverse, w.tau);
+                        cache.UpdateSlot(cache.Slot(w.to, w.from, w.reverse), w.tau);
                     }
-                    cache.Follow(colony.Graph.PherStamp());
                 }
                 if (to == ant.StartCity) {
                     --countdown;
@@ -329,8 +381,13 @@ uint8_t CACSTravel::Travel(CColony& colony) {
         }
     } catch (...) {
         // The cache may hold values of an epoch that did not finish: let the next user rebuild it.
+        colony.Graph.TouchPher();
         cache.Follow(0);
         throw;
+    }
+    if (uniform) {
+        colony.Graph.TouchPher();
+        cache.Follow(colony.Graph.PherStamp());
     }
     return colony.UpdateNamedAnts();
 }

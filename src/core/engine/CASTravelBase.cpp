@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/RandomEngines.h"
+#include "engine/Roulette.h"
 #include "engine/TourWeightCache.h"
 
 namespace {
@@ -29,9 +30,7 @@ TourScratch& Scratch() {
 /** The roulette: the first candidate whose cumulative weight is strictly above r * S, else the last. */
 size_t Roulette(const double* prefix, size_t m, double target, bool monotone) {
     if (monotone) {
-        // Cumulative sums of weights >= 0 never decrease, so the first one above target is found by bisection.
-        const double* it = std::upper_bound(prefix, prefix + m, target);
-        const auto j = static_cast<size_t>(it - prefix);
+        const size_t j = FirstAbove(prefix, m, target);
         return j < m ? j : m - 1;
     }
     for (size_t j = 0; j < m; ++j) {
@@ -72,7 +71,11 @@ void CASTravelBase::BuildTour(CAnt& ant) {
     s.prefix.resize(static_cast<size_t>(n));
     s.edge.resize(static_cast<size_t>(std::max(n, 1)));
     double* prefix = s.prefix.data();
-    const bool standard = topo.StandardComplete();
+    // A standard complete graph (the cache then holds its weights as a square table).
+    const bool standard = cache.Square();
+    CAntPath& path = ant.Travel_Path;
+    path.Reserve(static_cast<size_t>(n) + 1);
+    const bool backed = path.BackedBy(&topo);
 
     if (standard) {
         // Out-edges of c are all other cities in ascending order: the candidates are exactly the
@@ -93,13 +96,11 @@ void CASTravelBase::BuildTour(CAnt& ant) {
         size_t m = 0;
         double sum = 0.0;
         if (standard) {
-            const int32_t base = topo.OutOffset[static_cast<size_t>(c)];
+            const double* row = w + static_cast<size_t>(c) * static_cast<size_t>(n);
             const int32_t* unv = s.unvisited.data();
             m = s.unvisited.size();
             for (size_t j = 0; j < m; ++j) {
-                const int32_t v = unv[j];
-                const int32_t e = base + v - (v > c ? 1 : 0);
-                sum += w[e];
+                sum += row[unv[j]];
                 prefix[j] = sum;
             }
         } else {
@@ -125,9 +126,11 @@ void CASTravelBase::BuildTour(CAnt& ant) {
         int32_t e = 0;
         int32_t k = 0;
         if (standard) {
-            k = s.unvisited[j];
+            int32_t* unv = s.unvisited.data();
+            k = unv[j];
             e = topo.StandardEdge(c, k);
-            s.unvisited.erase(s.unvisited.begin() + static_cast<std::ptrdiff_t>(j));
+            std::copy(unv + j + 1, unv + m, unv + j);
+            s.unvisited.pop_back();
         } else {
             e = s.edge[j];
             k = target[e];
@@ -135,7 +138,11 @@ void CASTravelBase::BuildTour(CAnt& ant) {
         g.SetVisited(k, true);
         g.SetTraveled(e, true);
         c = k;
-        ant.Travel_Path.PushVertex(g, k);
+        if (backed) {
+            path.AppendBacked(k);
+        } else {
+            path.PushVertex(g, k);
+        }
         ant.TravelLength += dist[e];
     }
     ant.CurrCity = c;

@@ -27,6 +27,17 @@ public:
 
     /** Appends vertex v of graph (always a visited entry). */
     void PushVertex(const CColonyGraph& graph, int32_t v);
+    /** True while an entry of a graph with this topology can be appended as its number alone. */
+    bool BackedBy(const GraphTopology* topo) const {
+        return !m_ownMode && m_graph.get() == topo;
+    }
+    /** Appends vertex v of the graph the path is BackedBy. */
+    void AppendBacked(int32_t v) {
+        m_index.push_back(v);
+    }
+    void Reserve(size_t n) {
+        m_index.reserve(n);
+    }
     /** Appends a record of its own. */
     void Push(const CVertex& v);
 

@@ -88,7 +88,7 @@ void CColony::PlaceAnts(const StartCities& startCities) {
         CAnt& ant = Ants[i];
         const int32_t start = startCities[static_cast<size_t>(ant.AntID)];
         ant.Travel_Path.clear();
-        ant.Graph = Graph;
+        ant.Graph.ResetTo(Graph);
         ant.TravelLength = 0.0;
         ant.CurrCity = start;
         ant.StartCity = start;

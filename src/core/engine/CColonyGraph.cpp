@@ -178,7 +178,28 @@ void CColonyGraph::SetDist(int32_t e, double dist) {
     MutableTopology().Dist[static_cast<size_t>(e)] = dist;
 }
 
-void CColonyGraph::SetTraveled(int32_t e, bool traveled) {
+void CColonyGraph::TouchPher() {
+    m_pher->Stamp = NextGraphStamp();
+}
+
+void CColonyGraph::ResetTo(const CColonyGraph& src) {
+    if (this == &src) {
+        return;
+    }
+    std::shared_ptr<std::vector<uint64_t>> own;
+    if (!src.m_traveled && m_traveled && m_traveled.use_count() == 1 &&
+        m_traveled->size() == (static_cast<size_t>(src.EdgeCount()) + 63) / 64) {
+        own = std::move(m_traveled);
+        std::fill(own->begin(), own->end(), 0);
+    }
+    *this = src;
+    if (own) {
+        // All bits clear: the same as no traveled flags at all.
+        m_traveled = std::move(own);
+    }
+}
+
+void CColonyGraph::SetTraveledSlow(int32_t e, bool traveled) {
     if (!m_traveled) {
         if (!traveled) {
             return;
@@ -192,14 +213,11 @@ void CColonyGraph::SetTraveled(int32_t e, bool traveled) {
     word = traveled ? (word | bit) : (word & ~bit);
 }
 
-int32_t CColonyGraph::FindEdge(int32_t u, int32_t v) const {
+int32_t CColonyGraph::FindEdgeScan(int32_t u, int32_t v) const {
     const GraphTopology& t = *m_topo;
     const int32_t n = t.VertexCount();
     if (u < 0 || u >= n) {
         return -1;
-    }
-    if (t.StandardComplete()) {
-        return v >= 0 && v < n && v != u ? t.StandardEdge(u, v) : -1;
     }
     for (int32_t e = OutBegin(u), end = OutEnd(u); e < end; ++e) {
         if (t.Target[static_cast<size_t>(e)] == v) {

@@ -137,10 +137,27 @@ public:
         MutablePher()[e] = pher;
     }
     void SetDist(int32_t e, double dist);
-    void SetTraveled(int32_t e, bool traveled);
+    void SetTraveled(int32_t e, bool traveled) {
+        if (traveled && m_traveled && m_traveled.use_count() == 1) {
+            (*m_traveled)[static_cast<size_t>(e) >> 6] |= uint64_t{1} << (e & 63);
+            return;
+        }
+        SetTraveledSlow(e, traveled);
+    }
 
     /** The first out-edge of u with target v, or -1 when there is none. */
-    int32_t FindEdge(int32_t u, int32_t v) const;
+    int32_t FindEdge(int32_t u, int32_t v) const {
+        const GraphTopology& t = *m_topo;
+        const int32_t n = t.VertexCount();
+        if (u >= 0 && u < n && t.StandardComplete()) {
+            return v >= 0 && v < n && v != u ? t.StandardEdge(u, v) : -1;
+        }
+        return FindEdgeScan(u, v);
+    }
+
+    /** Becomes a fresh copy of src, as assignment does, but keeps this copy's own buffers where
+     *  it can (placing an ant every epoch then allocates nothing). */
+    void ResetTo(const CColonyGraph& src);
 
     /** Sets the pheromone of every edge and returns the edge count. */
     int32_t SetAllPher(double value);
@@ -177,6 +194,12 @@ public:
     /** Writes one pheromone value into the array shared by a group of copies that are known to
      *  be its only owners, so that they all see it (the ant colony system's local update). */
     void WriteSharedPher(int32_t e, double pher);
+    /** The array WriteSharedPher writes into; the writer marks the change with TouchPher. */
+    double* SharedPherData() {
+        return m_pher->Pher.data();
+    }
+    /** Marks the pheromone as changed for the caches that follow it. */
+    void TouchPher();
 
     const GraphTopology& Topology() const {
         return *m_topo;
@@ -192,6 +215,8 @@ public:
 
 private:
     GraphTopology& MutableTopology();
+    void SetTraveledSlow(int32_t e, bool traveled);
+    int32_t FindEdgeScan(int32_t u, int32_t v) const;
 
     std::shared_ptr<GraphTopology> m_topo;
     std::shared_ptr<PherStore> m_pher;

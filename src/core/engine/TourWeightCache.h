@@ -8,28 +8,52 @@ class CColonyGraph;
 
 /**
  * The per-edge factors of the choice rule, kept in step with one graph's pheromone:
- * Heur = (Q / d)^beta, PowTau = tau^alpha, W = Heur * PowTau and V = Heur * tau.
+ * W = (Q / d)^beta * tau^alpha and V = (Q / d)^beta * tau.
  *
  * Each value is exactly what the rule computes at every step; the cache only avoids computing
  * the same power again while the pheromone of an edge has not changed.
+ *
+ * Values are kept by slot. For a standard complete graph the slot of the edge c->j is c * n + j
+ * (a square table, so a row is indexed by the target city alone; the diagonal holds 0 and is never
+ * a candidate); for any other graph the slot is the edge index.
  */
 class TourWeightCache {
 public:
     /** Brings the cache up to date with graph (pheromone, distances, alpha, beta and Q of its props). */
     void Sync(const CColonyGraph& graph);
 
-    /** Takes a new pheromone value of edge e that the graph got through a local update. */
-    void Update(int32_t e, double tau);
+    /** Takes a new pheromone value of the edge in slot s that the graph got through a local update. */
+    void UpdateSlot(size_t s, double tau) {
+        if (m_alphaOne) {
+            // tau^1 is tau: W and V are the same value.
+            const double w = m_heur[s] * tau;
+            m_w[s] = w;
+            const uint8_t bad = w >= 0.0 ? 0 : 1;
+            m_badW += bad - m_bad[s];
+            m_bad[s] = bad;
+        } else {
+            Recompute(s, tau);
+        }
+    }
     /** Marks the cache as following the graph's pheromone as it is now. */
     void Follow(uint64_t pherStamp) {
         m_pherStamp = pherStamp;
+    }
+
+    /** True when slots are c * n + j (a standard complete graph); else edge indices. */
+    bool Square() const {
+        return m_square;
+    }
+    /** The slot of edge e from c to j. */
+    size_t Slot(int32_t c, int32_t j, int32_t e) const {
+        return m_square ? static_cast<size_t>(c) * m_n + static_cast<size_t>(j) : static_cast<size_t>(e);
     }
 
     const double* W() const {
         return m_w.data();
     }
     const double* V() const {
-        return m_v.data();
+        return m_alphaOne ? m_w.data() : m_v.data();
     }
     /** True when every W is a number >= 0, so cumulative sums never decrease. */
     bool WMonotone() const {
@@ -44,7 +68,8 @@ public:
     static TourWeightCache& ForThisThread();
 
 private:
-    void Recompute(size_t e, double tau);
+    void Recompute(size_t s, double tau);
+    void RecomputeAll(const CColonyGraph& graph);
 
     uint64_t m_topoStamp = 0;
     uint64_t m_pherStamp = 0;
@@ -52,10 +77,13 @@ private:
     double m_beta = 0.0;
     double m_q = 0.0;
     bool m_valid = false;
+    bool m_alphaOne = false;
+    bool m_square = false;
+    size_t m_n = 0;
     std::vector<double> m_heur;
-    std::vector<uint64_t> m_tauBits;
+    std::vector<uint64_t> m_tauBits; // alpha != 1 only: the tau each slot was computed from
     std::vector<double> m_w;
-    std::vector<double> m_v;
-    std::vector<uint8_t> m_bad; // per edge: W not a number >= 0
+    std::vector<double> m_v;    // alpha != 1 only
+    std::vector<uint8_t> m_bad; // per slot: W not a number >= 0
     int64_t m_badW = 0;
 };
