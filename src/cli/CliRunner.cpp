@@ -114,6 +114,17 @@ std::string Format17(double v) {
     return buf;
 }
 
+/** Appends v as "%.17g" writes it (to_chars with a precision formats as printf does). */
+void Append17(std::string& line, double v) {
+    char buf[40];
+    line.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr);
+}
+
+void AppendInt(std::string& line, int32_t v) {
+    char buf[16];
+    line.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
 } // namespace
 
 CliRunner::CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
@@ -365,6 +376,7 @@ int CliRunner::Run(const CliRunOptions& o) {
     CEpochStep step;
     step.StartRun();
     int32_t done = 0;
+    std::string line;
     for (int32_t i = colony.Curr_Epoch % colony.MaxRun; i < colony.MaxRun; ++i) {
         // The run engine's epoch, refreshed where the desktop program pauses.
         const EpochOutcome out = RunEpoch(step, colony, *alg, withCharts ? &stats : nullptr, {}).Outcome;
@@ -373,12 +385,21 @@ int CliRunner::Run(const CliRunOptions& o) {
             refreshed = colony.Curr_Epoch;
         }
         ++done;
-        m_out << colony.Curr_Epoch << ',' << Format17(colony.AntAt(Ant_LastIterBest).TravelLength) << ','
-              << Format17(colony.AntAt(Ant_BestToDate).TravelLength) << ','
-              << Format17(colony.AntAt(Ant_LastIterWorst).TravelLength) << ','
-              << Format17(colony.AntAt(Ant_WorstToDate).TravelLength) << ','
-              << Format17(colony.AntAt(Ant_BestAfterReset).TravelLength) << ',' << colony.NumOfResets << ','
-              << colony.LastReset << '\n';
+        // One line per epoch, formatted without the stream's per-number overhead.
+        line.clear();
+        AppendInt(line, colony.Curr_Epoch);
+        for (const int32_t key : {static_cast<int32_t>(Ant_LastIterBest), static_cast<int32_t>(Ant_BestToDate),
+                                  static_cast<int32_t>(Ant_LastIterWorst), static_cast<int32_t>(Ant_WorstToDate),
+                                  static_cast<int32_t>(Ant_BestAfterReset)}) {
+            line += ',';
+            Append17(line, colony.AntAt(key).TravelLength);
+        }
+        line += ',';
+        AppendInt(line, colony.NumOfResets);
+        line += ',';
+        AppendInt(line, colony.LastReset);
+        line += '\n';
+        m_out << line;
         if (o.Progress && colony.Curr_Epoch % 100 == 0) {
             m_err << "epoch " << colony.Curr_Epoch << ": best to date " << colony.AntAt(Ant_BestToDate).TravelLength
                   << '\n';

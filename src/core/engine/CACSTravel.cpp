@@ -20,6 +20,7 @@ namespace {
 // Candidate buffers and the unvisited lists of the calling thread, reused from epoch to epoch.
 struct AcsScratch {
     std::vector<double> prefix;
+    std::vector<double> blockMax;
     std::vector<int32_t> city;
     std::array<std::vector<int32_t>, kAntsNumber> unvisited;
 };
@@ -58,35 +59,40 @@ bool SameBits(double a, double b) {
 }
 
 /** Position in list of the last candidate whose value is the largest, counting only values >= -1
- *  (what a scan from best = -1 replacing on value >= best finds), or m when there is none. */
-size_t LastLargest(const double* row, const int32_t* list, size_t m) {
-    // Four running maxima keep the comparisons independent; NaN never wins (as in the scan).
-    double b0 = -1.0;
-    double b1 = -1.0;
-    double b2 = -1.0;
-    double b3 = -1.0;
-    size_t j = 0;
-    for (; j + 4 <= m; j += 4) {
-        const double a0 = row[list[j]];
-        const double a1 = row[list[j + 1]];
-        const double a2 = row[list[j + 2]];
-        const double a3 = row[list[j + 3]];
-        b0 = a0 > b0 ? a0 : b0;
-        b1 = a1 > b1 ? a1 : b1;
-        b2 = a2 > b2 ? a2 : b2;
-        b3 = a3 > b3 ? a3 : b3;
+ *  (what a scan from best = -1 replacing on value >= best finds), or m when there is none.
+ *  blockMax: room for m / 4 values. */
+size_t LastLargest(const double* row, const int32_t* list, size_t m, double* blockMax) {
+    // The largest value of each block of four (NaN never wins, as in the scan), and of all blocks.
+    const size_t blocks = m / 4;
+    double top = -1.0;
+    for (size_t b = 0; b < blocks; ++b) {
+        const int32_t* at = list + b * 4;
+        double t = -1.0;
+        for (size_t l = 0; l < 4; ++l) {
+            const double a = row[at[l]];
+            t = a > t ? a : t;
+        }
+        blockMax[b] = t;
+        top = t > top ? t : top;
     }
-    for (; j < m; ++j) {
+    for (size_t j = blocks * 4; j < m; ++j) {
         const double a = row[list[j]];
-        b0 = a > b0 ? a : b0;
+        top = a > top ? a : top;
     }
-    const double lo = b1 > b0 ? b1 : b0;
-    const double hi = b3 > b2 ? b3 : b2;
-    const double best = hi > lo ? hi : lo;
-    // Among equal values the last one wins.
-    for (size_t i = m; i-- > 0;) {
-        if (row[list[i]] == best) {
-            return i;
+    // The last position holding it: the tail, then the blocks from the end (-0 and +0 count as
+    // equal, as in the scan).
+    for (size_t j = m; j-- > blocks * 4;) {
+        if (row[list[j]] == top) {
+            return j;
+        }
+    }
+    for (size_t b = blocks; b-- > 0;) {
+        if (blockMax[b] == top) {
+            for (size_t j = b * 4 + 4; j-- > b * 4;) {
+                if (row[list[j]] == top) {
+                    return j;
+                }
+            }
         }
     }
     return m;
@@ -152,7 +158,9 @@ struct CACSTravel::Steps {
         size_t pos = kNone;
         if (unvisited) {
             const size_t m = unvisited->size();
-            const size_t j = LastLargest(v + cache.Slot(c, 0, 0), unvisited->data(), m);
+            AcsScratch& s = Scratch();
+            s.blockMax.resize(m / 4 + 1);
+            const size_t j = LastLargest(v + cache.Slot(c, 0, 0), unvisited->data(), m, s.blockMax.data());
             if (j < m) {
                 pos = j;
                 k = (*unvisited)[j];
@@ -242,7 +250,20 @@ struct CACSTravel::Steps {
 
     /** The local update; shared: the colony's graph and the ten working ants' copies own one store,
      *  written directly (touch: mark the change at once; else the caller marks it). */
-    static Written LocalWrite(CColony& colony, const CAnt& ant, int32_t from, int32_t to, bool shared, bool touch) {
+    /** The settings of the local update, read once per epoch. */
+    struct Rule {
+        double xi;
+        double tau0;
+        bool symmetric;
+
+        static Rule Of(const CColony& colony) {
+            return {Settings().AcsLocEvapFactor, colony.Graph.Props().StartPher,
+                    colony.Graph.Props().TreatedAsSymmetric()};
+        }
+    };
+
+    static Written LocalWrite(CColony& colony, const CAnt& ant, int32_t from, int32_t to, const Rule& rule, bool shared,
+                              bool touch) {
         const int32_t u = ant.Graph.VertexId(from);
         const int32_t v = ant.Graph.VertexId(to);
         CColonyGraph& g = colony.Graph;
@@ -250,7 +271,7 @@ struct CACSTravel::Steps {
         if (e < 0) {
             throw std::invalid_argument("Ant Colony System: a walked edge is missing from the colony's graph");
         }
-        const bool symmetric = g.Props().TreatedAsSymmetric();
+        const bool symmetric = rule.symmetric;
         int32_t rev = -1;
         if (symmetric) {
             rev = g.FindEdge(v, u);
@@ -259,8 +280,8 @@ struct CACSTravel::Steps {
                     "Ant Colony System: a reverse walked edge is missing from the colony's graph");
             }
         }
-        const double xi = Settings().AcsLocEvapFactor;
-        double tau = (1.0 - xi) * g.Pher(e) + xi * g.Props().StartPher;
+        const double xi = rule.xi;
+        double tau = (1.0 - xi) * g.Pher(e) + xi * rule.tau0;
         if (tau < kPherFloor) {
             tau = kPherFloor;
         }
@@ -297,6 +318,100 @@ struct CACSTravel::Steps {
         }
         return {e, rev, u, v, tau};
     }
+
+    /** The tour step of the ten ants when the colony's graph and their copies own one pheromone
+     *  store and one standard complete edge layout whose city ids are the vertex numbers: the
+     *  steps of Exploit, Explore, MoveTo and LocalWrite with the edge indices computed directly. */
+    static void FastTravel(CColony& colony, const std::array<CAnt*, kAntsNumber>& ants, TourWeightCache& cache,
+                           const Rule& rule, double q0) {
+        CColonyGraph& cg = colony.Graph;
+        const GraphTopology& topo = cg.Topology();
+        const auto n = static_cast<size_t>(topo.VertexCount());
+        const double* dist = topo.Dist.data();
+        double* pher = cg.SharedPherData();
+        const double* w = cache.W();
+        const double* v = cache.V();
+        // (1 - xi) * tau + xi * tau0, with both constant factors rounded as there.
+        const double keep = 1.0 - rule.xi;
+        const double add = rule.xi * rule.tau0;
+        AcsScratch& s = Scratch();
+        s.prefix.resize(n);
+        s.blockMax.resize(n / 4 + 1);
+        double* prefix = s.prefix.data();
+        std::mt19937& engine = Engines().Tour;
+        int32_t countdown = kAntsNumber;
+        while (countdown > 0) {
+            for (size_t i = 0; i < ants.size(); ++i) {
+                CAnt& ant = *ants[i];
+                CColonyGraph& g = ant.Graph;
+                std::vector<int32_t>& list = s.unvisited[i];
+                const int32_t c = CheckedCurrent(ant);
+                const auto cs = static_cast<size_t>(c);
+                const double r = UniformReal(engine);
+                const size_t m = list.size();
+                size_t pos = m;
+                if (q0 > r) {
+                    pos = LastLargest(v + cs * n, list.data(), m, s.blockMax.data());
+                } else if (m > 0) {
+                    const double* row = w + cs * n;
+                    const int32_t* l = list.data();
+                    double sum = 0.0;
+                    for (size_t j = 0; j < m; ++j) {
+                        sum += row[l[j]];
+                        prefix[j] = sum;
+                    }
+                    const double target = UniformReal(engine) * sum;
+                    if (cache.WMonotone() && target == target) {
+                        pos = FirstReaching(prefix, m, target);
+                    } else {
+                        for (size_t j = 0; j < m; ++j) {
+                            if (target <= prefix[j]) {
+                                pos = j;
+                                break;
+                            }
+                        }
+                    }
+                }
+                const int32_t k = pos < m ? list[pos] : ant.StartCity;
+                if (k == c) {
+                    throw std::invalid_argument("Ant Colony System: the walked edge is missing from the ant's graph");
+                }
+                const auto ks = static_cast<size_t>(k);
+                const size_t e = cs * (n - 1) + ks - (ks > cs ? 1 : 0);
+                g.SetVisited(k, true);
+                g.SetTraveled(static_cast<int32_t>(e), true);
+                ant.CurrCity = k;
+                CAntPath& path = ant.Travel_Path;
+                if (path.BackedBy(&topo)) {
+                    path.AppendBacked(k);
+                } else {
+                    path.PushVertex(g, k);
+                }
+                ant.TravelLength += dist[e];
+                if (k == ant.StartCity) {
+                    if (path.size() != n + 1) {
+                        throw std::invalid_argument("Ant Colony System: the tour closed before every city was visited");
+                    }
+                    ++ant.Curr_Epoch;
+                    --countdown;
+                } else {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(pos));
+                }
+                // The local update of c->k, written once for the colony and the ten copies.
+                double tau = keep * pher[e] + add;
+                if (tau < kPherFloor) {
+                    tau = kPherFloor;
+                }
+                pher[e] = tau;
+                cache.UpdateSlot(cs * n + ks, tau);
+                if (rule.symmetric) {
+                    const size_t rev = ks * (n - 1) + cs - (cs > ks ? 1 : 0);
+                    pher[rev] = tau;
+                    cache.UpdateSlot(ks * n + cs, tau);
+                }
+            }
+        }
+    }
 };
 
 int32_t CACSTravel::ExploitStep(CAnt& ant) {
@@ -312,7 +427,7 @@ int32_t CACSTravel::ExploreStep(CAnt& ant) {
 }
 
 void CACSTravel::LocalUpdate(CColony& colony, const CAnt& ant, int32_t from, int32_t to) {
-    Steps::LocalWrite(colony, ant, from, to, SharesOneStore(colony), true);
+    Steps::LocalWrite(colony, ant, from, to, Steps::Rule::Of(colony), SharesOneStore(colony), true);
 }
 
 uint8_t CACSTravel::Travel(CColony& colony) {
@@ -353,9 +468,19 @@ uint8_t CACSTravel::Travel(CColony& colony) {
     }
 
     const double q0 = Settings().AcsRndSelTrsh;
+    const Steps::Rule rule = Steps::Rule::Of(colony);
     std::mt19937& engine = Engines().Tour;
+    // City ids equal to the vertex numbers (as in every graph the program builds) let the local
+    // update use the walked edge's index in the colony's graph directly.
+    bool direct = lists && shared;
+    for (int32_t v = 0, n = colony.Graph.VertexCount(); direct && v < n; ++v) {
+        direct = colony.Graph.VertexId(v) == v;
+    }
     try {
-        int32_t countdown = kAntsNumber;
+        int32_t countdown = direct ? 0 : kAntsNumber;
+        if (direct) {
+            Steps::FastTravel(colony, ants, cache, rule, q0);
+        }
         while (countdown > 0) {
             for (size_t i = 0; i < ants.size(); ++i) {
                 CAnt& ant = *ants[i];
@@ -367,7 +492,7 @@ uint8_t CACSTravel::Travel(CColony& colony) {
                 }
                 const int32_t to = q0 > r ? Steps::Exploit(ant, cache, list) : Steps::Explore(ant, cache, list);
                 // Shared writes are marked once at the end: only this cache reads them meanwhile.
-                const Steps::Written w = Steps::LocalWrite(colony, ant, from, to, shared, !uniform);
+                const Steps::Written w = Steps::LocalWrite(colony, ant, from, to, rule, shared, !uniform);
                 if (uniform) {
                     cache.UpdateSlot(cache.Slot(w.from, w.to, w.edge), w.tau);
                     if (w.reverse >= 0) {

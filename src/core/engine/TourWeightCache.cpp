@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/CColonyGraph.h"
 
@@ -56,28 +59,46 @@ TourWeightCache& TourWeightCache::ForThisThread() {
 void TourWeightCache::Recompute(size_t s, double tau) {
     m_tauBits[s] = std::bit_cast<uint64_t>(tau);
     const double powTau = std::pow(tau, m_alpha);
-    m_w[s] = m_heur[s] * powTau;
+    const double w = m_heur[s] * powTau;
+    m_badW += Bad(w) - Bad(m_w[s]);
+    m_w[s] = w;
     m_v[s] = m_heur[s] * tau;
-    const uint8_t bad = m_w[s] >= 0.0 ? 0 : 1;
-    m_badW += bad - m_bad[s];
-    m_bad[s] = bad;
 }
 
 void TourWeightCache::RecomputeAll(const CColonyGraph& graph) {
     const double* pher = graph.PherData();
     const double* heur = m_heur.data();
     double* w = m_w.data();
-    uint8_t* bad = m_bad.data();
-    int64_t badW = 0;
+    int64_t bad = 0;
     // Recomputing a product costs no more than checking whether its tau changed.
-    ForEachSlot(graph.Topology(), m_square, [&](size_t s, size_t e) {
-        const double x = heur[s] * pher[e];
-        w[s] = x;
-        const uint8_t b = x >= 0.0 ? 0 : 1;
-        bad[s] = b;
-        badW += b;
-    });
-    m_badW = badW;
+    auto run = [&](size_t s, size_t e, size_t len) {
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Two at a time; !(x >= 0) is true for negative values and NaN, as Bad says.
+        const __m128d zero = _mm_setzero_pd();
+        for (; i + 2 <= len; i += 2) {
+            const __m128d x = _mm_mul_pd(_mm_loadu_pd(heur + s + i), _mm_loadu_pd(pher + e + i));
+            _mm_storeu_pd(w + s + i, x);
+            bad += std::popcount(static_cast<unsigned>(_mm_movemask_pd(_mm_cmpnge_pd(x, zero))));
+        }
+#endif
+        for (; i < len; ++i) {
+            const double x = heur[s + i] * pher[e + i];
+            w[s + i] = x;
+            bad += Bad(x);
+        }
+    };
+    const GraphTopology& topo = graph.Topology();
+    if (m_square) {
+        const auto n = static_cast<size_t>(topo.VertexCount());
+        for (size_t c = 0; c < n; ++c) {
+            run(c * n, c * (n - 1), c);
+            run(c * n + c + 1, c * (n - 1) + c, n - 1 - c);
+        }
+    } else {
+        run(0, 0, m_w.size());
+    }
+    m_badW = bad;
 }
 
 void TourWeightCache::Sync(const CColonyGraph& graph) {
@@ -116,15 +137,13 @@ void TourWeightCache::Sync(const CColonyGraph& graph) {
     m_alphaOne = alpha == 1.0;
     if (!sameHeur || m_w.size() != count) {
         m_w.assign(count, 0.0);
-        m_bad.assign(count, 0);
+        m_badW = 0;
     }
     if (m_alphaOne) {
         RecomputeAll(graph);
     } else if (!sameRule || !sameHeur || m_tauBits.size() != count) {
         m_tauBits.assign(count, 0);
         m_v.assign(count, 0.0);
-        m_bad.assign(count, 0);
-        m_badW = 0;
         ForEachSlot(topo, square, [&](size_t s, size_t e) { Recompute(s, pher[e]); });
     } else {
         ForEachSlot(topo, square, [&](size_t s, size_t e) {

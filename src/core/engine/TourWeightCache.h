@@ -27,10 +27,8 @@ public:
         if (m_alphaOne) {
             // tau^1 is tau: W and V are the same value.
             const double w = m_heur[s] * tau;
+            m_badW += Bad(w) - Bad(m_w[s]);
             m_w[s] = w;
-            const uint8_t bad = w >= 0.0 ? 0 : 1;
-            m_badW += bad - m_bad[s];
-            m_bad[s] = bad;
         } else {
             Recompute(s, tau);
         }
@@ -68,6 +66,9 @@ public:
     static TourWeightCache& ForThisThread();
 
 private:
+    static int64_t Bad(double w) {
+        return w >= 0.0 ? 0 : 1;
+    }
     void Recompute(size_t s, double tau);
     void RecomputeAll(const CColonyGraph& graph);
 
@@ -83,7 +84,6 @@ private:
     std::vector<double> m_heur;
     std::vector<uint64_t> m_tauBits; // alpha != 1 only: the tau each slot was computed from
     std::vector<double> m_w;
-    std::vector<double> m_v;    // alpha != 1 only
-    std::vector<uint8_t> m_bad; // per slot: W not a number >= 0
-    int64_t m_badW = 0;
+    std::vector<double> m_v; // alpha != 1 only
+    int64_t m_badW = 0;      // how many W are not a number >= 0
 };
