@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 #include "engine/RandomEngines.h"
@@ -88,6 +91,12 @@ void CASTravelBase::BuildTour(CAnt& ant) {
         }
     }
 
+    // The city chosen last stays in the list as a hole until the next step's sums close it up:
+    // that loop waits on its additions anyway, so moving the entries there costs nothing.
+    int32_t* unv = s.unvisited.data();
+    size_t count = s.unvisited.size();
+    size_t hole = count;
+
     int32_t c = ant.CurrCity;
     for (;;) {
         if (!g.Visited(c)) {
@@ -97,11 +106,26 @@ void CASTravelBase::BuildTour(CAnt& ant) {
         double sum = 0.0;
         if (standard) {
             const double* row = w + static_cast<size_t>(c) * static_cast<size_t>(n);
-            const int32_t* unv = s.unvisited.data();
-            m = s.unvisited.size();
-            for (size_t j = 0; j < m; ++j) {
-                sum += row[unv[j]];
-                prefix[j] = sum;
+            if (hole < count) {
+                m = count - 1;
+                for (size_t j = 0; j < hole; ++j) {
+                    sum += row[unv[j]];
+                    prefix[j] = sum;
+                }
+                for (size_t j = hole; j < m; ++j) {
+                    const int32_t v = unv[j + 1];
+                    unv[j] = v;
+                    sum += row[v];
+                    prefix[j] = sum;
+                }
+                count = m;
+                hole = count;
+            } else {
+                m = count;
+                for (size_t j = 0; j < m; ++j) {
+                    sum += row[unv[j]];
+                    prefix[j] = sum;
+                }
             }
         } else {
             for (int32_t e = g.OutBegin(c), end = g.OutEnd(c); e < end; ++e) {
@@ -126,11 +150,9 @@ void CASTravelBase::BuildTour(CAnt& ant) {
         int32_t e = 0;
         int32_t k = 0;
         if (standard) {
-            int32_t* unv = s.unvisited.data();
             k = unv[j];
             e = topo.StandardEdge(c, k);
-            std::copy(unv + j + 1, unv + m, unv + j);
-            s.unvisited.pop_back();
+            hole = j;
         } else {
             e = s.edge[j];
             k = target[e];
@@ -192,7 +214,17 @@ void CASTravelBase::Evaporate(CColony& colony, double rho) {
     CColonyGraph& g = colony.Graph;
     const double keep = 1.0 - rho;
     double* pher = g.MutablePher();
-    for (int32_t e = 0, count = g.EdgeCount(); e < count; ++e) {
+    const auto count = static_cast<size_t>(g.EdgeCount());
+    size_t e = 0;
+#if defined(__SSE2__)
+    // Two at a time: maxpd(a, b) is exactly a > b ? a : b, NaN included.
+    const __m128d k = _mm_set1_pd(keep);
+    const __m128d floor = _mm_set1_pd(kPherFloor);
+    for (; e + 2 <= count; e += 2) {
+        _mm_storeu_pd(pher + e, _mm_max_pd(_mm_mul_pd(_mm_loadu_pd(pher + e), k), floor));
+    }
+#endif
+    for (; e < count; ++e) {
         const double tau = pher[e] * keep;
         pher[e] = tau > kPherFloor ? tau : kPherFloor;
     }

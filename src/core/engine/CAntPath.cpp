@@ -56,13 +56,6 @@ CVertex CAntPath::At(size_t i) const {
     return v;
 }
 
-int32_t CAntPath::Id(size_t i) const {
-    if (m_ownMode) {
-        return m_own[static_cast<size_t>(m_index[i])].id;
-    }
-    return m_graph->Vertices[static_cast<size_t>(m_index[i])].id;
-}
-
 bool CAntPath::operator==(const CAntPath& other) const {
     if (size() != other.size()) {
         return false;

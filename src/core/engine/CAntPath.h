@@ -4,10 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/CColonyGraph.h"
 #include "engine/CVertex.h"
-
-class CColonyGraph;
-struct GraphTopology;
 
 /**
  * The cities of an ant's tour in walking order ("Travel_Path"): copies of the graph's vertices.
@@ -44,7 +42,10 @@ public:
     /** The entry as a vertex record. */
     CVertex At(size_t i) const;
     /** The city id of entry i; ids are the vertex numbers that edges are looked up by. */
-    int32_t Id(size_t i) const;
+    int32_t Id(size_t i) const {
+        const auto at = static_cast<size_t>(m_index[i]);
+        return m_ownMode ? m_own[at].id : m_graph->Vertices[at].id;
+    }
 
     bool operator==(const CAntPath& other) const;
 

@@ -23,13 +23,7 @@ void CBWASTravel::UpdatePheromone(CColony& colony) {
     // exactly as CountEdgesNotIn counts them.
     CColonyGraph& g = colony.Graph;
     const bool symmetric = g.Props().TreatedAsSymmetric();
-    const auto bestEdges = colony.TourEdges(Ant_BestToDate);
-    auto worstEdges = colony.TourEdges(Ant_LastIterWorst);
-    for (const auto& [u, v] : bestEdges) {
-        if (worstEdges.erase({u, v}) == 0 && symmetric) {
-            worstEdges.erase({v, u});
-        }
-    }
+    const auto worstEdges = colony.EdgesNotIn(Ant_BestToDate, Ant_LastIterWorst);
     if (!worstEdges.empty()) {
         const double keep = 1.0 - s.BwasEvapFactor;
         double* pher = g.MutablePher();

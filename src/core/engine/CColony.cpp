@@ -158,15 +158,53 @@ std::set<std::pair<int32_t, int32_t>> CColony::TourEdges(int32_t key) const {
 }
 
 int32_t CColony::CountEdgesNotIn(int32_t keyA, int32_t keyB) const {
-    const auto a = TourEdges(keyA);
-    auto b = TourEdges(keyB);
+    return static_cast<int32_t>(EdgesNotIn(keyA, keyB).size());
+}
+
+std::vector<std::pair<int32_t, int32_t>> CColony::EdgesNotIn(int32_t keyA, int32_t keyB) const {
+    using Pair = std::pair<int32_t, int32_t>;
+    // The sets of TourEdges as sorted vectors: the same pairs in the same order, without a node per pair.
+    auto sorted = [this](int32_t key) {
+        const CAntPath& path = AntAt(key).Travel_Path;
+        std::vector<Pair> edges;
+        edges.reserve(path.size());
+        for (size_t i = 1; i < path.size(); ++i) {
+            edges.emplace_back(path.Id(i - 1), path.Id(i));
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        return edges;
+    };
+    const std::vector<Pair> a = sorted(keyA);
+    std::vector<Pair> b = sorted(keyB);
+    std::vector<uint8_t> gone(b.size(), 0);
+    // Removes p from b when it is still there, as std::set::erase does.
+    auto erase = [&](const Pair& p) {
+        const auto it = std::lower_bound(b.begin(), b.end(), p);
+        if (it == b.end() || *it != p) {
+            return false;
+        }
+        uint8_t& g = gone[static_cast<size_t>(it - b.begin())];
+        if (g != 0) {
+            return false;
+        }
+        g = 1;
+        return true;
+    };
     const bool symmetric = Graph.Props().TreatedAsSymmetric();
     for (const auto& [u, v] : a) {
-        if (b.erase({u, v}) == 0 && symmetric) {
-            b.erase({v, u});
+        if (!erase({u, v}) && symmetric) {
+            erase({v, u});
         }
     }
-    return static_cast<int32_t>(b.size());
+    std::vector<Pair> left;
+    left.reserve(b.size());
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (gone[i] == 0) {
+            left.push_back(b[i]);
+        }
+    }
+    return left;
 }
 
 double CColony::BestTourMeanPher() const {

@@ -79,6 +79,8 @@ public:
     /** Edges of ant keyB's tour that ant keyA's tour does not use (either direction when the
      *  colony's graph is treated as symmetric). */
     int32_t CountEdgesNotIn(int32_t keyA, int32_t keyB) const;
+    /** Those edges of ant keyB's tour, as ordered city-id pairs in ascending order. */
+    std::vector<std::pair<int32_t, int32_t>> EdgesNotIn(int32_t keyA, int32_t keyB) const;
 
     /** Mean pheromone of the best-to-date tour in the colony's graph, over the vertex count. */
     double BestTourMeanPher() const;

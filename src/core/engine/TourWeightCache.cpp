@@ -79,7 +79,8 @@ void TourWeightCache::RecomputeAll(const CColonyGraph& graph) {
         for (; i + 2 <= len; i += 2) {
             const __m128d x = _mm_mul_pd(_mm_loadu_pd(heur + s + i), _mm_loadu_pd(pher + e + i));
             _mm_storeu_pd(w + s + i, x);
-            bad += std::popcount(static_cast<unsigned>(_mm_movemask_pd(_mm_cmpnge_pd(x, zero))));
+            const int mask = _mm_movemask_pd(_mm_cmpnge_pd(x, zero));
+            bad += (mask & 1) + (mask >> 1);
         }
 #endif
         for (; i < len; ++i) {
