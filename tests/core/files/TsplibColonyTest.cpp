@@ -218,7 +218,7 @@ TEST_F(TsplibColonyTest, DuplicateCitiesKeepTheChoiceRuleWorking) {
     cache.Sync(g);
     EXPECT_TRUE(cache.WMonotone());
     const double q = g.Props().CitiesExtent;
-    EXPECT_EQ(cache.W()[zero], std::pow(q / 5.0, 2.0) * g.Pher(zero));
+    EXPECT_EQ(cache.W()[cache.Slot(0, 1, zero)], std::pow(q / 5.0, 2.0) * g.Pher(zero));
     std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create("Ant System");
     for (int epoch = 0; epoch < 30; ++epoch) {
         colony.PlaceAnts(colony.DrawStartCities(12));
