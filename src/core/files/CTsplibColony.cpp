@@ -78,42 +78,87 @@ CColonyGraph CTsplibColony::BuildGraph(const TsplibInstance& instance, const Tsp
     if (!(largest > 0.0)) {
         throw std::invalid_argument("Every distance of the instance is 0: its cities all lie at one place");
     }
+    auto info = std::make_shared<InstanceInfo>();
+    info->Name = instance.Name;
+    info->Asymmetric = instance.Asymmetric;
+    info->Optimum = settings.Optimum;
+    SetUp(graph, Extent(largest), std::move(info), settings);
+    return graph;
+}
+
+void CTsplibColony::SetUp(CColonyGraph& graph, float q, std::shared_ptr<const InstanceInfo> info,
+                          const TsplibColonySettings& settings) {
     CGraphProps props;
     props.SymMut = true;
-    props.SymDist = !instance.Asymmetric;
+    props.SymDist = !info->Asymmetric;
     props.GraphID = -1;
     props.StartID = -1;
-    props.CitiesExtent = Extent(largest);
-    props.StartPher = StartPheromone(props.CitiesExtent, n);
+    props.CitiesExtent = q;
+    props.StartPher = StartPheromone(q, graph.VertexCount());
     props.Alpha = settings.Alpha;
     props.Beta = settings.Beta;
     props.Evap = settings.Evap;
     props.GraphName = settings.AlgName;
     graph.SetProps(props);
     graph.SetAllPher(props.StartPher);
-    auto info = std::make_shared<InstanceInfo>();
-    info->Name = instance.Name;
-    info->Asymmetric = instance.Asymmetric;
-    info->Optimum = settings.Optimum;
     graph.SetInstance(std::move(info));
-    return graph;
 }
 
-ColonyApplyResult CTsplibColony::Apply(const TsplibInstance& instance, const TsplibColonySettings& settings,
+ColonyApplyResult CTsplibColony::Reapply(const CColonyGraph& instanceGraph, const TsplibColonySettings& settings,
+                                         CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
+    const InstanceInfo* tag = instanceGraph.Instance();
+    const int32_t n = instanceGraph.VertexCount();
+    if (tag == nullptr || !instanceGraph.Topology().StandardComplete() || n < 10) {
+        throw std::invalid_argument("Apply: the city graph is not that of an instance");
+    }
+    std::vector<CVertex> vertices;
+    CitiesTable table;
+    for (int32_t i = 0; i < n; ++i) {
+        CVertex v = instanceGraph.Vertex(i);
+        v.visited = false;
+        vertices.push_back(v);
+        table.emplace(i, v);
+    }
+    const GraphTopology& t = instanceGraph.Topology();
+    CColonyGraph graph = CColonyGraph::Complete(
+        vertices, [&t](int32_t u, int32_t v) { return t.Dist[static_cast<size_t>(t.StandardEdge(u, v))]; }, 0.0);
+    SetUp(graph, instanceGraph.Props().CitiesExtent, t.Instance, settings);
+    return Start(std::move(graph), std::move(table), settings, cities, cityGraph, colony);
+}
+
+ColonyApplyResult CTsplibColony::ApplyAny(const ColonyApplySettings& s, CitiesTable& cities, CColonyGraph& cityGraph,
+                                          CColony& colony) {
+    if (s.GenType != GEN_EXISTING || cityGraph.Instance() == nullptr) {
+        return ApplyColony(s, cities, cityGraph, colony);
+    }
+    TsplibColonySettings ts;
+    ts.Alpha = s.Alpha;
+    ts.Beta = s.Beta;
+    ts.Evap = s.Evap;
+    ts.AlgName = s.AlgName;
+    ts.MaxTests = s.MaxTests;
+    const CColonyGraph instanceGraph = cityGraph;
+    return Reapply(instanceGraph, ts, cities, cityGraph, colony);
+}
+
+ColonyApplyResult CTsplibColony::Start(CColonyGraph graph, CitiesTable table, const TsplibColonySettings& settings,
                                        CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
-    CColonyGraph graph = BuildGraph(instance, settings);
-    CitiesTable table = Cities(instance);
     CColony fresh;
     fresh.InitRun(settings.MaxTests, graph);
     PrepareSettingsForNewRun(graph.VertexCount());
     ColonyApplyResult r;
     r.CitiesNum = graph.VertexCount();
-    r.Extent = graph.Props().CitiesExtent;
+    r.Extent = kInstanceMapExtent;
     r.StartPher = graph.Props().StartPher;
     cities.swap(table);
     cityGraph = std::move(graph);
     colony = std::move(fresh);
     return r;
+}
+
+ColonyApplyResult CTsplibColony::Apply(const TsplibInstance& instance, const TsplibColonySettings& settings,
+                                       CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
+    return Start(BuildGraph(instance, settings), Cities(instance), settings, cities, cityGraph, colony);
 }
 
 std::optional<double> CTsplibColony::FindOptimum(const TsplibInstance& instance, const std::filesystem::path& path,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -48,9 +49,20 @@ public:
 
     /** Apply on an instance: the cities, the city graph and the colony (InitRun with MaxTests), and
      *  the process-wide settings prepared for a new run, as Apply does for generated cities. The
-     *  targets change only when it returns. */
+     *  targets change only when it returns. The result's extent is the map's, kInstanceMapExtent. */
     static ColonyApplyResult Apply(const TsplibInstance& instance, const TsplibColonySettings& settings,
                                    CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony);
+
+    /** Apply again on the city graph of an instance (also one a colony graph file brought): the
+     *  same cities, distances, Q and optimum, with the settings' alpha, beta, evaporation,
+     *  algorithm and MaxTests. Throws std::invalid_argument for a graph of no instance. */
+    static ColonyApplyResult Reapply(const CColonyGraph& instanceGraph, const TsplibColonySettings& settings,
+                                     CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony);
+
+    /** Apply's city step for every type: "Use existing map" on the city graph of an instance
+     *  applies again on it (Reapply with the settings' values), everything else is ApplyColony. */
+    static ColonyApplyResult ApplyAny(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
+                                      CColony& colony);
 
     /** The optimum for an instance read from path when none is given: the published one by NAME
      *  and DIMENSION, else the length of a readable NAME.opt.tour beside the file. source says
@@ -60,4 +72,10 @@ public:
 
     /** The tour of an ant as a TSPLIB tour (node ids = vertex + 1, the closing city dropped). */
     static TsplibTour TourOf(const CAnt& ant, const std::string& name);
+
+private:
+    static void SetUp(CColonyGraph& graph, float q, std::shared_ptr<const InstanceInfo> info,
+                      const TsplibColonySettings& settings);
+    static ColonyApplyResult Start(CColonyGraph graph, CitiesTable table, const TsplibColonySettings& settings,
+                                   CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony);
 };

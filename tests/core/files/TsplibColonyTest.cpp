@@ -311,3 +311,62 @@ TEST_F(TsplibColonyTest, TheOptimumComesFromTheTableOrATourBesideTheFile) {
     EXPECT_EQ(CTsplibColony::FindOptimum(Sample("kroA100"), "/nowhere/kroA100.tsp", &published), 21282);
     EXPECT_EQ(published, "published");
 }
+
+TEST_F(TsplibColonyTest, ApplyAgainKeepsTheInstanceWithTheNewSettings) {
+    const TsplibInstance in = Sample("eil51");
+    TsplibColonySettings first = Settings2("Ant System");
+    first.Optimum = 426;
+    CitiesTable cities;
+    CColonyGraph cityGraph;
+    CColony colony;
+    CTsplibColony::Apply(in, first, cities, cityGraph, colony);
+    TsplibColonySettings second = first;
+    second.Alpha = 1.5;
+    second.Beta = 3.0;
+    second.Evap = 0.25;
+    second.AlgName = "Ant Colony System";
+    second.MaxTests = 7;
+    // Applying again is building from the instance with the new settings, bit for bit.
+    const CColonyGraph expected = CTsplibColony::BuildGraph(in, second);
+    CitiesTable again;
+    CColonyGraph againGraph;
+    CColony againColony;
+    const ColonyApplyResult r = CTsplibColony::Reapply(cityGraph, second, again, againGraph, againColony);
+    EXPECT_EQ(r.CitiesNum, 51);
+    EXPECT_EQ(r.Extent, kInstanceMapExtent);
+    EXPECT_EQ(againGraph.Props(), expected.Props());
+    EXPECT_EQ(*againGraph.Instance(), *expected.Instance());
+    for (int32_t e = 0; e < expected.EdgeCount(); ++e) {
+        ASSERT_EQ(againGraph.Edge(e), expected.Edge(e));
+    }
+    EXPECT_EQ(again, cities);
+    EXPECT_EQ(againColony.MaxRun, 7);
+    CColonyGraph generated;
+    EXPECT_THROW(CTsplibColony::Reapply(generated, second, again, againGraph, againColony), std::invalid_argument);
+}
+
+TEST_F(TsplibColonyTest, ApplyOfTheExistingMapFollowsTheInstanceAndOnlyIt) {
+    CitiesTable cities;
+    CColonyGraph cityGraph;
+    CColony colony;
+    CTsplibColony::Apply(Sample("eil51"), Settings2("Ant System"), cities, cityGraph, colony);
+    ColonyApplySettings s;
+    s.GenType = GEN_EXISTING;
+    s.Beta = 4.0;
+    s.MaxTests = 9;
+    s.LastCitiesNum = 51;
+    s.LastExtent = kInstanceMapExtent;
+    s.AlgName = "Ant System";
+    const ColonyApplyResult r = CTsplibColony::ApplyAny(s, cities, cityGraph, colony);
+    EXPECT_EQ(r.CitiesNum, 51);
+    ASSERT_NE(colony.Graph.Instance(), nullptr);
+    EXPECT_EQ(colony.Graph.Props().Beta, 4.0);
+    EXPECT_EQ(colony.Graph.Dist(colony.Graph.FindEdge(0, 1)), Sample("eil51").Distance(0, 1));
+    // Another type leaves the instance: the cities are generated as always.
+    s.GenType = GEN_RANDOM;
+    s.CitiesNum = 20;
+    CTsplibColony::ApplyAny(s, cities, cityGraph, colony);
+    EXPECT_EQ(colony.Graph.Instance(), nullptr);
+    EXPECT_EQ(colony.Graph.VertexCount(), 20);
+    EXPECT_EQ(cities.at(0).name, "City_0");
+}
