@@ -128,8 +128,14 @@ ColonyApplyResult CTsplibColony::Reapply(const CColonyGraph& instanceGraph, cons
 
 ColonyApplyResult CTsplibColony::ApplyAny(const ColonyApplySettings& s, CitiesTable& cities, CColonyGraph& cityGraph,
                                           CColony& colony) {
+    if (s.GenType == GEN_LOAD_GRAPH && colony.Graph.Instance() != nullptr) {
+        // A colony graph file of an instance: its cities are drawn in the instance's map square.
+        ColonyApplyResult r = ApplyCitiesStep(s, cities, cityGraph, colony);
+        r.Extent = kInstanceMapExtent;
+        return r;
+    }
     if (s.GenType != GEN_EXISTING || cityGraph.Instance() == nullptr) {
-        return ApplyColony(s, cities, cityGraph, colony);
+        return ApplyCitiesStep(s, cities, cityGraph, colony);
     }
     TsplibColonySettings ts;
     ts.Alpha = s.Alpha;

@@ -60,7 +60,8 @@ public:
                                      CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony);
 
     /** Apply's city step for every type: "Use existing map" on the city graph of an instance
-     *  applies again on it (Reapply with the settings' values), everything else is ApplyColony. */
+     *  applies again on it (Reapply with the settings' values), everything else is ApplyCitiesStep;
+     *  a loaded colony graph of an instance is drawn with the map extent kInstanceMapExtent. */
     static ColonyApplyResult ApplyAny(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
                                       CColony& colony);
 

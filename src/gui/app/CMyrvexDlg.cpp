@@ -8,6 +8,7 @@
 #include "app/Guard.h"
 #include "app/RunStateTable.h"
 #include "commands/CFileCommands.h"
+#include "commands/CTsplibCommands.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "dialogs/EditParamsHook.h"
@@ -15,6 +16,7 @@
 #include "engine/ColonyApply.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "files/CTsplibColony.h"
 #include "MyrvexVersion.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
@@ -80,6 +82,10 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
     m_engine = std::make_unique<CRunEngine>(m_colony, m_stats, m_c.charts->Data(), *m_runView, *m_runView);
     m_runView->Attach(m_engine.get());
     m_snapshots = std::make_unique<CSnapshots>(this, m_c, m_colony, *m_engine, [this] { return m_alg.get(); });
+    m_tsplib = std::make_unique<CTsplibCommands>(CTsplibCommands::Context{
+        this, &m_c, [this](QMessageBox::Icon icon, const QString& text) { return MessageBox(icon, text); },
+        [this] { return m_engine->LockColony(); }, &m_cities, &m_cityGraph, &m_colony, [this] { DoApply(); },
+        [this] { return m_alg ? m_alg->GetName() : std::string(); }});
 
     CFileCommandContext files;
     files.Parent = this;
@@ -290,7 +296,8 @@ void CMyrvexDlg::DoApply() {
     }
     // A failed build leaves the colony unusable: no run until the next good Apply.
     SetRunState(RS_CONFIG);
-    const ColonyApplyResult r = ApplyCitiesStep(s, m_cities, m_cityGraph, m_colony);
+    // "Use existing map" on an imported instance builds its colony again.
+    const ColonyApplyResult r = CTsplibColony::ApplyAny(s, m_cities, m_cityGraph, m_colony);
     // A loaded graph's epochs are on disk; a new colony has none.
     m_savedEpoch = m_colony.Curr_Epoch;
     m_citiesNum = r.CitiesNum;
@@ -349,6 +356,7 @@ void CMyrvexDlg::DoApply() {
     m_c.map->update();
     m_c.charts->update();
     m_c.citiesChart->update();
+    m_tsplib->Follow();
 
     m_bChartsNew = true;
 }
@@ -507,6 +515,8 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {ID_OPTIONS_VIEWCHARTS, nullptr, PA_VIEW_CHARTS, nullptr},
         {ID_OPTIONS_SNAPSHOTSETTINGS, nullptr, PA_SNAPSHOT_SETTINGS, nullptr},
         {ID_OPTIONS_VIEWSNAPSHOT, [](CMyrvexDlg& d) { d.ViewSnapshot(); }, 0, nullptr},
+        {ID_OPTIONS_IMPORTTSPLIB, [](CMyrvexDlg& d) { d.m_tsplib->Import(); }, 0, nullptr},
+        {ID_OPTIONS_EXPORTTOUR, [](CMyrvexDlg& d) { d.m_tsplib->Export(); }, 0, nullptr},
         {IDM_ABOUTBOX, [](CMyrvexDlg& d) { d.OnAbout(); }, 0, nullptr},
     };
     const auto* row =

@@ -23,6 +23,7 @@ class CRecordList;
 class CRunEngine;
 class CRunViewAdapter;
 class CSnapshots;
+class CTsplibCommands;
 
 /**
  * The main window: it owns the cities, the city graph, the colony, the current algorithm, the
@@ -65,6 +66,10 @@ public:
         return m_cities;
     }
     bool HasWorker() const;
+    /** The TSPLIB import and export (tests reach them here). */
+    CTsplibCommands& TsplibCommands() {
+        return *m_tsplib;
+    }
     /** The colony's current epoch, read under the colony lock (the worker writes it). */
     int32_t ColonyEpoch() const;
 
@@ -173,4 +178,5 @@ private:
     std::unique_ptr<CFileCommands> m_files;
     std::unique_ptr<CRunEngine> m_engine;
     std::unique_ptr<CSnapshots> m_snapshots;
+    std::unique_ptr<CTsplibCommands> m_tsplib;
 };

@@ -104,6 +104,8 @@ const MenuItem kMenuItems[] = {
     {ID_OPTIONS_SAVECOLANTS, "Save Col. Ants", false},
     {ID_OPTIONS_SAVECHARTS, "Save Charts", false},
     {ID_OPTIONS_PRINTREPORT, "Print Report", false},
+    {ID_OPTIONS_IMPORTTSPLIB, "Import TSPLIB Instance...", true},
+    {ID_OPTIONS_EXPORTTOUR, "Export Best Tour...", false},
     {ID_OPTIONS_RESET, "Reset", true},
     {ID_OPTIONS_MUTATIONS, "Mutations", false},
     {ID_OPTIONS_SETSTATISTICS, "Set Statistics && Charts", true},

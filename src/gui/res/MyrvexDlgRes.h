@@ -47,3 +47,5 @@ inline constexpr int ID_OPTIONS_SNAPSHOTSETTINGS = 32841;
 inline constexpr int ID_OPTIONS_VIEWSNAPSHOT = 32842;
 inline constexpr int ID_OPTIONS_SAVECONFIG = 32843;
 inline constexpr int ID_OPTIONS_PRINTREPORT = 32845;
+inline constexpr int ID_OPTIONS_IMPORTTSPLIB = 32850;
+inline constexpr int ID_OPTIONS_EXPORTTOUR = 32851;
