@@ -1,4 +1,5 @@
 #include "app/CMyrvexDlg.h"
+#include "commands/CFileCommand.h"
 #include "commands/CTsplibCommands.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/ColonyApply.h"
@@ -59,6 +60,7 @@ private slots:
     void runShowsTheExcessAndExportWritesTheBestTour();
     void badFilesAndCancelChangeNothing();
     void anotherGenerationTypeLeavesTheInstance();
+    void savedGraphLoadsBackAsTheInstance();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -119,6 +121,7 @@ void tst_CTsplibCommands::init() {
 void tst_CTsplibCommands::cleanup() {
     m_dlg.reset();
     CTsplibCommands::SetDialogHook({});
+    CFileCommand::SetDialogHook({});
     ResetProcessSettings();
 }
 
@@ -244,6 +247,43 @@ void tst_CTsplibCommands::anotherGenerationTypeLeavesTheInstance() {
     QCOMPARE(m_dlg->Colony().Graph.VertexCount(), 30);
     QVERIFY(m_dlg->Colony().Graph.Instance() == nullptr);
     QVERIFY(!Find<QLabel>("lblExcess")->isVisible());
+}
+
+void tst_CTsplibCommands::savedGraphLoadsBackAsTheInstance() {
+    const QString path = m_dir.filePath(QStringLiteral("grid150.tsp"));
+    WriteGrid(path, 150);
+    Import(path);
+    QTest::mouseClick(Find<QPushButton>("btnStep"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    const CColonyGraph before = m_dlg->Colony().Graph;
+    const QString graph = m_dir.filePath(QStringLiteral("grid.xml"));
+    CFileCommand::SetDialogHook([&graph](const FileDialogRequest&) { return graph; });
+    Pick(ID_OPTIONS_SAVEGRAPH);
+    QVERIFY2(m_messages.isEmpty(), m_messages.isEmpty() ? "" : qPrintable(m_messages.front().text));
+    QTest::mouseClick(Find<QPushButton>("btnCancelRun"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->HasWorker(), kRunTimeout);
+    m_messages.clear(); // "Run is canceled by user"
+
+    // Another colony first, then the file: the instance comes back with its distances and Q.
+    Find<QComboBox>("comboCitiesGen")->setCurrentIndex(GEN_RANDOM);
+    QTest::mouseClick(Find<QPushButton>("btnApply"), Qt::LeftButton);
+    QVERIFY(m_dlg->Colony().Graph.Instance() == nullptr);
+    Find<QComboBox>("comboCitiesGen")->setCurrentIndex(GEN_LOAD_GRAPH);
+    QVERIFY2(m_messages.isEmpty(), m_messages.isEmpty() ? "" : qPrintable(m_messages.front().text));
+    const CColonyGraph& after = m_dlg->Colony().Graph;
+    QCOMPARE(after.VertexCount(), 150);
+    QVERIFY(after.Instance() != nullptr);
+    QCOMPARE(after.Props().CitiesExtent, before.Props().CitiesExtent);
+    for (int32_t e = 0; e < before.EdgeCount(); e += 97) {
+        QCOMPARE(after.Dist(e), before.Dist(e));
+    }
+    auto* cities = Find<CSliderGdiCtrl>("sliderCitiesNum");
+    QCOMPARE(cities->GetValue(), 150.0);
+    QVERIFY(!cities->isEnabled());
+    // Use existing map goes on from the instance's distances, not from the map's points.
+    QTest::mouseClick(Find<QPushButton>("btnApply"), Qt::LeftButton);
+    QCOMPARE(m_dlg->Colony().Graph.Dist(1), before.Dist(1));
+    QVERIFY(m_dlg->Colony().Graph.Instance() != nullptr);
 }
 
 QTEST_MAIN(tst_CTsplibCommands)
