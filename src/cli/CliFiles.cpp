@@ -158,13 +158,21 @@ void CliFiles::LoadCities(const std::string& path, CitiesTable& cities, float& e
 
 bool CliFiles::LoadGraph(const std::string& path, CColonyGraph& cityGraph, CitiesTable& cities,
                          std::unique_ptr<CASTravelBase>& alg, CColony& colony, CChartContainerData& charts,
-                         CStartCitiesData& citiesChart) {
+                         CStartCitiesData& citiesChart, std::ostream& err) {
     const FileResult r = CColonyGraphFile::Load(path, ColonyGraphTargets{cityGraph, cities, alg, colony});
     if (!r.Ok()) {
         throw CliFileError{path + ": " + Describe(r, "not a colony graph file") + "\nFailed to load file " + path};
     }
     const CGraphCompanions::LoadOutcome out =
         CGraphCompanions::Load(path, colony, Settings().StatMask, charts, citiesChart);
+    // What was ignored is said: the run goes on without those charts.
+    for (size_t i = 0; i < out.Messages.size(); ++i) {
+        err << "myrvex-cli: " << out.MessageFiles[i].string() << ": " << out.Messages[i].Message << "\n";
+    }
+    if (!out.IgnoredFile.empty()) {
+        err << "myrvex-cli: " << out.IgnoredFile.string() << ": ignored; the charts begin again at epoch "
+            << colony.Curr_Epoch << "\n";
+    }
     return out.ChartsLoaded;
 }
 

@@ -52,10 +52,11 @@ public:
 
     /** "Load Graph From File": the colony graph file, committed into the targets, then its
      *  companions into charts and citiesChart. Returns true when the file brought its own charts.
+     *  Companions that could not be read are named on err with their readers' messages.
      *  Throws CliFileError with the reader's message. */
     static bool LoadGraph(const std::string& path, CColonyGraph& cityGraph, CitiesTable& cities,
                           std::unique_ptr<CASTravelBase>& alg, CColony& colony, CChartContainerData& charts,
-                          CStartCitiesData& citiesChart);
+                          CStartCitiesData& citiesChart, std::ostream& err);
 
     /** Writes every file the options name, as the menu commands write them. Messages of failed
      *  writes go to err; returns false when any write failed. */

@@ -327,7 +327,8 @@ int CliRunner::Run(const CliRunOptions& o) {
     bool chartsLoaded = false;
     if (loadGraph) {
         // "Load Graph From File", then Apply: the colony is taken as loaded.
-        chartsLoaded = CliFiles::LoadGraph(o.Files.LoadGraph, cityGraph, cities, alg, colony, charts, citiesChart);
+        chartsLoaded =
+            CliFiles::LoadGraph(o.Files.LoadGraph, cityGraph, cities, alg, colony, charts, citiesChart, m_err);
         for (const auto& [key, text] : o.Sets) {
             CliSettings::Apply(key, text, {colony.Graph.VertexCount()}, Settings());
         }

@@ -591,7 +591,7 @@ void tst_FileCommands::loadGraphCompanions() {
     } else if (charts == QStringLiteral("broken")) {
         QCOMPARE(m_messages.size(), 1); // the charts reader's own box
         QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
-        QCOMPARE(colony.Init_Epoch, 0); // kept as read
+        QCOMPARE(colony.Init_Epoch, 1000); // the chart data begin now, and carry their epochs
         QCOMPARE(shown, size_t(0));
         QVERIFY(!Action(32828)->isEnabled());
     } else {

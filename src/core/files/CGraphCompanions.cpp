@@ -148,6 +148,7 @@ CGraphCompanions::LoadOutcome CGraphCompanions::Load(const std::filesystem::path
             read = r.Ok();
             if (!read && r.Kind != FileMessageKind::None) {
                 out.Messages.push_back(r);
+                out.MessageFiles.push_back(citiesPath);
             }
         }
         if (!read) {
@@ -161,7 +162,11 @@ CGraphCompanions::LoadOutcome CGraphCompanions::Load(const std::filesystem::path
     if (!r.Ok()) {
         if (r.Kind != FileMessageKind::None) {
             out.Messages.push_back(r);
+            out.MessageFiles.push_back(chartsPath);
         }
+        out.IgnoredFile = chartsPath;
+        // The charts start again at the loaded epoch, so that their points carry their epochs.
+        colony.Init_Epoch = colony.Curr_Epoch;
         return out;
     }
     charts.CopyFrom(loaded);

@@ -56,9 +56,12 @@ public:
 
     /** What loading the companions did. */
     struct LoadOutcome {
-        bool ChartsLoaded = false;        ///< the loaded colony brings its own charts: Apply keeps them
-        bool CitiesChartLoaded = false;   ///< the start-cities chart took the file's offsets and bars
-        std::vector<FileResult> Messages; ///< readers' messages to show, in order
+        bool ChartsLoaded = false;                       ///< the loaded colony brings its own charts: Apply keeps them
+        bool CitiesChartLoaded = false;                  ///< the start-cities chart took the file's offsets and bars
+        std::vector<FileResult> Messages;                ///< readers' messages to show, in order
+        std::vector<std::filesystem::path> MessageFiles; ///< the file of each message
+        /** A charts companion that exists but could not be read, and so was ignored; empty when none. */
+        std::filesystem::path IgnoredFile;
     };
 
     /**
@@ -66,8 +69,9 @@ public:
      * nothing for a colony saved before its first epoch (the start-cities chart is emptied); with no
      * charts companion the chart data begin now (Init_Epoch = Curr_Epoch); otherwise the
      * start-cities companion when statMask has the start-cities bit (the bit is cleared when it
-     * cannot be read), then the charts into the container. A charts file that fails to load
-     * changes nothing more; one that loads sets Init_Epoch to Curr_Epoch.
+     * cannot be read), then the charts into the container. A charts file that fails to load is
+     * named in IgnoredFile and changes nothing more than Init_Epoch, which is set to Curr_Epoch as
+     * when one loads (the chart data begin at the loaded epoch either way).
      */
     static LoadOutcome Load(const std::filesystem::path& graphPath, CColony& colony, int32_t& statMask,
                             CChartContainerData& charts, CStartCitiesData& citiesChart);

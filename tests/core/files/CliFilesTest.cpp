@@ -62,6 +62,21 @@ TEST(CliFiles, ALoadedGraphRunsOnFromItsSavedEpoch) {
     EXPECT_NE(std::string::npos, info.out.find("Best: 100 points")) << info.out;
 }
 
+TEST(CliFiles, ABrokenChartsCompanionIsReportedAndTheRowsKeepTheirEpochs) {
+    filetest::TempDir dir;
+    const std::string g = (dir / "g.xml").string();
+    ASSERT_EQ(0, Cli({"run", "--cities", "10", "--epochs", "50", "--seed", "5", "--save-graph", g}).code);
+    filetest::Spit(dir / "g_Charts.xml", "<Charts><Container");
+    const std::string csv = (dir / "s.csv").string();
+    Cli more({"run", "--load-graph", g, "--seed", "6", "--stats-csv", csv});
+    ASSERT_EQ(0, more.code) << more.err;
+    EXPECT_NE(std::string::npos, more.err.find((dir / "g_Charts.xml").string() + ": Can't load chart file "))
+        << more.err;
+    const std::string rows = filetest::Slurp(csv);
+    EXPECT_EQ(rows.find('\n') + 1, rows.find("51,")) << rows.substr(0, 200);
+    EXPECT_EQ(0u, LastLine(rows).find("100,"));
+}
+
 TEST(CliFiles, CitiesFromAFile) {
     filetest::TempDir dir;
     const std::string c = (dir / "c.xml").string();

@@ -166,7 +166,8 @@ TEST_F(GraphCompanions, LoadFollowsTheCompanionsThatExist) {
         EXPECT_EQ(0x01, mask);
         EXPECT_TRUE(cities.Bars().empty());
     }
-    // A broken charts file: the load still counts, Init_Epoch stays as read, the message is kept.
+    // A broken charts file: the load still counts, the message is kept and the file named, and
+    // the chart data begin at the loaded epoch so that their points carry their epochs.
     filetest::Spit(dir / "g_Charts.xml", "<Charts><Container");
     {
         CColony colony = saved;
@@ -177,9 +178,12 @@ TEST_F(GraphCompanions, LoadFollowsTheCompanionsThatExist) {
         CStartCitiesData cities;
         const auto out = CGraphCompanions::Load(graph, colony, mask, target, cities);
         EXPECT_FALSE(out.ChartsLoaded);
-        EXPECT_EQ(2, colony.Init_Epoch);
+        EXPECT_EQ(6, colony.Init_Epoch);
         ASSERT_EQ(1u, out.Messages.size());
         EXPECT_EQ("Can't load chart file ", out.Messages[0].Message);
+        ASSERT_EQ(1u, out.MessageFiles.size());
+        EXPECT_EQ(dir / "g_Charts.xml", out.MessageFiles[0]);
+        EXPECT_EQ(dir / "g_Charts.xml", out.IgnoredFile);
         EXPECT_EQ(1u, target.GetCharts().begin()->second.GetPointCount());
     }
     // No charts companion: chart data begin now.
