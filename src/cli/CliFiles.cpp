@@ -1,5 +1,7 @@
 #include "cli/CliFiles.h"
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "cli/CliRunner.h"
@@ -67,31 +69,65 @@ bool CliFiles::ParseOption(const std::string& option, const std::string& value, 
     return true;
 }
 
-int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err) {
+namespace {
+
+/** The local name of a file's root element, read from its start alone; the whole document is
+ *  parsed only when it is in another encoding than UTF-8 or has a document type. */
+FileResult RootOf(const std::string& path, std::string& root) {
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    std::error_code ec;
+    if (!in.is_open() || !std::filesystem::is_regular_file(path, ec)) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+    }
+    CXmlChunkReader reader(
+        [&in](char* buf, size_t size) -> std::ptrdiff_t {
+            in.read(buf, static_cast<std::streamsize>(size));
+            return in.bad() ? -1 : static_cast<std::ptrdiff_t>(in.gcount());
+        },
+        kMaxColonyRootChild);
+    const CXmlChunkReader::Status st = reader.Start();
+    if (st == CXmlChunkReader::Status::Ok) {
+        const size_t colon = reader.RootName().rfind(':');
+        root = colon == std::string::npos ? reader.RootName() : reader.RootName().substr(colon + 1);
+        return FileResult::Success();
+    }
+    if (st != CXmlChunkReader::Status::Unsupported) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+    }
     std::string bytes;
     FileResult r = ReadFileBytes(path, bytes, FileMsg::CantLoad);
     if (!r.Ok()) {
-        return InfoFail(err, path, r);
+        return r;
     }
     pugi::xml_document doc;
     r = LoadXml(doc, bytes, FileMsg::CantLoad);
+    if (r.Ok()) {
+        root = std::string(LocalName(doc.document_element()));
+    }
+    return r;
+}
+
+} // namespace
+
+int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err) {
+    // The root names the kind; then the kind's own reader reads the file, once.
+    std::string root;
+    FileResult r = RootOf(path, root);
     if (!r.Ok()) {
         return InfoFail(err, path, r);
     }
-    const std::string root(LocalName(doc.document_element()));
-    doc.reset();
 
     if (root == CCitiesFile::RootName) {
         CitiesTable cities;
         float extent = 0.0f;
-        r = CCitiesFile::Read(bytes, cities, extent);
+        r = CCitiesFile::ReadFile(path, cities, extent);
         if (!r.Ok()) {
             return InfoFail(err, path, r);
         }
         out << "kind: cities file\ncities: " << cities.size() << "\nextent: " << extent << "\n";
     } else if (root == CConfigGraphFile::RootName) {
         CColonyGraph g;
-        r = CConfigGraphFile::Read(bytes, g);
+        r = CConfigGraphFile::ReadFile(path, g);
         if (!r.Ok()) {
             return InfoFail(err, path, r);
         }
@@ -101,7 +137,7 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
     } else if (root == CColonyGraphFile::RootName) {
         CAlgRegistry::Instance().RegisterAll();
         ColonyGraphData d;
-        r = CColonyGraphFile::Read(bytes, d);
+        r = CColonyGraphFile::ReadFile(path, d);
         if (!r.Ok()) {
             return InfoFail(err, path, r);
         }
@@ -118,7 +154,7 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
         float x = 0.0f;
         float y = 0.0f;
         std::vector<StartCityBar> bars;
-        r = CStartCitiesFile::Read(bytes, x, y, bars);
+        r = CStartCitiesFile::ReadFile(path, x, y, bars);
         if (!r.Ok()) {
             return InfoFail(err, path, r);
         }
@@ -129,7 +165,7 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
         out << "kind: start-cities chart file\ncities: " << bars.size() << "\nstarts: " << starts << "\n";
     } else if (root == CChartsFile::RootName) {
         CChartContainerData charts;
-        r = CChartsFile::Read(bytes, charts);
+        r = CChartsFile::ReadFile(path, charts);
         if (!r.Ok()) {
             return InfoFail(err, path, r);
         }

@@ -96,6 +96,11 @@ TEST(CliFiles, FailuresAndUsage) {
     Cli missing({"info", (dir / "none.xml").string()});
     EXPECT_EQ(1, missing.code);
     EXPECT_NE(std::string::npos, missing.err.find("Can't load file"));
+    // A broken charts file gives the charts reader's own text.
+    filetest::Spit(dir / "c_Charts.xml", "<Charts><Container");
+    Cli charts({"info", (dir / "c_Charts.xml").string()});
+    EXPECT_EQ(1, charts.code);
+    EXPECT_NE(std::string::npos, charts.err.find("Can't load chart file ")) << charts.err;
     filetest::Spit(dir / "other.xml", "<Network/>");
     EXPECT_EQ(1, Cli({"info", (dir / "other.xml").string()}).code);
     Cli load({"run", "--load-graph", (dir / "broken.xml").string()});
