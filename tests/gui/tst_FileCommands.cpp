@@ -125,6 +125,7 @@ private slots:
     void savedAtEpoch300ContinuesAsTheUninterruptedRun();
     void windowAndRunnerShareTheFiles();
     void startFolders();
+    void aLoadThatCannotBeAppliedChangesNothing_data();
     void aLoadThatCannotBeAppliedChangesNothing();
 
 private:
@@ -732,22 +733,40 @@ void tst_FileCommands::startFolders() {
     QCOMPARE(m_requests.last().Folder, Path("mine"));
 }
 
+void tst_FileCommands::aLoadThatCannotBeAppliedChangesNothing_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("five cities") << int(LoadCities);
+    QTest::newRow("a configuration beyond the map") << int(LoadConfig);
+}
+
 void tst_FileCommands::aLoadThatCannotBeAppliedChangesNothing() {
+    QFETCH(int, command);
     RunColony();
-    // Five cities read well but make no colony.
-    CitiesTable five;
-    AutomaticPlacement(five, 5, 1.0f);
-    QVERIFY(CCitiesFile::WriteFile(P(Path("five.xml")), five, 1.0f).Ok());
+    // Files that read well (or are refused by their reader) but make no colony.
+    if (command == LoadCities) {
+        CitiesTable five;
+        AutomaticPlacement(five, 5, 1.0f);
+        QVERIFY(CCitiesFile::WriteFile(P(Path("bad.xml")), five, 1.0f).Ok());
+    } else {
+        CitiesTable far;
+        AutomaticPlacement(far, 12, 300.0f);
+        CityGraphSettings gs;
+        gs.Extent = 100.0f;
+        QVERIFY(CConfigGraphFile::WriteFile(P(Path("bad.xml")), BuildCityGraph(far, gs)).Ok());
+    }
     const std::string before = ColonySignature(m_dlg->Colony());
     const CitiesTable cities = m_dlg->Cities();
-    Answer(Path("five.xml"));
-    Trigger(LoadCities);
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+    Answer(Path("bad.xml"));
+    Trigger(static_cast<Command>(command));
+    QVERIFY(!m_messages.isEmpty());
+    QCOMPARE(m_messages.last().icon, QMessageBox::Critical);
     QCOMPARE(GenItem(), 1);
     QCOMPARE(m_dlg->GetRunState(), int(RS_CONFIG));
     QVERIFY(m_dlg->Cities() == cities);
     QCOMPARE(ColonySignature(m_dlg->Colony()), before);
+    // And the colony still runs.
+    Click("btnApply");
+    QCOMPARE(m_dlg->GetRunState(), int(RS_READY));
 }
 
 QTEST_MAIN(tst_FileCommands)

@@ -620,6 +620,7 @@ bool CMyrvexDlg::LoadAndApply(int genType) {
         SetRunState(RS_CONFIG);
         throw;
     }
+    load.Forget();
     return true;
 }
 

@@ -33,8 +33,14 @@ void CLoadCommand::Remember() {
     Saved& s = m_saved.emplace();
     s.Cities = *m_ctx.Cities;
     s.CitiesExtent = *m_ctx.CitiesExtent;
-    s.CityGraph = *m_ctx.CityGraph;
-    s.Colony = *m_ctx.Colony;
+    // Apply rebuilds the graph and the colony from scratch: the old ones are moved aside, not
+    // copied, so that a large colony is never held twice. What survives a new colony stays.
+    s.CityGraph = std::move(*m_ctx.CityGraph);
+    s.Colony = std::move(*m_ctx.Colony);
+    *m_ctx.CityGraph = CColonyGraph();
+    *m_ctx.Colony = CColony();
+    m_ctx.Colony->StagnationCount = s.Colony.StagnationCount;
+    m_ctx.Colony->MutRstCnt = s.Colony.MutRstCnt;
     s.Settings = Settings();
 }
 
@@ -84,14 +90,16 @@ bool CLoadCitiesCommand::Run() {
         return false;
     }
     std::unique_lock<std::recursive_mutex> lock = Lock();
-    Remember();
-    // The reader changes the table and the extent only when the whole file was read.
-    const FileResult r = CCitiesFile::ReadFile(ToPath(path), *m_ctx.Cities, *m_ctx.CitiesExtent);
+    CitiesTable cities;
+    float extent = *m_ctx.CitiesExtent;
+    const FileResult r = CCitiesFile::ReadFile(ToPath(path), cities, extent);
     if (!r.Ok()) {
         ShowResult(r);
-        m_saved.reset();
         return false;
     }
+    Remember();
+    *m_ctx.Cities = std::move(cities);
+    *m_ctx.CitiesExtent = extent;
     return true;
 }
 

@@ -35,10 +35,15 @@ public:
     virtual bool Run() = 0;
     /** Puts back what the last successful Run replaced; nothing when there is nothing to undo. */
     void Undo();
+    /** The Apply after the load worked: what it replaced is let go. */
+    void Forget() {
+        m_saved.reset();
+    }
 
 protected:
     using CFileCommand::CFileCommand;
-    /** Keeps what a load is about to replace. */
+    /** Keeps what a load is about to replace; the colony and the city graph are moved aside and
+     *  left empty for the Apply that follows. */
     void Remember();
 
     using Saved = CLoadUndoState;
