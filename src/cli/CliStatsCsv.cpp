@@ -6,16 +6,11 @@
 #include <stdexcept>
 
 #include "chart/CChartContainerData.h"
+#include "chart/ChartsCsv.h"
 #include "files/CSafeFileWriter.h"
 #include "stats/CStatistics.h"
 
 namespace {
-
-std::string Format17(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
 
 /** Writes through a temporary file, so that a failed write leaves an old file alone. */
 template <typename Fill> void WriteFile(const std::string& path, Fill fill) {
@@ -45,33 +40,11 @@ void CliStatsCsv::WriteStats(const std::string& path, const CStatistics& stats, 
             columns.push_back(chart);
         }
     }
-    WriteFile(path, [&](std::ostream& out) {
-        out << "epoch";
-        for (const CChart* c : columns) {
-            out << ',' << c->GetName();
-        }
-        out << '\n';
-        const size_t rows = columns.empty() ? 0 : columns.front()->GetPointCount();
-        for (size_t r = 0; r < rows; ++r) {
-            out << Format17(columns.front()->GetPoints()[r].x);
-            for (const CChart* c : columns) {
-                out << ',';
-                if (r < c->GetPointCount()) {
-                    out << Format17(c->GetPoints()[r].y);
-                }
-            }
-            out << '\n';
-        }
-    });
+    WriteFile(path, [&](std::ostream& out) { ChartsCsv::Write(out, columns); });
 }
 
 void CliStatsCsv::WriteStartCities(const std::string& path, const std::vector<int64_t>& starts) {
-    WriteFile(path, [&](std::ostream& out) {
-        out << "city,starts\n";
-        for (size_t j = 0; j < starts.size(); ++j) {
-            out << j << ',' << starts[j] << '\n';
-        }
-    });
+    WriteFile(path, [&](std::ostream& out) { ChartsCsv::WriteStartCities(out, starts); });
 }
 
 void CliStartCitiesTee::SetStartCities(double anchorX, double anchorY, std::vector<StartCityBar> bars) {

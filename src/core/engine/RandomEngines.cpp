@@ -24,6 +24,8 @@ void SeedEngines(uint32_t seed) {
     e.Mutation.seed(temp());
 }
 
-void SeedEnginesFromClock() {
-    SeedEngines(static_cast<uint32_t>(std::time(nullptr)));
+uint32_t SeedEnginesFromClock() {
+    const auto seed = static_cast<uint32_t>(std::time(nullptr));
+    SeedEngines(seed);
+    return seed;
 }

@@ -21,8 +21,9 @@ void ResetEngines();
  *  start-city and mutation engines, in that order. */
 void SeedEngines(uint32_t seed);
 
-/** Start-up seeding: the current calendar time in whole seconds, truncated to 32 bits. */
-void SeedEnginesFromClock();
+/** Start-up seeding: the current calendar time in whole seconds, truncated to 32 bits; returns
+ *  the seed it used. */
+uint32_t SeedEnginesFromClock();
 
 /** A uniform real in [0, 1): one 32-bit output divided by 2^32. */
 inline double UniformReal(std::mt19937& engine) {

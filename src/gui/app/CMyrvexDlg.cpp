@@ -3,7 +3,11 @@
 #include "app/COptionWindows.h"
 #include "app/CPlacementController.h"
 #include "app/CRecordList.h"
+#include "app/CExportCommands.h"
+#include "app/CRunSeed.h"
 #include "app/CRunViewAdapter.h"
+#include "app/CommandLine.h"
+#include "app/MainKeys.h"
 #include "app/CSnapshots.h"
 #include "app/Guard.h"
 #include "app/RunStateTable.h"
@@ -13,6 +17,7 @@
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "dialogs/EditParamsHook.h"
 #include "engine/CAlgRegistry.h"
+#include "files/CCitiesFile.h"
 #include "engine/ColonyApply.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
@@ -86,6 +91,8 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
         this, &m_c, [this](QMessageBox::Icon icon, const QString& text) { return MessageBox(icon, text); },
         [this] { return m_engine->LockColony(); }, &m_cities, &m_cityGraph, &m_colony, [this] { DoApply(); },
         [this] { return m_alg ? m_alg->GetName() : std::string(); }});
+    m_seed = std::make_unique<CRunSeed>(m_c.statusSeed);
+    m_exports = std::make_unique<CExportCommands>(this, message);
 
     CFileCommandContext files;
     files.Parent = this;
@@ -186,6 +193,7 @@ void CMyrvexDlg::ConnectControls() {
 
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, [this] { OnAbout(); });
+    MainKeys::Install(this, m_c);
 }
 
 void CMyrvexDlg::InitDialog() {
@@ -207,7 +215,7 @@ void CMyrvexDlg::InitDialog() {
     InstallEditParamsHook(this);
 
     StatRegistry::Instance().RegisterAll();
-    SeedEnginesFromClock();
+    m_seed->SeedAtStartUp();
 
     m_engine->SetAlgorithm(m_alg.get());
     m_engine->SetRunState(RS_CONFIG);
@@ -296,8 +304,11 @@ void CMyrvexDlg::DoApply() {
     }
     // A failed build leaves the colony unusable: no run until the next good Apply.
     SetRunState(RS_CONFIG);
+    m_seed->SeedForApply();
     // "Use existing map" on an imported instance builds its colony again.
     const ColonyApplyResult r = CTsplibColony::ApplyAny(s, m_cities, m_cityGraph, m_colony);
+    m_lastApply = s;
+    m_applied = true;
     // A loaded graph's epochs are on disk; a new colony has none.
     m_savedEpoch = m_colony.Curr_Epoch;
     m_citiesNum = r.CitiesNum;
@@ -518,6 +529,9 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {ID_OPTIONS_IMPORTTSPLIB, [](CMyrvexDlg& d) { d.m_tsplib->Import(); }, 0, nullptr},
         {ID_OPTIONS_EXPORTTOUR, [](CMyrvexDlg& d) { d.m_tsplib->Export(); }, 0, nullptr},
         {IDM_ABOUTBOX, [](CMyrvexDlg& d) { d.OnAbout(); }, 0, nullptr},
+        {ID_OPTIONS_RANDOMSEED, [](CMyrvexDlg& d) { d.m_seed->ShowDialog(&d); }, 0, nullptr},
+        {ID_OPTIONS_COPYCMDLINE, [](CMyrvexDlg& d) { d.CopyCommandLine(); }, 0, nullptr},
+        {ID_OPTIONS_SAVEMAPIMAGE, [](CMyrvexDlg& d) { d.SaveMapImage(); }, 0, nullptr},
     };
     const auto* row =
         std::find_if(std::begin(rows), std::end(rows), [command](const Row& r) { return r.command == command; });
@@ -556,6 +570,25 @@ void CMyrvexDlg::RunPendingAction(int32_t action) {
 
 // ---------------------------------------------------------------------------------------------
 // Commands whose windows come from elsewhere
+
+void CMyrvexDlg::CopyCommandLine() {
+    if (!m_applied || m_alg == nullptr) {
+        return;
+    }
+    CommandLineInput input;
+    input.AlgName = m_alg->GetName();
+    input.Apply = m_lastApply;
+    input.Settings = Settings();
+    input.Seed = m_seed->CurrentSeed();
+    m_exports->CopyCommandLine(input, m_seed->ColonyRepeatsFromSeed(), [this](const QString& path) {
+        const FileResult r = CCitiesFile::WriteFile(path.toStdString(), m_cities, m_extent);
+        return r.Ok() ? QString() : Q(r.Message);
+    });
+}
+
+void CMyrvexDlg::SaveMapImage() {
+    m_exports->SaveMapImage(m_c.map);
+}
 
 void CMyrvexDlg::NotYet(const QString& what) {
     MessageBox(QMessageBox::Information, what + QStringLiteral(" comes in a later version of Myrvex."));

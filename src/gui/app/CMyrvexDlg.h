@@ -14,10 +14,13 @@
 #include "engine/CColony.h"
 #include "engine/CColonyGraph.h"
 #include "engine/CVertex.h"
+#include "engine/ColonyApply.h"
 #include "stats/CStatistics.h"
 
 class CFileCommands;
 class COptionWindows;
+class CRunSeed;
+class CExportCommands;
 class CPlacementController;
 class CRecordList;
 class CRunEngine;
@@ -69,6 +72,13 @@ public:
     /** The TSPLIB import and export (tests reach them here). */
     CTsplibCommands& TsplibCommands() {
         return *m_tsplib;
+    }
+    /** The export commands (tests replace their file dialog). */
+    CExportCommands& Exports() const {
+        return *m_exports;
+    }
+    CRunSeed& Seed() const {
+        return *m_seed;
     }
     /** The colony's current epoch, read under the colony lock (the worker writes it). */
     int32_t ColonyEpoch() const;
@@ -149,6 +159,10 @@ private:
     /** The selector's load entries (3, 4, 5): load, then Apply at once; false when nothing changed. */
     bool LoadAndApply(int genType);
     void NotYet(const QString& what);
+    /** Options > "Copy Command Line": the myrvex-cli command that repeats the current colony. */
+    void CopyCommandLine();
+    /** Options > "Save Map As Image...": the map as drawn, in an image format of the charts' export. */
+    void SaveMapImage();
 
     /** Runs a handler; an error it raises is shown instead of reaching the event loop. */
     template <typename F> void Guard(F&& f);
@@ -169,6 +183,9 @@ private:
     bool m_bChartsNew = true;
     int32_t m_savedEpoch = 0; // the colony's epoch on disk: after Apply of a file or Save Graph
     int m_prevAlg = 0;
+    // The last good Apply, for the command line that repeats it.
+    ColonyApplySettings m_lastApply;
+    bool m_applied = false;
 
     // The pieces; the run engine goes first, before anything it uses.
     std::unique_ptr<CPlacementController> m_placement;
@@ -179,4 +196,6 @@ private:
     std::unique_ptr<CRunEngine> m_engine;
     std::unique_ptr<CSnapshots> m_snapshots;
     std::unique_ptr<CTsplibCommands> m_tsplib;
+    std::unique_ptr<CRunSeed> m_seed;
+    std::unique_ptr<CExportCommands> m_exports;
 };

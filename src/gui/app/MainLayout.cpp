@@ -112,6 +112,9 @@ const MenuItem kMenuItems[] = {
     {ID_OPTIONS_VIEWCHARTS, "View Charts", false},
     {ID_OPTIONS_SNAPSHOTSETTINGS, "Graph Snapshot Settings", true},
     {ID_OPTIONS_VIEWSNAPSHOT, "View Graph Snapshot", false},
+    {ID_OPTIONS_RANDOMSEED, "Random Seed...", true},
+    {ID_OPTIONS_COPYCMDLINE, "Copy Command Line", false},
+    {ID_OPTIONS_SAVEMAPIMAGE, "Save Map As Image...", false},
     // F1 opens it too (a shortcut of the window).
     {IDM_ABOUTBOX, "&About Myrvex...\tF1", true},
 };
@@ -225,6 +228,7 @@ CMainControls MainLayout::Build(QDialog* window) {
     c.chartArea = chartArea;
     c.charts = new CChartContainer(chartArea);
     c.charts->setObjectName(QStringLiteral("chartContainer"));
+    c.charts->OfferCsvExport(true);
     c.citiesChart = new CCitiesChart(chartArea);
     c.citiesChart->setObjectName(QStringLiteral("citiesChart"));
     chartArea->setMinimumSize(360, 220);
@@ -264,6 +268,10 @@ CMainControls MainLayout::Build(QDialog* window) {
         }
         c.statusParts[static_cast<size_t>(i)] = label;
     }
+    c.statusSeed = new QLabel(c.statusBar);
+    c.statusSeed->setObjectName(QStringLiteral("statusSeed"));
+    c.statusSeed->setContentsMargins(4, 0, 4, 0);
+    c.statusBar->addPermanentWidget(c.statusSeed);
 
     // Settings: the six sliders in two rows.
     auto* sliders = new QGridLayout;

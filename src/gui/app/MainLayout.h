@@ -55,6 +55,8 @@ struct CMainControls {
     QProgressBar* progress = nullptr;
     QStatusBar* statusBar = nullptr;
     std::array<QLabel*, 4> statusParts{};
+    /** The seed of the current colony, right of the four parts. */
+    QLabel* statusSeed = nullptr;
 
     /** The options menu's action of a command (ID_OPTIONS_...), or nullptr. */
     QAction* MenuAction(int command) const;

@@ -17,6 +17,7 @@ CDlgACS::CDlgACS(QWidget* parent) : CDlgParamBase(parent, IDD, QStringLiteral("A
     auto* groupLayout = new QVBoxLayout(group);
     m_pSource = new QComboBox(group);
     m_pSource->setObjectName(QString::fromUtf8(Params::AcsPherSource.Key));
+    m_pSource->setToolTip(QString::fromUtf8(Params::AcsPherSource.Help));
     for (int source = 0; source < Params::AcsPherSource.ChoiceCount; ++source) {
         m_pSource->addItem(QString::fromUtf8(Params::AcsPherSource.ChoiceName(source)));
     }

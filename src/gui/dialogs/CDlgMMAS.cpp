@@ -28,6 +28,7 @@ CDlgMMAS::CDlgMMAS(QWidget* parent) : CDlgParamBase(parent, IDD, QStringLiteral(
     auto* updateLayout = new QVBoxLayout(update);
     m_pMode = new QComboBox(update);
     m_pMode->setObjectName(QString::fromUtf8(Params::MmasUpdateMode.Key));
+    m_pMode->setToolTip(QString::fromUtf8(Params::MmasUpdateMode.Help));
     for (int mode = 0; mode < Params::MmasUpdateMode.ChoiceCount; ++mode) {
         m_pMode->addItem(QString::fromUtf8(Params::MmasUpdateMode.ChoiceName(mode)));
     }

@@ -21,6 +21,7 @@ constexpr double kPherGap = 1.0;
 CDlgMut::CDlgMut(QWidget* parent) : CDlgParamBase(parent, IDD, QStringLiteral("Pheromone Mutations")) {
     m_pAllow = new QCheckBox(QString::fromUtf8(Params::MutAllowed.Caption), this);
     m_pAllow->setObjectName(QString::fromUtf8(Params::MutAllowed.Key));
+    m_pAllow->setToolTip(QString::fromUtf8(Params::MutAllowed.Help));
     Body()->addWidget(m_pAllow);
 
     m_pMinPher = MakeSlider(IDC_MIN_PHER, Params::MutMinPher);

@@ -24,6 +24,8 @@ CDlgParamBase::CDlgParamBase(QWidget* parent, int templateId, const QString& cap
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
     m_buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     m_buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    m_buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Keeps the values shown and closes"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setToolTip(QStringLiteral("Closes without changing anything"));
     connect(m_buttons, &QDialogButtonBox::accepted, this, &CDlgParamBase::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &CDlgParamBase::reject);
     outer->addWidget(m_buttons);
@@ -64,6 +66,7 @@ CSliderGdiCtrl* CDlgParamBase::MakeSlider(int ctrlId, const ParamSpec& p, int32_
     }
     SetupSlider(slider, ctrlId, QString::fromUtf8(p.Key), QString::fromUtf8(p.Caption), p.Precision, p.Lo,
                 p.High(cities), Params::Default(p));
+    slider->setToolTip(QString::fromUtf8(p.Help));
     return slider;
 }
 

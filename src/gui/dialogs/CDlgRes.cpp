@@ -36,6 +36,8 @@ CDlgRes::CDlgRes(QWidget* owner)
         button->setObjectName(QString::fromUtf8(Buttons[i].name));
         button->setProperty("ctrlId", Buttons[i].ctrlId);
         button->setCheckable(true);
+        button->setToolTip(i == 0 ? QStringLiteral("Always collected and charted")
+                                  : QStringLiteral("Collect and chart this statistic from the next Apply"));
         button->setIcon(pictures);
         button->setIconSize(QSize(20, 20));
         button->setFocusPolicy(Qt::StrongFocus);

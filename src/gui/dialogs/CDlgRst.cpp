@@ -20,6 +20,7 @@ CDlgRst::CDlgRst(QWidget* parent, CitiesNumSource citiesNum)
     : CDlgParamBase(parent, IDD, QStringLiteral("Restart Pheromones")), m_citiesNum(std::move(citiesNum)) {
     m_pAllow = new QCheckBox(QString::fromUtf8(Params::RstAllowed.Caption), this);
     m_pAllow->setObjectName(QString::fromUtf8(Params::RstAllowed.Key));
+    m_pAllow->setToolTip(QString::fromUtf8(Params::RstAllowed.Help));
     Body()->addWidget(m_pAllow);
 
     const int32_t n = CitiesNum();
@@ -30,6 +31,7 @@ CDlgRst::CDlgRst(QWidget* parent, CitiesNumSource citiesNum)
 
     m_pAction = new QComboBox(this);
     m_pAction->setObjectName(QString::fromUtf8(Params::RstAction.Key));
+    m_pAction->setToolTip(QString::fromUtf8(Params::RstAction.Help));
     for (int action = 0; action < Params::RstAction.ChoiceCount; ++action) {
         m_pAction->addItem(QString::fromUtf8(ResetActionText(action)));
     }

@@ -49,3 +49,7 @@ inline constexpr int ID_OPTIONS_SAVECONFIG = 32843;
 inline constexpr int ID_OPTIONS_PRINTREPORT = 32845;
 inline constexpr int ID_OPTIONS_IMPORTTSPLIB = 32850;
 inline constexpr int ID_OPTIONS_EXPORTTOUR = 32851;
+// Commands beyond the classic menu.
+inline constexpr int ID_OPTIONS_RANDOMSEED = 32900;
+inline constexpr int ID_OPTIONS_COPYCMDLINE = 32901;
+inline constexpr int ID_OPTIONS_SAVEMAPIMAGE = 32902;

@@ -5,6 +5,8 @@
 #include "controls/chart/CChartRenderer.h"
 #include "controls/chart/CDataWnd.h"
 #include "controls/chart/ChartCommands.h"
+#include "chart/ChartsCsv.h"
+#include "files/CSafeFileWriter.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -471,6 +473,9 @@ QMenu* CChartContainer::CreateContextMenu(QWidget* parent) {
     add(save, QStringLiteral("Save chart(s)"), ChartCmd::Save);
     if (bVisible) {
         add(save, QStringLiteral("Save Charts As Image"), ChartCmd::SaveImage);
+        if (m_bOfferCsvExport) {
+            add(save, QStringLiteral("Export Data as CSV..."), ChartCmd::ExportCsv);
+        }
         add(save, QStringLiteral("Print charts"), ChartCmd::Print);
         QMenu* zoom = menu->addMenu(QStringLiteral("Zoom/Move"));
         zoom->setObjectName(QStringLiteral("chartZoomMenu"));
@@ -553,6 +558,9 @@ void CChartContainer::RunCommand(int command) {
         break;
     case ChartCmd::SaveImage:
         SaveChartsAsImage();
+        break;
+    case ChartCmd::ExportCsv:
+        ExportCsv();
         break;
     case ChartCmd::Print:
         PrintCharts();
@@ -805,6 +813,61 @@ QString CChartContainer::SaveImageTo(const QString& path) const {
         return failed + QStringLiteral("Unknown Error");
     }
     return {};
+}
+
+QString CChartContainer::ExportCsvTo(const QString& path) const {
+    const QString failed = QString::fromLatin1(MsgExportCsvFailed);
+    if (path.isEmpty()) {
+        return failed + QStringLiteral("Cannot get file path name");
+    }
+    std::vector<const CChart*> columns;
+    if (const CChart* selected = m_data.FindChart(m_data.GetSelectedIdx()); selected != nullptr) {
+        columns.push_back(selected);
+    } else {
+        for (const auto& [index, chart] : m_data.GetCharts()) {
+            if (chart.IsVisible() && chart.GetPointCount() > 0) {
+                columns.push_back(&chart);
+            }
+        }
+    }
+    if (columns.empty()) {
+        return failed + QStringLiteral("No visible chart");
+    }
+    CSafeFileWriter writer(path.toStdString());
+    if (!writer.Open()) {
+        return failed + QString::fromStdString(writer.Error());
+    }
+    ChartsCsv::Write(writer.Stream(), columns);
+    if (!writer.Commit()) {
+        return failed + QString::fromStdString(writer.Error());
+    }
+    return {};
+}
+
+void CChartContainer::ExportCsv() {
+    const QStringList filters{QStringLiteral("CSV (*.csv)")};
+    QString path;
+    if (m_askSaveFile) {
+        path = m_askSaveFile(QStringLiteral("Export Data as CSV"), ChartsFolder(), filters, filters.front(),
+                             QStringLiteral("csv"));
+    } else {
+        QDir().mkpath(ChartsFolder());
+        QFileDialog dialog(this, QStringLiteral("Export Data as CSV"), ChartsFolder());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        path = dialog.selectedFiles().value(0);
+    }
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString error = ExportCsvTo(path);
+    if (!error.isEmpty()) {
+        Message(QMessageBox::Critical, error);
+    }
 }
 
 void CChartContainer::SaveChartsAsImage() {

@@ -77,6 +77,9 @@ public:
 
     /** "Save Charts As Image" once the path is known: the message to show, empty on success. */
     QString SaveImageTo(const QString& path) const;
+    /** "Export Data as CSV..." once the path is known: the selected chart, or every visible one, as
+     *  columns epoch,<chart name>... with 17 significant digits. The message to show, empty on success. */
+    QString ExportCsvTo(const QString& path) const;
     /** "Print charts" onto a printer already set up; false when nothing was printed. */
     bool PrintChartsTo(QPrinter& printer) const;
     /** The container's save operation (empty path: ask for it). 0 when written or nothing to do. */
@@ -91,6 +94,7 @@ public:
     static QString ChartsFolder();
     static QString ImagesFolder();
     static QString DataFolder(const QString& name, const QString& programFolder);
+    static constexpr const char* MsgExportCsvFailed = "Export Data Failed:\n";
 
     bool IsDataWndVisible() const;
     CDataWnd* DataWnd() const;
@@ -100,6 +104,10 @@ public:
     /** "Enable Tracking" is offered in the menu (for a mouse without a middle button). */
     void OfferTracking(bool bOffer) {
         m_bOfferTracking = bOffer;
+    }
+    /** "Export Data as CSV..." is offered in the save menu. */
+    void OfferCsvExport(bool bOffer) {
+        m_bOfferCsvExport = bOffer;
     }
     void SetMessageHandler(MessageHandler handler) {
         m_message = std::move(handler);
@@ -147,6 +155,7 @@ private:
     void OpenDataView();
     void PrintCharts();
     void SaveChartsAsImage();
+    void ExportCsv();
     void SaveChartsCommand();
     void DrawPrintPage(QPainter& painter, const QRectF& page, double scale) const;
 
@@ -159,6 +168,7 @@ private:
     QTimer m_legendTimer;
     QTimer m_resizeTimer;
     bool m_bOfferTracking = true;
+    bool m_bOfferCsvExport = false;
 
     // A rectangle dragged with the left button zooms to it.
     std::optional<QPoint> m_dragStart;

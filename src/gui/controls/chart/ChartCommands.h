@@ -20,6 +20,7 @@ constexpr int UndoY = 33784;
 constexpr int Refresh = 33785;
 constexpr int Tracking = 33786;
 constexpr int Points = 33788;
+constexpr int ExportCsv = 33789;
 /** The item of chart i is FirstChart + i. */
 constexpr int FirstChart = 33790;
 

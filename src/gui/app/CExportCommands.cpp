@@ -1,0 +1,81 @@
+#include "app/CExportCommands.h"
+
+#include "controls/chart/CChartContainer.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QWidget>
+
+CExportCommands::CExportCommands(QWidget* window, Message message) : m_window(window), m_message(std::move(message)) {}
+
+QString CExportCommands::Ask(const QString& title, const QStringList& filters, const QString& suffix) {
+    if (m_ask) {
+        return m_ask(title, filters, suffix);
+    }
+    QFileDialog dialog(m_window, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
+}
+
+QString CExportCommands::CopyCommandLine(CommandLineInput input, bool repeatsFromSeed, const WriteCities& writeCities) {
+    if (!CommandLine::SeedMakesTheCities(input.Apply.GenType)) {
+        const QString path = Ask(QStringLiteral("Save the Cities for the Command Line"),
+                                 {QStringLiteral("Cities (*.xml)")}, QStringLiteral("xml"));
+        if (path.isEmpty()) {
+            return {};
+        }
+        const QString error = writeCities(path);
+        if (!error.isEmpty()) {
+            m_message(QMessageBox::Critical, error);
+            return {};
+        }
+        input.CitiesFile = QFileInfo(path).absoluteFilePath().toStdString();
+    }
+    const QString command = QString::fromStdString(CommandLine::Build(input));
+    QGuiApplication::clipboard()->setText(command);
+    if (!repeatsFromSeed) {
+        m_message(QMessageBox::Information, QString::fromLatin1(MsgNotFromSeed));
+    }
+    return command;
+}
+
+QString CExportCommands::SaveMapImageTo(QWidget* map, const QString& path) {
+    const QString failed = QString::fromLatin1(CChartContainer::MsgSaveImageFailed);
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix)) {
+        return failed + QStringLiteral("Invalid Image Format");
+    }
+    const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImageWriter writer(path, suffix);
+    if (!writer.write(image)) {
+        return failed + QStringLiteral("Unknown Error");
+    }
+    return {};
+}
+
+void CExportCommands::SaveMapImage(QWidget* map) {
+    const QStringList filters = CChartContainer::ImageFilters();
+    if (filters.isEmpty()) {
+        m_message(QMessageBox::Critical,
+                  QString::fromLatin1(CChartContainer::MsgSaveImageFailed) + QStringLiteral("Invalid Image Format"));
+        return;
+    }
+    const QString path = Ask(QStringLiteral("Save Map As Image"), filters, QStringLiteral("bmp"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString error = SaveMapImageTo(map, path);
+    if (!error.isEmpty()) {
+        m_message(QMessageBox::Critical, error);
+    }
+}
