@@ -851,7 +851,6 @@ void CChartContainer::ExportCsv() {
         path = m_askSaveFile(QStringLiteral("Export Data as CSV"), ChartsFolder(), filters, filters.front(),
                              QStringLiteral("csv"));
     } else {
-        QDir().mkpath(ChartsFolder());
         QFileDialog dialog(this, QStringLiteral("Export Data as CSV"), ChartsFolder());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(filters);
