@@ -1,5 +1,7 @@
 // What a graph snapshot costs the run: the pause from the trigger to the painted window at 100
 // cities, and a 10000-epoch run with a renewed best-to-date trigger against the same run without.
+// And the edge view of a 100-city ant: building and painting one page (Next held down), and
+// printing all 101 screen pages to a PDF file.
 //
 // The snapshot window is the real one on the offscreen platform; TakeSnapshot and a synchronous
 // repaint of the whole window are what the worker waits for.
@@ -7,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QPrinter>
 
 #include <memory>
 
@@ -18,7 +22,9 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "run/RunEpoch.h"
+#include "views/CDlgEdgeView.h"
 #include "views/CDlgEdges.h"
+#include "views/CStEdgeView.h"
 
 namespace {
 
@@ -95,6 +101,56 @@ void BM_Run10000(benchmark::State& state) {
     state.counters["snapshots/run"] = static_cast<double>(snapshots) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Run10000)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+/** The edge view of the best ant of a 100-city colony after 50 epochs. */
+struct EdgeView {
+    EdgeView() : colony(FreshColony(100, 1000)), alg(AntSystem()), edges(nullptr) {
+        CEpochStep step;
+        step.StartRun();
+        for (int i = 0; i < 50; ++i) {
+            step.Run(colony, *alg);
+        }
+        edges.show();
+        edges.TakeSnapshot(colony);
+        edges.ViewAntGraph();
+        view = edges.EdgeView();
+        QApplication::processEvents();
+    }
+    CColony colony;
+    std::unique_ptr<CASTravelBase> alg;
+    CDlgEdges edges;
+    CDlgEdgeView* view = nullptr;
+};
+
+void BM_EdgeViewPage(benchmark::State& state) {
+    EdgeView e;
+    e.view->Next();
+    for (auto _ : state) {
+        // Next, wrapping round to the first city page: the table built and painted at once.
+        if (e.view->Table()->CurrentPage() + 1 >= e.view->Table()->Cities()) {
+            e.view->GoToCity(0);
+        } else {
+            e.view->Next();
+        }
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_EdgeViewPage)->Unit(benchmark::kMillisecond);
+
+void BM_PrintAllEdgePages(benchmark::State& state) {
+    EdgeView e;
+    const QString path = QDir::temp().filePath(QStringLiteral("bench_edges.pdf"));
+    int32_t sheets = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        sheets = e.view->PrintTo(printer, CDlgEdgeView::PrintChoice{});
+    }
+    QFile::remove(path);
+    state.counters["paper pages"] = sheets;
+}
+BENCHMARK(BM_PrintAllEdgePages)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

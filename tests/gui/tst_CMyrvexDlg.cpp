@@ -16,6 +16,7 @@
 #include "run/RunTypes.h"
 #include "stats/StatRegistry.h"
 #include "views/CCitiesChart.h"
+#include "views/CPrnReport.h"
 #include "views/CStCities.h"
 #include "views/CStRes.h"
 
@@ -1261,12 +1262,18 @@ void tst_CMyrvexDlg::commandsReadTheEpochUnderTheLock() {
     SetSlider("sliderMaxTests", 10000);
     ApplyRandom();
     Click("btnRun");
-    const QString report = QStringLiteral("Printing the report comes in a later version of Myrvex.");
+    // The report's print dialog is answered with Cancel: the deferred command ran at a pause.
+    int reports = 0;
+    CPrnReport::SetPrintSetup([&reports](QPrinter&, bool&) {
+        ++reports;
+        return false;
+    });
     for (int k = 0; k < 20 && m_dlg->GetRunState() == RS_RUNNING; ++k) {
         Action(32845)->trigger(); // Print Report
         QTest::qWait(1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(HasMessage(report), kRunTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(reports > 0, kRunTimeout);
+    CPrnReport::SetPrintSetup({});
     Click("btnCancelRun");
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
 }

@@ -1,6 +1,7 @@
 // Graph snapshots from the real main window: every trigger fired by a real run, the snapshot
 // window's caption, the Stop box, "View Graph Snapshot" and Apply.
 #include "DlgTestUtil.h"
+#include "PdfPages.h"
 
 #include "app/CMyrvexDlg.h"
 #include "controls/slider/CSliderGdiCtrl.h"
@@ -9,6 +10,7 @@
 #include "run/RunTypes.h"
 #include "views/CDlgEdges.h"
 #include "views/CDlgTrigs.h"
+#include "views/CPrnReport.h"
 #include "views/CStEdges.h"
 
 #include <QAction>
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -80,6 +84,7 @@ private slots:
     void immediatelyOutsideARun();
     void immediatelyNeedsAnEpoch();
     void closeViewAgainAndApply();
+    void printReportToPdf();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -332,6 +337,29 @@ void tst_CMyrvexDlgSnapshots::closeViewAgainAndApply() {
     QTest::mouseClick(Find<QPushButton>("btnApply"), Qt::LeftButton);
     QVERIFY(Snapshot() == nullptr);
     QVERIFY(!Action(ID_OPTIONS_VIEWSNAPSHOT)->isEnabled());
+}
+
+void tst_CMyrvexDlgSnapshots::printReportToPdf() {
+    Apply();
+    QTest::mouseClick(Find<QPushButton>("btnRun"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_READY), kRunTimeout);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    CPrnReport::SetPrintSetup([&](QPrinter& printer, bool& selectionOnly) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        selectionOnly = false;
+        return true;
+    });
+    PickOption(ID_OPTIONS_PRINTREPORT);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), kRunTimeout);
+    CPrnReport::SetPrintSetup({});
+    // The first page and one page of the 20-row tour table.
+    QCOMPARE(pdftest::PageCount(path), 2);
+    const QByteArray keep = qgetenv("MYRVEX_GALLERY");
+    if (!keep.isEmpty()) {
+        QFile::copy(path, QString::fromLocal8Bit(keep) + QStringLiteral("/report.pdf"));
+    }
 }
 
 QTEST_MAIN(tst_CMyrvexDlgSnapshots)

@@ -30,6 +30,7 @@
 #include "run/CRunEngine.h"
 #include "stats/StatRegistry.h"
 #include "views/CCitiesChart.h"
+#include "views/CPrnReport.h"
 #include "views/CStCities.h"
 #include "views/CStRes.h"
 
@@ -627,7 +628,10 @@ void CMyrvexDlg::SaveCharts() {
 }
 
 void CMyrvexDlg::PrintReport() {
-    NotYet(QStringLiteral("Printing the report"));
+    if (m_alg == nullptr) {
+        throw std::invalid_argument("Print Report without an algorithm");
+    }
+    CPrnReport::Run(this, CPrnReport::Collect(m_colony, *m_alg, m_extent), *m_c.map);
 }
 
 bool CMyrvexDlg::LoadAndApply(int genType) {

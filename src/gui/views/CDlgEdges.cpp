@@ -5,6 +5,9 @@
 #include "engine/MutationReset.h"
 #include "files/CAntGraphFile.h"
 #include "snapshot/CSnapshotTexts.h"
+#include "views/CDlgEdgeView.h"
+#include "views/CStCities.h"
+#include "views/CStEdgeView.h"
 #include "views/CStEdges.h"
 #include "views/CStLegend.h"
 
@@ -118,6 +121,12 @@ CDlgEdges::CDlgEdges(QWidget* parent, AlgorithmSource algorithm)
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { OnSelectionChanged(); });
     connect(m_view, &CStEdges::clicked, this, [this] { OnViewClicked(); });
+    connect(m_view, &CStEdges::sourceChanged, this, [this](int32_t source) {
+        // The open table follows the graph view's source.
+        if (m_edgeView != nullptr && m_edgeView->isVisible() && m_edgeView->Table()->isVisible()) {
+            m_edgeView->GoToCity(source);
+        }
+    });
     connect(m_btnViewAntGraph, &QPushButton::clicked, this, [this] { ViewAntGraph(); });
     connect(m_btnClose, &QPushButton::clicked, this, [this] { CloseWindow(); });
     m_btnViewAntGraph->setEnabled(false);
@@ -165,12 +174,17 @@ void CDlgEdges::TakeSnapshot(const CColony& live) {
     }
     ShowSelected(true);
     m_algText->setText(Q(CSnapshotTexts::AlgorithmText(live.Graph.Props())));
+    if (m_edgeView != nullptr && m_edgeView->isVisible() && SelectedItem() != kUpdatedColonyItem) {
+        RefreshEdgeView();
+        m_edgeView->ShowPathPage();
+    }
     LayOutNow();
 }
 
 void CDlgEdges::ShowSelected(bool afterSnapshot) {
     const int32_t k = SelectedItem();
     if (k == kUpdatedColonyItem) {
+        DestroyEdgeView();
         m_btnViewAntGraph->setEnabled(false);
         m_view->ShowGraph(m_snapshot.Graph);
         m_view->repaint();
@@ -202,6 +216,12 @@ void CDlgEdges::LayOutNow() {
 
 void CDlgEdges::OnSelectionChanged() {
     ShowSelected(false);
+    if (m_edgeView != nullptr && SelectedItem() != kUpdatedColonyItem) {
+        RefreshEdgeView();
+        m_edgeView->Table()->SetCurrentPage(-1);
+        m_edgeView->ApplyFlags(12);
+        m_edgeView->ShowPathPage();
+    }
     LayOutNow();
 }
 
@@ -217,15 +237,61 @@ void CDlgEdges::OnViewClicked() {
     }
 }
 
-void CDlgEdges::ViewAntGraph() {
+void CDlgEdges::CreateEdgeView() {
+    m_edgeView = new CDlgEdgeView(this);
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect work = screen->availableGeometry();
+        m_edgeView->adjustSize();
+        m_edgeView->move(work.right() + 1 - m_edgeView->width() - 50, work.top() + 50);
+    }
+    connect(m_edgeView, &CDlgEdgeView::saveRequested, this, [this] { Save(); });
+    connect(m_edgeView, &CDlgEdgeView::closedByUser, this, [this] { m_edgeViewOpened = false; });
+}
+
+void CDlgEdges::DestroyEdgeView() {
+    if (m_edgeView != nullptr) {
+        m_edgeView->Map()->m_labels.clear();
+        delete m_edgeView;
+        m_edgeView = nullptr;
+    }
+}
+
+void CDlgEdges::RefreshEdgeView() {
+    const int32_t k = SelectedItem();
+    if (m_edgeView == nullptr || m_snapshot.Ants.count(k) == 0) {
+        return;
+    }
     KeepParams();
+    const CASTravelBase* alg = m_algorithm ? m_algorithm() : nullptr;
+    m_edgeView->ShowAntGraph(k, m_snapshot, m_list->currentItem()->text().toStdString(),
+                             alg != nullptr ? alg->GetParamsText() : std::string());
+}
+
+void CDlgEdges::ViewAntGraph() {
+    if (m_snapshot.Ants.count(SelectedItem()) == 0) {
+        return;
+    }
+    if (m_edgeView == nullptr) {
+        CreateEdgeView();
+    }
+    if (m_edgeView->isHidden()) {
+        m_edgeView->show();
+    }
+    RefreshEdgeView();
     m_edgeViewOpened = true;
-    ShowDlgMessage(this, QMessageBox::Information, QStringLiteral("The edge view comes in a later version of Myrvex."));
 }
 
 void CDlgEdges::ShowAgain() {
     showNormal();
     raise();
+    if (m_edgeViewOpened && m_edgeView == nullptr && m_snapshot.Ants.count(SelectedItem()) != 0) {
+        CreateEdgeView();
+        RefreshEdgeView();
+        m_edgeView->Redisplay();
+    } else if (m_edgeViewOpened && m_edgeView != nullptr) {
+        m_edgeView->Redisplay();
+    }
 }
 
 QString CDlgEdges::AntGraphsFolder(const QString& executableDir) {
@@ -264,6 +330,7 @@ void CDlgEdges::Save() {
 
 void CDlgEdges::CloseWindow() {
     m_view->ClearLabels();
+    DestroyEdgeView();
     hide();
     emit windowClosed();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CASTravelBase;
+class CDlgEdgeView;
 class CStEdges;
 class CStLegend;
 class QLabel;
@@ -78,6 +79,10 @@ public:
     CStEdges* GraphView() const {
         return m_view;
     }
+    /** The edge view, null until "View Ant Graph" and after it was ended. */
+    CDlgEdgeView* EdgeView() const {
+        return m_edgeView;
+    }
 
     void reject() override;
 
@@ -93,6 +98,11 @@ private:
     void OnViewClicked();
     void ShowSelected(bool afterSnapshot);
     void KeepParams();
+    /** Makes the edge view and places it at the work area's top right. */
+    void CreateEdgeView();
+    void DestroyEdgeView();
+    /** Refreshes the edge view with the selected entry. */
+    void RefreshEdgeView();
     void LayOutNow();
 
     AlgorithmSource m_algorithm;
@@ -106,6 +116,7 @@ private:
     QLabel* m_antText = nullptr;
     QLabel* m_infoText = nullptr;
     CStEdges* m_view = nullptr;
+    CDlgEdgeView* m_edgeView = nullptr;
     CStLegend* m_legend = nullptr;
     QPushButton* m_btnViewAntGraph = nullptr;
     QPushButton* m_btnClose = nullptr;
