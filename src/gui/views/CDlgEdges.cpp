@@ -4,6 +4,7 @@
 #include "engine/CASTravelBase.h"
 #include "engine/MutationReset.h"
 #include "files/CAntGraphFile.h"
+#include "files/CDataFolders.h"
 #include "snapshot/CSnapshotTexts.h"
 #include "views/CDlgEdgeView.h"
 #include "views/CStCities.h"
@@ -295,14 +296,9 @@ void CDlgEdges::ShowAgain() {
 }
 
 QString CDlgEdges::AntGraphsFolder(const QString& executableDir) {
-    const QString name = QStringLiteral("Myrvex");
-    const qsizetype at = executableDir.indexOf(name, 0, Qt::CaseSensitive);
-    if (at < 0) {
-        return {};
-    }
-    const qsizetype slash = executableDir.indexOf(QLatin1Char('/'), at);
-    const QString base = slash >= 0 ? executableDir.left(slash + 1) : executableDir + QLatin1Char('/');
-    return base + QStringLiteral("AntGraphs");
+    // The rule wants the executable's path; any file name in its folder gives the same folder.
+    const std::string executable = (executableDir + QStringLiteral("/myrvex")).toStdString();
+    return QString::fromStdString(CDataFolders::Propose(executable, CDataFolders::AntGraphs));
 }
 
 void CDlgEdges::Save() {
