@@ -118,6 +118,7 @@ private slots:
     void copiedCommandLineRepeatsTheRun_data();
     void copiedCommandLineRepeatsTheRun();
     void commandLineNamesChangedSettingsQuoted();
+    void limitedRunSpeedGivesTheSameNumbers();
     void seedDialog();
     void seedInTheStatusBar();
     void saveMapAsImage();
@@ -305,6 +306,27 @@ void tst_Repro::commandLineNamesChangedSettingsQuoted() {
     QCOMPARE(QString::fromStdString(o.Sets.at(0).second), QStringLiteral("Best Iteration's Ant or Best To Date"));
     QVERIFY(o.Automatic && o.Symmetric);
     QCOMPARE(*o.Seed, 5u);
+}
+
+void tst_Repro::limitedRunSpeedGivesTheSameNumbers() {
+    SelectAlg("Ant Colony System");
+    m_dlg->Seed().SetFixedSeed(3);
+    ApplyAndRun();
+    const std::string full = WindowCsv("full.csv");
+    // A few thousand epochs per second: slowed, and still over in a moment.
+    m_dlg->SetEpochsPerSecond(4000);
+    ApplyAndRun();
+    QCOMPARE(QString::fromStdString(WindowCsv("limited.csv")), QString::fromStdString(full));
+    // Stop and Step keep working at a limited speed.
+    m_dlg->SetEpochsPerSecond(50);
+    Find<QComboBox>("comboCitiesGen")->setCurrentIndex(1);
+    QTest::mouseClick(Button("btnApply"), Qt::LeftButton);
+    QTest::mouseClick(Button("btnRun"), Qt::LeftButton);
+    QTest::mouseClick(Button("checkStop"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STOPPED), kRunTimeout);
+    QVERIFY(m_dlg->ColonyEpoch() < 1000);
+    QTest::mouseClick(Button("btnCancelRun"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->HasWorker(), kRunTimeout);
 }
 
 void tst_Repro::seedDialog() {

@@ -231,6 +231,7 @@ uint32_t CRunEngine::RunThreadProc() {
             return kRunExitOk;
         }
         m_step.StartRun();
+        auto epochStarted = std::chrono::steady_clock::now();
         for (; i < maxRun; ++i) {
             int32_t state = 0;
             {
@@ -263,7 +264,13 @@ uint32_t CRunEngine::RunThreadProc() {
                 }
             }
 
-            const size_t hit = CSyncEvent::WaitAny({&m_evCancel, &m_evStop, &m_evRefresh, &m_evRun});
+            size_t hit = CSyncEvent::WaitAny({&m_evCancel, &m_evStop, &m_evRefresh, &m_evRun});
+            if (hit == 3) {
+                // A limited run speed waits out the rest of the epoch's time; Cancel and Stop
+                // still act at once.
+                hit = WaitForNextEpoch(epochStarted);
+                epochStarted = std::chrono::steady_clock::now();
+            }
             if (hit == 0) {
                 Post(RN_CANCELED, i);
                 return kRunExitOk;
@@ -289,6 +296,22 @@ uint32_t CRunEngine::RunThreadProc() {
     }
     Post(RN_FAILED, i);
     return kRunExitFailed;
+}
+
+size_t CRunEngine::WaitForNextEpoch(std::chrono::steady_clock::time_point epochStarted) {
+    const double perSecond = m_epochsPerSecond.load();
+    if (perSecond <= 0.0) {
+        return 3;
+    }
+    const auto due = epochStarted + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(1.0 / perSecond));
+    const auto now = std::chrono::steady_clock::now();
+    if (due <= now) {
+        return 3;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+    const std::optional<size_t> hit = CSyncEvent::WaitAnyFor({&m_evCancel, &m_evStop}, wait);
+    return hit ? *hit : 3;
 }
 
 // ---- the notification handler ----

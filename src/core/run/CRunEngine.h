@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,14 @@ public:
     void SetAlgorithm(CASTravelBase* alg);
     CASTravelBase* GetAlgorithm() const {
         return m_alg;
+    }
+    /** Limits the worker to perSecond epochs per second (0: full speed, the default). The epochs
+     *  themselves do not change; the worker only waits between them. Any thread, any time. */
+    void SetEpochsPerSecond(double perSecond) {
+        m_epochsPerSecond.store(perSecond > 0.0 ? perSecond : 0.0);
+    }
+    double EpochsPerSecond() const {
+        return m_epochsPerSecond.load();
     }
     /** The clock of the run timer in whole seconds (default: the C run time's clock). */
     void SetClock(std::function<int64_t()> now) {
@@ -161,6 +170,9 @@ private:
     void WorkerEnded();
     void ColonySideWork(int32_t index, bool workerWaits, bool reportChartErrors);
     void RunPendingActions();
+    /** Worker: waits until the next epoch is due at the limited speed; 3 when it is, or the index
+     *  of the cancel (0) or stop (1) event that came first. */
+    size_t WaitForNextEpoch(std::chrono::steady_clock::time_point epochStarted);
 
     CColony& m_colony;
     CStatistics& m_stats;
@@ -185,6 +197,7 @@ private:
     std::atomic<int32_t> m_nTrigFlags{0};
     std::atomic<int32_t> m_nTrigEpoch{-1};
     std::atomic<bool> m_bContinueRun{true};
+    std::atomic<double> m_epochsPerSecond{0.0};
     bool m_bRenewTrigger = false;
 
     int64_t m_runStart = 0;

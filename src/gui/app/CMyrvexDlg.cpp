@@ -8,6 +8,7 @@
 #include "app/CRunViewAdapter.h"
 #include "app/CommandLine.h"
 #include "app/MainKeys.h"
+#include "app/RunSpeed.h"
 #include "app/CSnapshots.h"
 #include "app/Guard.h"
 #include "app/RunStateTable.h"
@@ -531,6 +532,7 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {ID_OPTIONS_EXPORTTOUR, [](CMyrvexDlg& d) { d.m_tsplib->Export(); }, 0, nullptr},
         {IDM_ABOUTBOX, [](CMyrvexDlg& d) { d.OnAbout(); }, 0, nullptr},
         {ID_OPTIONS_RANDOMSEED, [](CMyrvexDlg& d) { d.m_seed->ShowDialog(&d); }, 0, nullptr},
+        {ID_OPTIONS_RUNSPEED, [](CMyrvexDlg& d) { RunSpeed::Ask(&d, *d.m_engine); }, 0, nullptr},
         {ID_OPTIONS_COPYCMDLINE, [](CMyrvexDlg& d) { d.CopyCommandLine(); }, 0, nullptr},
         {ID_OPTIONS_SAVEMAPIMAGE, [](CMyrvexDlg& d) { d.SaveMapImage(); }, 0, nullptr},
     };
@@ -585,6 +587,10 @@ void CMyrvexDlg::CopyCommandLine() {
         const FileResult r = CCitiesFile::WriteFile(path.toStdString(), m_cities, m_extent);
         return r.Ok() ? QString() : Q(r.Message);
     });
+}
+
+void CMyrvexDlg::SetEpochsPerSecond(double perSecond) {
+    m_engine->SetEpochsPerSecond(perSecond);
 }
 
 void CMyrvexDlg::SaveMapImage() {

@@ -80,6 +80,8 @@ public:
     CRunSeed& Seed() const {
         return *m_seed;
     }
+    /** Options > "Run Speed..." without its dialog (0: full speed). */
+    void SetEpochsPerSecond(double perSecond);
     /** The colony's current epoch, read under the colony lock (the worker writes it). */
     int32_t ColonyEpoch() const;
 

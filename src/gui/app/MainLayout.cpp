@@ -113,6 +113,7 @@ const MenuItem kMenuItems[] = {
     {ID_OPTIONS_SNAPSHOTSETTINGS, "Graph Snapshot Settings", true},
     {ID_OPTIONS_VIEWSNAPSHOT, "View Graph Snapshot", false},
     {ID_OPTIONS_RANDOMSEED, "Random Seed...", true},
+    {ID_OPTIONS_RUNSPEED, "Run Speed...", false},
     {ID_OPTIONS_COPYCMDLINE, "Copy Command Line", false},
     {ID_OPTIONS_SAVEMAPIMAGE, "Save Map As Image...", false},
     // F1 opens it too (a shortcut of the window).
