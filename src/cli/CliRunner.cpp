@@ -22,6 +22,7 @@
 #include "engine/CityPlacement.h"
 #include "engine/ColonyApply.h"
 #include "engine/EpochStep.h"
+#include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
@@ -171,6 +172,8 @@ std::string CliRunner::Usage() {
            "  --optimum L           the optimal tour length for the excess in the summary (default: the\n"
            "                        published optimum by the instance's NAME, else NAME.opt.tour beside it)\n"
            "  --save-tour FILE      at the end, write the best-to-date tour as a TSPLIB tour file\n"
+           "  --stop-at-optimum     end the run in the epoch whose best tour reaches the optimum, and print\n"
+           "                        that epoch and the time\n"
            "  --help                this text\n"
            "  --version             print the program's version\n"
            "\n"
@@ -242,6 +245,8 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             o.StatsCsv = value();
         } else if (a == "--start-cities-csv") {
             o.StartCitiesCsv = value();
+        } else if (a == "--stop-at-optimum") {
+            o.StopAtOptimum = true;
         } else if (a == "--tsp") {
             o.Tsp = value();
         } else if (a == "--optimum") {
@@ -378,6 +383,18 @@ int CliRunner::Run(const CliRunOptions& o) {
     step.StartRun();
     int32_t done = 0;
     std::string line;
+    if (Settings().LocalSearch != LS_NONE && !CLocalSearch::SymmetricDistances(colony.Graph)) {
+        throw CliUsageError{std::string("--set LocalSearch=") + LocalSearchName(Settings().LocalSearch) +
+                            ": the local search needs distances that are the same both ways (not an ATSP instance)"};
+    }
+    std::optional<double> stopAt;
+    if (o.StopAtOptimum) {
+        const InstanceInfo* in = colony.Graph.Instance();
+        stopAt = o.Optimum ? o.Optimum : (in ? in->Optimum : std::nullopt);
+        if (!stopAt) {
+            throw CliUsageError{"--stop-at-optimum: no optimum is known (give --optimum L)"};
+        }
+    }
     for (int32_t i = colony.Curr_Epoch % colony.MaxRun; i < colony.MaxRun; ++i) {
         // The run engine's epoch, refreshed where the desktop program pauses.
         const EpochOutcome out = RunEpoch(step, colony, *alg, withCharts ? &stats : nullptr, {}).Outcome;
@@ -406,6 +423,12 @@ int CliRunner::Run(const CliRunOptions& o) {
                   << '\n';
         }
         if (out.ResetCode == RST_END_RUN) {
+            break;
+        }
+        if (stopAt && colony.AntAt(Ant_BestToDate).TravelLength <= *stopAt) {
+            const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            m_err << "optimum " << Format17(*stopAt) << " reached in epoch " << colony.Curr_Epoch << " after " << at
+                  << " s\n";
             break;
         }
     }

@@ -35,6 +35,8 @@ struct CliRunOptions {
     std::string Tsp;
     /** --optimum: the optimal tour length the excess is measured against. */
     std::optional<double> Optimum;
+    /** End the run at the epoch whose best tour reaches the optimum. */
+    bool StopAtOptimum = false;
     /** --save-tour: the best-to-date tour as a TSPLIB tour file. */
     std::string SaveTour;
 };

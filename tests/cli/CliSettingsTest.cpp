@@ -5,6 +5,7 @@
 #include "cli/CliRunner.h"
 #include "cli/CliSettings.h"
 #include "engine/CAlgRegistry.h"
+#include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 
 #include "CliRun.h"
@@ -41,6 +42,8 @@ TEST(CliSettings, EveryKeyTakesItsFileText) {
         {"RstAllowed", "true"},     {"RstTrsh", "20"},
         {"RstCntTrsh", "1"},        {"RstAction", "End_Run"},
         {"StatMask", "93"},         {"BranchTrsh", "0.75"},
+        {"Candidates", "15"},       {"LocalSearch", "2.5-opt"},
+        {"LsNeighbours", "8"},
     };
     for (const auto& [key, value] : sets) {
         EXPECT_EQ(Apply(key, value, s), "") << key;
@@ -71,6 +74,9 @@ TEST(CliSettings, EveryKeyTakesItsFileText) {
     EXPECT_EQ(s.RstAction, RST_END_RUN);
     EXPECT_EQ(s.StatMask, 93);
     EXPECT_EQ(s.BranchTrsh, 0.75);
+    EXPECT_EQ(s.Candidates, 15);
+    EXPECT_EQ(s.LocalSearch, LS_25OPT);
+    EXPECT_EQ(s.LsNeighbours, 8);
     EXPECT_EQ(CliSettings::Keys().size(), std::size(sets)) << "every key of the table is covered here";
 
     // Back again, and the names of the other choices.

@@ -143,7 +143,7 @@ void tst_ParamTables::cleanup() {
 void tst_ParamTables::tablesAreComplete() {
     std::set<std::string> keys;
     const ParamTable groups[] = {Params::MutationTable(), Params::ResetTable(), Params::StatisticsTable(),
-                                 Params::MainSliderTable()};
+                                 Params::ResearchTable(), Params::MainSliderTable()};
     auto check = [&keys](ParamTable table) {
         for (const ParamSpec* p : table) {
             QVERIFY2(keys.insert(p->Key).second, p->Key);
@@ -162,7 +162,8 @@ void tst_ParamTables::tablesAreComplete() {
     for (const AlgorithmSpec& alg : Params::Algorithms()) {
         settings += alg.Params().size();
     }
-    settings += Params::MutationTable().size() + Params::ResetTable().size() + Params::StatisticsTable().size();
+    settings += Params::MutationTable().size() + Params::ResetTable().size() + Params::StatisticsTable().size() +
+                Params::ResearchTable().size();
     QCOMPARE(Params::SettingsTable().size(), settings);
 }
 

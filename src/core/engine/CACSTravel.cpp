@@ -4,10 +4,13 @@
 #include <array>
 #include <bit>
 #include <iomanip>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/LocalSearch.h"
+#include "engine/NeighbourLists.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/Roulette.h"
@@ -52,6 +55,12 @@ bool SharesOneStore(const CColony& colony) {
         }
     }
     return true;
+}
+
+/** The candidate lists of the choice rule, or null when every city is a candidate. */
+const NeighbourLists* Candidates(const CColonyGraph& g) {
+    const int32_t k = Settings().Candidates;
+    return k > 0 ? &NeighbourLists::For(g, k) : nullptr;
 }
 
 bool SameBits(double a, double b) {
@@ -142,21 +151,73 @@ struct CACSTravel::Steps {
                 throw std::invalid_argument("Ant Colony System: the tour closed before every city was visited");
             }
             ++ant.Curr_Epoch;
-        } else if (unvisited && pos != kNone) {
-            unvisited->erase(unvisited->begin() + static_cast<std::ptrdiff_t>(pos));
+        } else if (unvisited) {
+            if (pos == kNone) {
+                const auto it = std::lower_bound(unvisited->begin(), unvisited->end(), k);
+                pos = it != unvisited->end() && *it == k ? static_cast<size_t>(it - unvisited->begin()) : kNone;
+            }
+            if (pos != kNone) {
+                unvisited->erase(unvisited->begin() + static_cast<std::ptrdiff_t>(pos));
+            }
         }
         return k;
     }
 
     /** V: (Q / d)^beta * tau per slot. unvisited: the candidates of a standard complete graph in
      *  ascending order, or null to scan the out-edges. */
-    static int32_t Exploit(CAnt& ant, const TourWeightCache& cache, std::vector<int32_t>* unvisited) {
+    /** With candidate lists, when every candidate of c is visited: the unvisited city with the
+     *  largest (Q / d)^beta * tau^alpha, the last of equal ones in out-edge order (the first
+     *  unvisited one when no weight is a number), or -1 when none is left. */
+    static int32_t LargestWeight(const CAnt& ant, const TourWeightCache& cache, int32_t c) {
+        const CColonyGraph& g = ant.Graph;
+        const double* w = cache.W();
+        double best = -std::numeric_limits<double>::infinity();
+        int32_t k = -1;
+        int32_t first = -1;
+        for (int32_t e = g.OutBegin(c), end = g.OutEnd(c); e < end; ++e) {
+            const int32_t j = g.Target(e);
+            if (g.Visited(j) || g.FindEdge(c, j) != e) {
+                continue;
+            }
+            first = first < 0 ? j : first;
+            const double value = w[cache.Slot(c, j, e)];
+            if (value >= best) {
+                best = value;
+                k = j;
+            }
+        }
+        return k >= 0 ? k : first;
+    }
+
+    static int32_t Exploit(CAnt& ant, const TourWeightCache& cache, std::vector<int32_t>* unvisited,
+                           const NeighbourLists* nl) {
         const int32_t c = CheckedCurrent(ant);
         const CColonyGraph& g = ant.Graph;
         const double* v = cache.V();
         int32_t k = ant.StartCity;
         size_t pos = kNone;
-        if (unvisited) {
+        if (nl) {
+            // The best of the unvisited candidates, nearest first, the last of equal ones.
+            double best = -1.0;
+            bool any = false;
+            const int32_t* city = nl->Of(c);
+            const int32_t* edge = nl->EdgesOf(c);
+            for (int32_t i = 0, size = nl->Size(c); i < size; ++i) {
+                if (g.Visited(city[i])) {
+                    continue;
+                }
+                any = true;
+                const double value = v[cache.Slot(c, city[i], edge[i])];
+                if (value >= best) {
+                    best = value;
+                    k = city[i];
+                }
+            }
+            if (!any) {
+                const int32_t j = LargestWeight(ant, cache, c);
+                k = j >= 0 ? j : ant.StartCity;
+            }
+        } else if (unvisited) {
             const size_t m = unvisited->size();
             AcsScratch& s = Scratch();
             s.blockMax.resize(m / 4 + 1);
@@ -187,7 +248,8 @@ struct CACSTravel::Steps {
     }
 
     /** W: (Q / d)^beta * tau^alpha per slot; with every W a number >= 0 the search bisects. */
-    static int32_t Explore(CAnt& ant, const TourWeightCache& cache, std::vector<int32_t>* unvisited) {
+    static int32_t Explore(CAnt& ant, const TourWeightCache& cache, std::vector<int32_t>* unvisited,
+                           const NeighbourLists* nl) {
         const int32_t c = CheckedCurrent(ant);
         const CColonyGraph& g = ant.Graph;
         const double* w = cache.W();
@@ -201,7 +263,21 @@ struct CACSTravel::Steps {
         int32_t* city = s.city.data();
         size_t m = 0;
         double sum = 0.0;
-        if (unvisited) {
+        if (nl) {
+            const int32_t* cand = nl->Of(c);
+            const int32_t* edge = nl->EdgesOf(c);
+            for (int32_t i = 0, size = nl->Size(c); i < size; ++i) {
+                if (!g.Visited(cand[i])) {
+                    sum += w[cache.Slot(c, cand[i], edge[i])];
+                    prefix[m] = sum;
+                    city[m++] = cand[i];
+                }
+            }
+            if (m == 0) {
+                const int32_t j = LargestWeight(ant, cache, c);
+                return MoveTo(ant, c, j >= 0 ? j : ant.StartCity, unvisited, kNone);
+            }
+        } else if (unvisited) {
             const double* row = w + cache.Slot(c, 0, 0);
             const int32_t* list = unvisited->data();
             m = unvisited->size();
@@ -242,7 +318,7 @@ struct CACSTravel::Steps {
             }
             if (j < m) {
                 k = city[j];
-                pos = j;
+                pos = nl ? kNone : j; // a place in the unvisited list only without candidates
             }
         }
         return MoveTo(ant, c, k, unvisited, pos);
@@ -417,13 +493,13 @@ struct CACSTravel::Steps {
 int32_t CACSTravel::ExploitStep(CAnt& ant) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(ant.Graph);
-    return Steps::Exploit(ant, cache, nullptr);
+    return Steps::Exploit(ant, cache, nullptr, Candidates(ant.Graph));
 }
 
 int32_t CACSTravel::ExploreStep(CAnt& ant) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(ant.Graph);
-    return Steps::Explore(ant, cache, nullptr);
+    return Steps::Explore(ant, cache, nullptr, Candidates(ant.Graph));
 }
 
 void CACSTravel::LocalUpdate(CColony& colony, const CAnt& ant, int32_t from, int32_t to) {
@@ -472,7 +548,7 @@ uint8_t CACSTravel::Travel(CColony& colony) {
     std::mt19937& engine = Engines().Tour;
     // City ids equal to the vertex numbers (as in every graph the program builds) let the local
     // update use the walked edge's index in the colony's graph directly.
-    bool direct = lists && shared;
+    bool direct = lists && shared && Settings().Candidates == 0;
     for (int32_t v = 0, n = colony.Graph.VertexCount(); direct && v < n; ++v) {
         direct = colony.Graph.VertexId(v) == v;
     }
@@ -490,7 +566,8 @@ uint8_t CACSTravel::Travel(CColony& colony) {
                 if (!uniform) {
                     cache.Sync(ant.Graph);
                 }
-                const int32_t to = q0 > r ? Steps::Exploit(ant, cache, list) : Steps::Explore(ant, cache, list);
+                const NeighbourLists* nl = Candidates(ant.Graph);
+                const int32_t to = q0 > r ? Steps::Exploit(ant, cache, list, nl) : Steps::Explore(ant, cache, list, nl);
                 // Shared writes are marked once at the end: only this cache reads them meanwhile.
                 const Steps::Written w = Steps::LocalWrite(colony, ant, from, to, rule, shared, !uniform);
                 if (uniform) {
@@ -514,6 +591,7 @@ uint8_t CACSTravel::Travel(CColony& colony) {
         colony.Graph.TouchPher();
         cache.Follow(colony.Graph.PherStamp());
     }
+    CLocalSearch::ImproveColony(colony);
     return colony.UpdateNamedAnts();
 }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <stdexcept>
 
+#include "engine/LocalSearch.h"
+#include "engine/NeighbourLists.h"
+#include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/Roulette.h"
 #include "engine/TourWeightCache.h"
@@ -44,6 +48,88 @@ size_t Roulette(const double* prefix, size_t m, double target, bool monotone) {
     return m - 1;
 }
 
+/** Ends a walk at c: every city must be in the path; the edge back to the start closes it. */
+void CloseTour(CAnt& ant, int32_t c) {
+    CColonyGraph& g = ant.Graph;
+    ant.CurrCity = c;
+    if (static_cast<int32_t>(ant.Travel_Path.size()) != g.VertexCount()) {
+        throw std::invalid_argument("BuildTour: the tour ended before every city was visited");
+    }
+    const int32_t closing = g.FindEdge(c, ant.StartCity);
+    if (closing < 0) {
+        throw std::invalid_argument("BuildTour: no edge back to the start city");
+    }
+    g.SetTraveled(closing, true);
+    ant.CurrCity = ant.StartCity;
+    ant.Travel_Path.PushVertex(g, ant.StartCity);
+    ant.TravelLength += g.Dist(closing);
+}
+
+/** The walk with candidate lists: the roulette over the current city's unvisited candidates in
+ *  list order (nearest first); when all of them are visited, the unvisited city with the largest
+ *  weight (the last of equal ones in out-edge order), without a draw. */
+void CandidateWalk(CAnt& ant, const TourWeightCache& cache, const NeighbourLists& nl) {
+    CColonyGraph& g = ant.Graph;
+    const double* w = cache.W();
+    const bool monotone = cache.WMonotone();
+    std::mt19937& engine = Engines().Tour;
+    TourScratch& s = Scratch();
+    const auto k = static_cast<size_t>(std::max(nl.K(), 1));
+    s.prefix.resize(std::max(s.prefix.size(), k));
+    s.edge.resize(std::max(s.edge.size(), k));
+    double* prefix = s.prefix.data();
+    int32_t* edge = s.edge.data();
+    int32_t c = ant.CurrCity;
+    for (;;) {
+        if (!g.Visited(c)) {
+            throw std::invalid_argument("BuildTour: the current city is not visited");
+        }
+        const int32_t* city = nl.Of(c);
+        const int32_t* cityEdge = nl.EdgesOf(c);
+        size_t m = 0;
+        double sum = 0.0;
+        for (int32_t i = 0, size = nl.Size(c); i < size; ++i) {
+            if (!g.Visited(city[i])) {
+                sum += w[cache.Slot(c, city[i], cityEdge[i])];
+                prefix[m] = sum;
+                edge[m++] = cityEdge[i];
+            }
+        }
+        int32_t e = -1;
+        if (m > 0) {
+            const double r = UniformReal(engine);
+            e = edge[Roulette(prefix, m, r * sum, monotone)];
+        } else {
+            double best = -std::numeric_limits<double>::infinity();
+            int32_t first = -1;
+            for (int32_t x = g.OutBegin(c), end = g.OutEnd(c); x < end; ++x) {
+                const int32_t t = g.Target(x);
+                if (g.Visited(t) || g.FindEdge(c, t) != x) {
+                    continue;
+                }
+                first = first < 0 ? x : first;
+                const double value = w[cache.Slot(c, t, x)];
+                if (value >= best) {
+                    best = value;
+                    e = x;
+                }
+            }
+            // No weight is a number: the first unvisited city.
+            e = e < 0 ? first : e;
+            if (e < 0) {
+                break;
+            }
+        }
+        const int32_t next = g.Target(e);
+        g.SetVisited(next, true);
+        g.SetTraveled(e, true);
+        c = next;
+        ant.Travel_Path.PushVertex(g, next);
+        ant.TravelLength += g.Dist(e);
+    }
+    CloseTour(ant, c);
+}
+
 } // namespace
 
 void CASTravelBase::SetEditHook(EditHook hook) {
@@ -64,6 +150,10 @@ void CASTravelBase::BuildTour(CAnt& ant) {
 
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(g);
+    if (const int32_t k = Settings().Candidates; k > 0) {
+        CandidateWalk(ant, cache, NeighbourLists::For(g, k));
+        return;
+    }
     const double* w = cache.W();
     const bool monotone = cache.WMonotone();
     const GraphTopology& topo = g.Topology();
@@ -167,18 +257,7 @@ void CASTravelBase::BuildTour(CAnt& ant) {
         }
         ant.TravelLength += dist[e];
     }
-    ant.CurrCity = c;
-    if (static_cast<int32_t>(ant.Travel_Path.size()) != n) {
-        throw std::invalid_argument("BuildTour: the tour ended before every city was visited");
-    }
-    const int32_t closing = g.FindEdge(c, ant.StartCity);
-    if (closing < 0) {
-        throw std::invalid_argument("BuildTour: no edge back to the start city");
-    }
-    g.SetTraveled(closing, true);
-    ant.CurrCity = ant.StartCity;
-    ant.Travel_Path.PushVertex(g, ant.StartCity);
-    ant.TravelLength += g.Dist(closing);
+    CloseTour(ant, c);
 }
 
 void CASTravelBase::DepositWeighted(double weight, CColonyGraph& graph, const CAnt& ant) {
@@ -234,5 +313,6 @@ uint8_t CASTravelBase::SharedTravel(CColony& colony) {
     for (int32_t i = 0; i < kAntsNumber; ++i) {
         BuildTour(colony.Ant(i));
     }
+    CLocalSearch::ImproveColony(colony);
     return colony.UpdateNamedAnts();
 }

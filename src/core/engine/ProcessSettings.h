@@ -69,6 +69,12 @@ struct ProcessSettings {
     int32_t StatMask = 0x01;
     double BranchTrsh = 0.3;
 
+    // Research options, off by default: candidate lists of the choice rule (0: every city) and
+    // the local search applied to every tour (LocalSearchKind) with its neighbour lists.
+    int32_t Candidates = 0;
+    int32_t LocalSearch = 0;
+    int32_t LsNeighbours = 20;
+
     bool operator==(const ProcessSettings&) const = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/CACSTravel.h"
 #include "engine/CMMASTravel.h"
+#include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
 
 namespace {
@@ -157,6 +158,18 @@ constinit const ParamSpec BranchTrsh =
     Real("BranchTrsh", &PS::BranchTrsh, 0.0, 1.0, "BRANCH TRSH",
          "The share of a city's pheromone range above which an edge counts as a branch");
 
+constinit const ParamSpec Candidates = [] {
+    ParamSpec p = Whole("Candidates", &PS::Candidates, 0, 0, "CANDIDATES",
+                        "How many nearest cities an ant chooses among first; 0: every city");
+    p.HiIsCities = true;
+    return p;
+}();
+constinit const ParamSpec LocalSearch =
+    Choice("LocalSearch", &PS::LocalSearch, LocalSearchName, LocalSearchFromName, 4,
+           "The local search that improves every ant's tour before the pheromone update");
+constinit const ParamSpec LsNeighbours = Whole("LsNeighbours", &PS::LsNeighbours, 1, 100, "LS NEIGHBOURS",
+                                               "How many nearest cities the local search tries for each city");
+
 namespace {
 constexpr ParamSpec Slider(const char* key, ParamType type, ParamField field, double lo, double hi, int32_t precision,
                            const char* caption, const char* option, const char* help) {
@@ -193,12 +206,14 @@ const ParamSpec* const kMutation[] = {&MutAllowed, &MutMinPher, &MutMaxPher,  &M
                                       &MutRndTrsh, &MutRate,    &MutStrength, &MutRstTrsh};
 const ParamSpec* const kReset[] = {&RstAllowed, &RstTrsh, &RstCntTrsh, &RstAction};
 const ParamSpec* const kStatistics[] = {&StatMask, &BranchTrsh};
+const ParamSpec* const kResearch[] = {&Candidates, &LocalSearch, &LsNeighbours};
 const ParamSpec* const kMain[] = {&Alpha, &Beta, &Evap, &CitiesExtent, &CitiesNum, &MaxTests};
 const ParamSpec* const kSettings[] = {
-    &EasFactor,  &RasNmb,         &RasFactor,        &MmasMinPher,   &MmasMaxPher,   &MmasUpdateMode, &MmasPeriodUpdate,
-    &BwasFactor, &BwasEvapFactor, &AcsLocEvapFactor, &AcsRndSelTrsh, &AcsPherSource, &MutAllowed,     &MutMinPher,
-    &MutMaxPher, &MutPeriod,      &MutRndTrsh,       &MutRate,       &MutStrength,   &MutRstTrsh,     &RstAllowed,
-    &RstTrsh,    &RstCntTrsh,     &RstAction,        &StatMask,      &BranchTrsh,
+    &EasFactor,        &RasNmb,     &RasFactor,      &MmasMinPher,      &MmasMaxPher,   &MmasUpdateMode,
+    &MmasPeriodUpdate, &BwasFactor, &BwasEvapFactor, &AcsLocEvapFactor, &AcsRndSelTrsh, &AcsPherSource,
+    &MutAllowed,       &MutMinPher, &MutMaxPher,     &MutPeriod,        &MutRndTrsh,    &MutRate,
+    &MutStrength,      &MutRstTrsh, &RstAllowed,     &RstTrsh,          &RstCntTrsh,    &RstAction,
+    &StatMask,         &BranchTrsh, &Candidates,     &LocalSearch,      &LsNeighbours,
 };
 } // namespace
 
@@ -228,6 +243,9 @@ ParamTable ResetTable() {
 }
 ParamTable StatisticsTable() {
     return kStatistics;
+}
+ParamTable ResearchTable() {
+    return kResearch;
 }
 ParamTable MainSliderTable() {
     return kMain;

@@ -46,6 +46,10 @@ extern const ParamSpec RstAction;
 // Statistics
 extern const ParamSpec StatMask;
 extern const ParamSpec BranchTrsh;
+// Research options: candidate lists and local search
+extern const ParamSpec Candidates;
+extern const ParamSpec LocalSearch;
+extern const ParamSpec LsNeighbours;
 // The main window's six sliders
 extern const ParamSpec Alpha;
 extern const ParamSpec Beta;
@@ -67,9 +71,12 @@ ParamTable AcsTable();
 ParamTable MutationTable();
 ParamTable ResetTable();
 ParamTable StatisticsTable();
+/** Candidates, LocalSearch and LsNeighbours; off by default, stored only when one is changed. */
+ParamTable ResearchTable();
 /** Alpha, beta, evaporation, extent, cities and max tests, as the main window shows them. */
 ParamTable MainSliderTable();
-/** Everything `--set` reaches: the algorithms, mutations, resets and statistics, in usage order. */
+/** Everything `--set` reaches: the algorithms, mutations, resets, statistics and research options,
+ *  in usage order. */
 ParamTable SettingsTable();
 
 } // namespace Params

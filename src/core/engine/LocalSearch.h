@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAnt;
+class CColony;
+class CColonyGraph;
+
+/** The local search applied to every ant's tour (a research option, none by default). */
+enum LocalSearchKind : int32_t {
+    LS_NONE = 0,
+    LS_2OPT = 1,
+    LS_25OPT = 2, ///< 2-opt and moving one city elsewhere
+    LS_3OPT = 3,
+};
+
+/** "none", "2-opt", "2.5-opt" and "3-opt": the names files and `--set` use; empty when unknown. */
+const char* LocalSearchName(int32_t kind);
+/** The kind whose name is text in full, or -1. */
+int32_t LocalSearchFromName(const std::string& text);
+
+/**
+ * Tour improvement with neighbour lists and don't-look bits on a graph with symmetric distances.
+ *
+ * A move is taken when it shortens the tour by more than Epsilon (so that rounding can never make
+ * the search go round in circles); the search ends when no city's neighbour list offers such a
+ * move. With neighbour lists of every other city the result is a local optimum of the whole
+ * neighbourhood: no 2-opt move (2-opt), no 2-opt move and no move of one city (2.5-opt), no
+ * exchange of at most three edges (3-opt) shortens it by more than Epsilon.
+ */
+class CLocalSearch {
+public:
+    /** Improves tour (every vertex of graph once, closed implicitly) with neighbour lists of k
+     *  cities; returns true when it changed. Throws std::invalid_argument when the graph's
+     *  distances are not symmetric. */
+    static bool Improve(std::vector<int32_t>& tour, int32_t kind, const CColonyGraph& graph, int32_t k);
+
+    /** The smallest gain a move must have for a tour of length length on n cities. */
+    static double Epsilon(double length, int32_t n);
+
+    /** True when every pair of cities has the same distance both ways (and the graph is complete). */
+    static bool SymmetricDistances(const CColonyGraph& graph);
+
+    /** Applies the chosen local search to ant's finished tour: the improved tour, its traveled
+     *  flags and its length (summed in walking order) replace the ant's when it is shorter. */
+    static void ImproveAnt(CAnt& ant, int32_t kind, int32_t k);
+    /** ImproveAnt on the ten working ants with the process-wide settings; nothing when none. */
+    static void ImproveColony(CColony& colony);
+};
