@@ -36,6 +36,7 @@ private slots:
     void printToPdf_data();
     void printToPdf();
     void cancelledPrintPrintsNothing();
+    void printDialogOffersTheScreenPages();
     void updatedColonyAndCloseEndTheView();
 
 private:
@@ -319,6 +320,38 @@ void tst_CDlgEdgeView::cancelledPrintPrintsNothing() {
     });
     QTest::mouseClick(Button("btnPrint"), Qt::LeftButton);
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_CDlgEdgeView::printDialogOffersTheScreenPages() {
+    m_view->GoToCity(4);
+    const QString warning = QString::fromStdString(CEdgeTable::WarningText(Table()->Estimate()));
+    QString title;
+    QString text;
+    int from = 0;
+    int minPage = 0;
+    int maxPage = 0;
+    dlgtest::WhenModal([&](QWidget* modal) {
+        auto* dlg = qobject_cast<CDlgEdgePrint*>(modal);
+        QVERIFY(dlg != nullptr);
+        title = dlg->windowTitle();
+        from = dlg->fromPage();
+        minPage = dlg->minPage();
+        maxPage = dlg->maxPage();
+        if (auto* label = dlg->findChild<QLabel*>(QStringLiteral("textWarning"))) {
+            text = label->text();
+        }
+        dlgtest::SaveGallery(dlg, QStringLiteral("print_edges_dialog"));
+        dlg->reject();
+    });
+    QTest::mouseClick(Button("btnPrint"), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Print Edges"));
+    QCOMPARE(from, 6);
+    QCOMPARE(minPage, 1);
+    QCOMPARE(maxPage, 21);
+    QCOMPARE(text, warning);
+    QVERIFY(warning.startsWith(QStringLiteral("Selected screen page takes %1 paper pages,\nAll pages need %2")
+                                   .arg(Table()->Estimate().Selected)
+                                   .arg(Table()->Estimate().All)));
 }
 
 void tst_CDlgEdgeView::updatedColonyAndCloseEndTheView() {
