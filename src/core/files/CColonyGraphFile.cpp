@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/CAlgRegistry.h"
+#include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
 #include "files/CConfigGraphFile.h"
@@ -181,6 +182,16 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         SetDoubleAttr(st, Params::BranchTrsh.Key, Settings().BranchTrsh);
         SetIntAttr(st, Params::StatMask.Key, Settings().StatMask);
 
+        const ProcessSettings& ps = Settings();
+        const ProcessSettings defaults;
+        if (ps.Candidates != defaults.Candidates || ps.LocalSearch != defaults.LocalSearch ||
+            ps.LsNeighbours != defaults.LsNeighbours) {
+            pugi::xml_node ro = root.Child(CColonyGraphFile::ResearchElement);
+            SetIntAttr(ro, Params::Candidates.Key, ps.Candidates);
+            SetTextAttr(ro, Params::LocalSearch.Key, LocalSearchName(ps.LocalSearch));
+            SetIntAttr(ro, Params::LsNeighbours.Key, ps.LsNeighbours);
+        }
+
         root.Finish();
         return FileResult::Success();
     } catch (const std::exception& e) {
@@ -192,7 +203,7 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
  *  root in document order, as copies (the document is read one root child at a time). */
 struct ColonyElements {
     pugi::xml_document Keep;
-    pugi::xml_node Colony, AlgParams, Mutations, Reset, GraphProp, Stat, Instance;
+    pugi::xml_node Colony, AlgParams, Mutations, Reset, GraphProp, Stat, Instance, Research;
     std::vector<pugi::xml_node> Ants; ///< the first kMaxAnts + 1 of them
     size_t VertexCount = 0;
 };
@@ -305,6 +316,8 @@ void ColonyTreeReader::Take(pugi::xml_node n) {
         TakeFirst(m_e.Stat, n);
     } else if (name == CColonyGraphFile::InstanceElement) {
         TakeFirst(m_e.Instance, n);
+    } else if (name == CColonyGraphFile::ResearchElement) {
+        TakeFirst(m_e.Research, n);
     }
 }
 
@@ -657,6 +670,16 @@ void ColonyTreeReader::Finish() {
     CheckRanges(Params::MutationTable(), m_e.Mutations, n, style);
     CheckRanges(Params::ResetTable(), m_e.Reset, n, style);
     CheckRanges(Params::StatisticsTable(), m_e.Stat, n, style);
+    if (m_e.Research) {
+        CheckRanges(Params::ResearchTable(), m_e.Research, n, style);
+        const CXmlAttrs ra(m_e.Research, style);
+        m_d.Candidates = ra.Int(Params::Candidates.Key);
+        m_d.LocalSearch = LocalSearchFromName(ra.Text(Params::LocalSearch.Key));
+        m_d.LsNeighbours = ra.Int(Params::LsNeighbours.Key);
+        if (m_d.LocalSearch < 0) {
+            FailRead(style, CColonyGraphFile::MsgResearch);
+        }
+    }
     if (!ParamListsAcceptable(m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset)) {
         FailRead(style, CColonyGraphFile::MsgAlgParams);
     }
@@ -911,6 +934,9 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
         ReadResetSettings(data.Reset);
         Settings().StatMask = data.StatMask;
         Settings().BranchTrsh = data.BranchTrsh;
+        Settings().Candidates = data.Candidates;
+        Settings().LocalSearch = data.LocalSearch;
+        Settings().LsNeighbours = data.LsNeighbours;
 
         targets.CityGraph = std::move(data.Graph);
         targets.Cities.swap(cities);

@@ -26,6 +26,10 @@ struct ColonyGraphData {
     AttrList Reset;
     double BranchTrsh = 0.3;
     int32_t StatMask = 0x01;
+    // The research options (all off when the file has no element for them).
+    int32_t Candidates = 0;
+    int32_t LocalSearch = 0;
+    int32_t LsNeighbours = 20;
 };
 
 /** What a committed colony graph file replaces. The process-wide settings are replaced too. */
@@ -76,6 +80,10 @@ public:
 
     /** The root child that only the colony of a library instance has: its name, type and optimum. */
     static constexpr const char* InstanceElement = "Instance";
+    /** The research options; written only when one of them is not at its default, so files of
+     *  colonies without them are as before. */
+    static constexpr const char* ResearchElement = "Research_Options";
+    static constexpr const char* MsgResearch = "Can't read the 'Research_Options' node";
 
     /** Writes the colony with the current algorithm's parameters (none when alg is null) and the
      *  process-wide mutation, reset and statistics settings. A graph of fewer than 3 vertices is

@@ -5,6 +5,7 @@
 
 #include "ColonyFixture.h"
 #include "FileTestUtil.h"
+#include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
 #include "files/CColonyGraphFile.h"
 #include "files/XmlFile.h"
@@ -420,3 +421,61 @@ TEST_F(ColonyGraphFile, TheLargestColonyAFileMayBringIsOneTheReaderTakes) {
 }
 
 } // namespace
+
+TEST_F(ColonyGraphFile, ResearchOptionsTravelInAnElementOfTheirOwn) {
+    struct Case {
+        const char* name;
+        int32_t candidates;
+        int32_t localSearch;
+        int32_t neighbours;
+        bool element;
+    };
+    const Case cases[] = {
+        {"off", 0, LS_NONE, 20, false},
+        {"candidates", 7, LS_NONE, 20, true},
+        {"3-opt", 0, LS_3OPT, 12, true},
+        {"both", 10, LS_25OPT, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProcessSettings();
+        Settings().Candidates = c.candidates;
+        Settings().LocalSearch = c.localSearch;
+        Settings().LsNeighbours = c.neighbours;
+        const CColony colony = MakeColony(10, 2);
+        const std::string file = Write(colony, nullptr);
+        EXPECT_EQ(c.element, file.find("<Research_Options") != std::string::npos);
+        // Loaded over other live options: the file's options (none: all off) are taken.
+        Settings().Candidates = 3;
+        Settings().LocalSearch = LS_2OPT;
+        Settings().LsNeighbours = 5;
+        Live live;
+        ASSERT_TRUE(Load(file, live).Ok());
+        EXPECT_EQ(c.candidates, Settings().Candidates);
+        EXPECT_EQ(c.localSearch, Settings().LocalSearch);
+        EXPECT_EQ(c.neighbours, Settings().LsNeighbours);
+        EXPECT_EQ(file, Write(live.colony, live.alg.get()));
+    }
+    ResetProcessSettings();
+}
+
+TEST_F(ColonyGraphFile, BadResearchOptionsRefuseTheFile) {
+    Settings().Candidates = 5;
+    Settings().LocalSearch = LS_3OPT;
+    const std::string good = Write(MakeColony(10, 2), nullptr);
+    ResetProcessSettings();
+    for (const auto& [from, to] :
+         std::initializer_list<std::pair<std::string, std::string>>{{"Candidates=\"5\"", "Candidates=\"11\""},
+                                                                    {"LocalSearch=\"3-opt\"", "LocalSearch=\"4-opt\""},
+                                                                    {"LsNeighbours=\"20\"", "LsNeighbours=\"0\""}}) {
+        SCOPED_TRACE(to);
+        std::string bad = good;
+        const size_t at = bad.find(from);
+        ASSERT_NE(std::string::npos, at);
+        bad.replace(at, from.size(), to);
+        Live live;
+        EXPECT_FALSE(Load(bad, live).Ok());
+        EXPECT_EQ(0, Settings().Candidates);
+        EXPECT_EQ(LS_NONE, Settings().LocalSearch);
+    }
+}
