@@ -30,13 +30,14 @@ inline double UniformReal(std::mt19937& engine) {
     return static_cast<double>(engine()) / 4294967296.0;
 }
 
-/** A uniform integer in [0, m), m >= 1, by rejection of the top partial block. */
-inline uint32_t UniformInt(std::mt19937& engine, uint32_t m) {
+/** A uniform integer in [0, m), m >= 1, by rejection of the top partial block. Any source of
+ *  32-bit outputs will do, so that the boundaries can be tried with chosen numbers. */
+template <class Source> uint32_t UniformInt(Source& engine, uint32_t m) {
     const uint32_t limit = 4294967295u / m;
     const bool exact = 4294967295u % m == m - 1;
-    uint32_t w = engine();
+    auto w = static_cast<uint32_t>(engine());
     while (!exact && w / m >= limit) {
-        w = engine();
+        w = static_cast<uint32_t>(engine());
     }
     return w % m;
 }

@@ -206,6 +206,47 @@ TEST_F(CACSTravelTest, LocalUpdateReachesEveryCopyButNoOtherGraph) {
     }
 }
 
+TEST_F(CACSTravelTest, TheLocalUpdateNeverGoesBelowThePheromoneFloor) {
+    // With the start level 0, (1 - xi) * tau falls below the floor; the update keeps the floor, in
+    // the colony and every copy, whether or not a snapshot shares the pheromone.
+    struct Case {
+        double pher;
+        double expected;
+    };
+    const Case cases[] = {
+        {kPherFloor, kPherFloor},             // half the floor is raised to it
+        {0.0, kPherFloor},                    // nothing at all is raised to it
+        {4.0 * kPherFloor, 2.0 * kPherFloor}, // above the floor the rule holds
+    };
+    for (const bool snapshot : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "snapshot " << snapshot << ", pher " << c.pher);
+            Settings().AcsLocEvapFactor = 0.5;
+            CColony colony = MakeColony(10, 1.0f, true);
+            colony.PlaceAnts(colony.DrawStartCities(10));
+            colony.Graph.Props().StartPher = 0.0;
+            colony.Graph.SetAllPher(c.pher);
+            for (int32_t i = 0; i < 10; ++i) {
+                colony.Ant(i).Graph = colony.Graph;
+            }
+            CColonyGraph held;
+            if (snapshot) {
+                held = colony.Graph;
+            }
+            const CAnt& mover = colony.AntAt(2);
+            const int32_t from = mover.CurrCity;
+            const int32_t to = (from + 3) % 10;
+            const int32_t e = colony.Graph.FindEdge(from, to);
+            CACSTravel::LocalUpdate(colony, mover, from, to);
+            EXPECT_EQ(c.expected, colony.Graph.Pher(e));
+            for (int32_t i = 0; i < 10; ++i) {
+                EXPECT_EQ(c.expected, colony.AntAt(i).Graph.Pher(colony.AntAt(i).Graph.FindEdge(from, to)))
+                    << "ant " << i;
+            }
+        }
+    }
+}
+
 TEST_F(CACSTravelTest, AfterTheToursEveryCopyHoldsTheLastLocalValues) {
     struct Case {
         double xi;

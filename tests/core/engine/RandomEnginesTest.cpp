@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "engine/RandomEngines.h"
 
@@ -47,6 +48,43 @@ TEST(RandomEngines, UniformIntRejectsTheTopPartialBlockOnly) {
             EXPECT_EQ(got, w % m);
             EXPECT_LT(got, m);
         }
+    }
+}
+
+TEST(RandomEngines, UniformIntAtItsBoundariesWithChosenOutputs) {
+    // A source that hands out the given outputs and counts them.
+    struct Chosen {
+        std::vector<uint32_t> values;
+        size_t used = 0;
+        uint32_t operator()() {
+            return values.at(used++);
+        }
+    };
+    struct Case {
+        uint32_t m;
+        std::vector<uint32_t> outputs;
+        uint32_t expected;
+        size_t used;
+    };
+    const Case cases[] = {
+        // m = 3: the blocks end at 3 * 1431655765 = 4294967295, the one output of the partial block.
+        {3, {4294967295u, 4294967294u}, 4294967294u % 3, 2},
+        {3, {4294967294u}, 4294967294u % 3, 1},
+        // m = 10: 429496729 blocks end at 4294967290; 4294967290..4294967295 are rejected.
+        {10, {4294967290u, 4294967295u, 4294967289u}, 9, 3},
+        {10, {4294967289u}, 9, 1},
+        // Powers of two divide 2^32: nothing is rejected, not even the top output.
+        {4, {4294967295u}, 3, 1},
+        {1, {4294967295u}, 0, 1},
+        // m = 2^32 - 1: one block of 0..4294967294.
+        {4294967295u, {4294967295u, 4294967294u}, 4294967294u, 2},
+        {4294967295u, {0u}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m);
+        Chosen source{c.outputs};
+        EXPECT_EQ(c.expected, UniformInt(source, c.m));
+        EXPECT_EQ(c.used, source.used);
     }
 }
 
