@@ -15,6 +15,7 @@
 #include "cli/CliFiles.h"
 #include "cli/CliSettings.h"
 #include "cli/CliStatsCsv.h"
+#include "cli/CliSweep.h"
 #include "cli/CliTsplib.h"
 #include "chart/CChartContainerData.h"
 #include "engine/CAlgRegistry.h"
@@ -133,6 +134,8 @@ CliRunner::CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(e
 std::string CliRunner::Usage() {
     return "Usage: myrvex-cli run [OPTIONS]\n"
            "  or:  myrvex-cli info FILE\n"
+           "  or:  myrvex-cli sweep [RUN OPTIONS WITH LISTS] (see myrvex-cli sweep --help)\n"
+           "  or:  myrvex-cli summarize FILE...\n"
            "  or:  myrvex-cli --version\n"
            "Runs one colony of ten ants on the travelling-salesman problem, as Apply followed by one\n"
            "Run does in the desktop program, and prints one CSV line per completed epoch:\n"
@@ -174,6 +177,7 @@ std::string CliRunner::Usage() {
            "  --save-tour FILE      at the end, write the best-to-date tour as a TSPLIB tour file\n"
            "  --stop-at-optimum     end the run in the epoch whose best tour reaches the optimum, and print\n"
            "                        that epoch and the time\n"
+           "  --row                 print one sweep row (see sweep --help) instead of the epoch lines\n"
            "  --help                this text\n"
            "  --version             print the program's version\n"
            "\n"
@@ -256,6 +260,8 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             }
         } else if (a == "--save-tour") {
             o.SaveTour = value();
+        } else if (a == "--row") {
+            o.Row = true;
         } else if (CliFiles::IsOption(a)) {
             CliFiles::ParseOption(a, value(), o.Files);
         } else if (a == "--set") {
@@ -377,7 +383,13 @@ int CliRunner::Run(const CliRunOptions& o) {
     int32_t refreshed = colony.Curr_Epoch;
 
     // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
-    m_out << "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n";
+    if (!o.Row) {
+        m_out << "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n";
+    }
+    // What a sweep row keeps: the best-to-date length of every epoch, and when it was last improved.
+    std::vector<double> curve;
+    int32_t bestEpoch = colony.Curr_Epoch;
+    double bestSoFar = colony.AntAt(Ant_BestToDate).TravelLength;
     const auto started = std::chrono::steady_clock::now();
     CEpochStep step;
     step.StartRun();
@@ -417,7 +429,16 @@ int CliRunner::Run(const CliRunOptions& o) {
         line += ',';
         AppendInt(line, colony.LastReset);
         line += '\n';
-        m_out << line;
+        if (o.Row) {
+            const double best = colony.AntAt(Ant_BestToDate).TravelLength;
+            if (best < bestSoFar) {
+                bestSoFar = best;
+                bestEpoch = colony.Curr_Epoch;
+            }
+            curve.push_back(best);
+        } else {
+            m_out << line;
+        }
         if (o.Progress && colony.Curr_Epoch % 100 == 0) {
             m_err << "epoch " << colony.Curr_Epoch << ": best to date " << colony.AntAt(Ant_BestToDate).TravelLength
                   << '\n';
@@ -439,6 +460,20 @@ int CliRunner::Run(const CliRunOptions& o) {
         m_err << CliTsplib::ExcessText(colony.AntAt(Ant_BestToDate).TravelLength, o.Optimum ? o.Optimum : in->Optimum);
     }
     m_err << '\n';
+    if (o.Row) {
+        SweepRow row = CliSweep::RowOptions(o);
+        row.Best = colony.AntAt(Ant_BestToDate).TravelLength;
+        row.BestEpoch = bestEpoch;
+        if (const InstanceInfo* in = colony.Graph.Instance()) {
+            row.Optimum = o.Optimum ? o.Optimum : in->Optimum;
+            if (row.Optimum) {
+                row.Excess = ExcessPercent(row.Best, *row.Optimum);
+            }
+        }
+        row.Seconds = seconds;
+        row.Curve = std::move(curve);
+        m_out << CliSweep::FormatRow(row) << '\n';
+    }
     if (withCharts && refreshed != colony.Curr_Epoch) {
         stats.RefreshCharts(charts, colony.Init_Epoch);
     }
@@ -478,6 +513,12 @@ int CliRunner::Main(const std::vector<std::string>& args) {
             }
             const CliRunOptions options = ParseRun(rest);
             return Run(options);
+        }
+        if (args[0] == "sweep") {
+            return CliSweep::Sweep(std::vector<std::string>(args.begin() + 1, args.end()), m_out, m_err);
+        }
+        if (args[0] == "summarize") {
+            return CliSweep::Summarize(std::vector<std::string>(args.begin() + 1, args.end()), m_out, m_err);
         }
         if (args[0] == "info") {
             if (args.size() != 2) {

@@ -39,6 +39,8 @@ struct CliRunOptions {
     bool StopAtOptimum = false;
     /** --save-tour: the best-to-date tour as a TSPLIB tour file. */
     std::string SaveTour;
+    /** --row: one sweep row instead of the per-epoch lines. */
+    bool Row = false;
 };
 
 /** A usage error: exit code 2 with a message naming the option. */

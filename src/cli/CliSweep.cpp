@@ -1,0 +1,959 @@
+#include "cli/CliSweep.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli/CliRunner.h"
+#include "engine/ProcessSettings.h"
+
+extern char** environ;
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+volatile std::sig_atomic_t g_signalled = 0;
+
+std::function<void(size_t)>& RowHook() {
+    static std::function<void(size_t)> hook;
+    return hook;
+}
+
+void OnInterrupt(int) {
+    g_signalled = 1;
+}
+
+bool Stopping() {
+    return g_stop.load() || g_signalled != 0;
+}
+
+/** The run options that take lists in a sweep. */
+bool IsListOption(const std::string& a) {
+    return a == "--alg" || a == "--seed" || a == "--alpha" || a == "--beta" || a == "--evap" || a == "--epochs" ||
+           a == "--cities" || a == "--extent" || a == "--set";
+}
+
+/** Options of run that write files of their own or print per-epoch text: one sweep has no use for them. */
+bool IsRefusedOption(const std::string& a) {
+    return a == "--save-cities" || a == "--save-config" || a == "--save-graph" || a == "--save-ants" ||
+           a == "--stats-csv" || a == "--start-cities-csv" || a == "--save-tour" || a == "--progress" || a == "--row";
+}
+
+bool TakesValue(const std::string& a) {
+    return a != "--symmetric" && a != "--progress" && a != "--row";
+}
+
+std::string Shortest(double v) {
+    char buf[40];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+std::string Fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+/** A CSV field: quoted when it holds a comma, a quote or a line break. */
+std::string CsvField(const std::string& s) {
+    if (s.find_first_of(",\"\n\r") == std::string::npos) {
+        return s;
+    }
+    std::string q = "\"";
+    for (const char c : s) {
+        q += c;
+        if (c == '"') {
+            q += '"';
+        }
+    }
+    return q + "\"";
+}
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string cur;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                cur += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cur += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.push_back(cur);
+            cur.clear();
+        } else if (c != '\r') {
+            cur += c;
+        }
+    }
+    fields.push_back(cur);
+    return fields;
+}
+
+bool ToDouble(const std::string& s, double& v) {
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
+}
+
+/** Words of a command line for a POSIX shell. */
+std::string ShellQuote(const std::string& s) {
+    const bool plain = !s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                         "0123456789-_.=/:+@%") == std::string::npos;
+    if (plain) {
+        return s;
+    }
+    std::string q = "'";
+    for (const char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+/** "OPTION: BEFORE VALUE AFTER" as a usage error. */
+CliUsageError ListError(const std::string& option, const char* before, const std::string& value, const char* after) {
+    std::string m = option;
+    m.append(": ").append(before).append(value).append(after);
+    return CliUsageError{m};
+}
+
+struct Stats {
+    size_t N = 0;
+    double Mean = 0, Sd = 0, Min = 0, Median = 0, Max = 0;
+};
+
+Stats Describe(std::vector<double> v) {
+    Stats s;
+    s.N = v.size();
+    if (v.empty()) {
+        return s;
+    }
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (const double x : v) {
+        sum += x;
+    }
+    s.Mean = sum / static_cast<double>(v.size());
+    double sq = 0;
+    for (const double x : v) {
+        sq += (x - s.Mean) * (x - s.Mean);
+    }
+    s.Sd = v.size() > 1 ? std::sqrt(sq / static_cast<double>(v.size() - 1)) : 0.0;
+    s.Min = v.front();
+    s.Max = v.back();
+    const size_t m = v.size() / 2;
+    s.Median = v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2.0;
+    return s;
+}
+
+/** Rows grouped by their non-seed options, in the order of first appearance. */
+std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>>
+Group(const std::vector<SweepRow>& rows) {
+    std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>> groups;
+    std::map<std::vector<std::string>, size_t> index;
+    for (const SweepRow& r : rows) {
+        const auto key = r.Options();
+        const auto [it, added] = index.emplace(key, groups.size());
+        if (added) {
+            groups.push_back({key, {}});
+        }
+        groups[it->second].second.push_back(&r);
+    }
+    // A fixed order, whatever order the runs finished in.
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return groups;
+}
+
+bool ReadRows(const std::string& path, std::vector<SweepRow>& rows, std::ostream& err) {
+    std::ifstream in(path);
+    if (!in) {
+        err << "myrvex-cli: " << path << ": Can't load file\n";
+        return false;
+    }
+    std::string line;
+    size_t number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line == "\r" || line.rfind("alg,seed,", 0) == 0) {
+            continue;
+        }
+        SweepRow row;
+        std::string error;
+        if (!CliSweep::ParseRow(line, row, error)) {
+            err << "myrvex-cli: " << path << ": line " << number << ": " << error << "\n";
+            return false;
+        }
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+/** The program that draws the charts: MYRVEX_PLOT, else myrvex-plot beside this program or in
+ *  the build tree's desktop folder. */
+std::string PlotProgram() {
+    if (const char* env = std::getenv("MYRVEX_PLOT"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const auto& candidate :
+             {self.parent_path() / "myrvex-plot", self.parent_path() / ".." / "gui" / "plot" / "myrvex-plot",
+              self.parent_path() / ".." / "src" / "gui" / "plot" / "myrvex-plot"}) {
+            if (std::filesystem::exists(candidate, ec)) {
+                return candidate.string();
+            }
+        }
+    }
+    return "myrvex-plot";
+}
+
+/** Writes the mean and standard deviation of the best-to-date length per epoch of every
+ *  combination and has the chart program draw them. */
+bool Plot(const std::vector<SweepRow>& rows, const std::string& png, std::ostream& err) {
+    const std::string data = png + ".data.csv";
+    {
+        std::ofstream out(data);
+        out << "series,epoch,mean,sd\n";
+        for (const auto& [key, members] : Group(rows)) {
+            std::string label = members.front()->Alg;
+            const std::vector<std::string> names = CliSweep::OptionNames();
+            // The options that tell this combination from the others name its line.
+            for (size_t k = 1; k < key.size(); ++k) {
+                bool varies = false;
+                for (const SweepRow& r : rows) {
+                    varies = varies || r.Options()[k] != key[k];
+                }
+                if (varies) {
+                    label += ", " + names[k + 1] + " " + key[k];
+                }
+            }
+            size_t epochs = 0;
+            for (const SweepRow* r : members) {
+                epochs = std::max(epochs, r->Curve.size());
+            }
+            for (size_t e = 0; e < epochs; ++e) {
+                std::vector<double> v;
+                for (const SweepRow* r : members) {
+                    if (e < r->Curve.size()) {
+                        v.push_back(r->Curve[e]);
+                    }
+                }
+                const Stats s = Describe(v);
+                out << CsvField(label) << ',' << e + 1 << ',' << Shortest(s.Mean) << ',' << Shortest(s.Sd) << '\n';
+            }
+        }
+        if (!out) {
+            err << "myrvex-cli: " << data << ": can't be written\n";
+            return false;
+        }
+    }
+    const std::string program = PlotProgram();
+    std::vector<std::string> args{program, data, png};
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    int status = 0;
+    const bool ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::error_code ec;
+    std::filesystem::remove(data, ec);
+    if (!ok) {
+        err << "myrvex-cli: --plot: " << png << " was not drawn (" << program << ")\n";
+    }
+    return ok;
+}
+
+/** A forked run: its pipe, its output so far and which run it is. */
+struct Child {
+    pid_t Pid = -1;
+    int Fd = -1;
+    size_t Run = 0;
+    std::string Output;
+};
+
+Child StartRun(size_t index, const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        throw std::runtime_error("sweep: no pipe for a run");
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        throw std::runtime_error("sweep: a run could not be started");
+    }
+    if (pid == 0) {
+        // The run, as a fresh `myrvex-cli run --row` process has it.
+        std::signal(SIGINT, SIG_DFL);
+        close(fds[0]);
+        ResetProcessSettings();
+        std::ostringstream out;
+        std::ostringstream err;
+        CliRunner runner(out, err);
+        std::vector<std::string> run{"run"};
+        run.insert(run.end(), args.begin(), args.end());
+        run.emplace_back("--row");
+        const int code = runner.Main(run);
+        const std::string text = code == 0 ? out.str() : "!" + err.str();
+        size_t at = 0;
+        while (at < text.size()) {
+            const ssize_t n = write(fds[1], text.data() + at, text.size() - at);
+            if (n <= 0) {
+                break;
+            }
+            at += static_cast<size_t>(n);
+        }
+        close(fds[1]);
+        _exit(code);
+    }
+    close(fds[1]);
+    Child c;
+    c.Pid = pid;
+    c.Fd = fds[0];
+    c.Run = index;
+    return c;
+}
+
+std::string Bar(size_t done, size_t total, double seconds) {
+    constexpr size_t kWidth = 30;
+    const size_t filled = total == 0 ? kWidth : done * kWidth / total;
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
+    const double left = rate > 0 ? static_cast<double>(total - done) / rate : 0.0;
+    std::ostringstream s;
+    s << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << done << "/" << total
+      << " runs, " << Fixed(rate, 1) << " runs/s, " << std::lround(left) << " s left ";
+    return s.str();
+}
+
+} // namespace
+
+SweepRow CliSweep::RowOptions(const CliRunOptions& o) {
+    SweepRow r;
+    r.Alg = o.Alg;
+    r.Seed = o.Seed ? std::to_string(*o.Seed) : std::string();
+    r.Alpha = Shortest(o.Alpha);
+    r.Beta = Shortest(o.Beta);
+    r.Evap = Shortest(o.Evap);
+    r.Epochs = std::to_string(o.Epochs);
+    // An instance or a loaded colony brings its own cities.
+    const bool generated = o.Tsp.empty() && o.Files.LoadGraph.empty();
+    r.Cities = generated ? std::to_string(o.Cities) : std::string();
+    r.Extent = generated ? Shortest(static_cast<double>(o.Extent)) : std::string();
+    for (const auto& [key, value] : o.Sets) {
+        if (!r.Sets.empty()) {
+            r.Sets += ';';
+        }
+        r.Sets.append(key).append("=").append(value);
+    }
+    if (!o.Tsp.empty()) {
+        r.Instance = std::filesystem::path(o.Tsp).stem().string();
+    } else if (!o.Files.LoadGraph.empty()) {
+        r.Instance = "graph " + std::filesystem::path(o.Files.LoadGraph).stem().string();
+    }
+    return r;
+}
+
+std::string SweepRow::RunKey() const {
+    std::string key = Seed;
+    for (const std::string& o : Options()) {
+        key += '\x1f' + o;
+    }
+    return key;
+}
+
+const std::vector<std::string>& CliSweep::OptionNames() {
+    static const std::vector<std::string> names{"alg",    "seed",   "alpha",  "beta", "evap",
+                                                "epochs", "cities", "extent", "sets", "instance"};
+    return names;
+}
+
+std::string CliSweep::RowHeader() {
+    return "alg,seed,alpha,beta,evap,epochs,cities,extent,sets,instance,best,best_epoch,optimum,excess,seconds,curve";
+}
+
+std::string CliSweep::FormatRow(const SweepRow& r) {
+    std::string line;
+    for (const std::string* f :
+         {&r.Alg, &r.Seed, &r.Alpha, &r.Beta, &r.Evap, &r.Epochs, &r.Cities, &r.Extent, &r.Sets, &r.Instance}) {
+        line += CsvField(*f) + ',';
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", r.Best);
+    line += buf;
+    line += ',' + std::to_string(r.BestEpoch) + ',';
+    if (r.Optimum) {
+        line += Shortest(*r.Optimum);
+    }
+    line += ',';
+    if (r.Excess) {
+        std::snprintf(buf, sizeof buf, "%.17g", *r.Excess);
+        line += buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.6g", r.Seconds);
+    line += ',' + std::string(buf) + ',';
+    for (size_t i = 0; i < r.Curve.size(); ++i) {
+        line += (i == 0 ? "" : ";") + Shortest(r.Curve[i]);
+    }
+    return line;
+}
+
+bool CliSweep::ParseRow(const std::string& line, SweepRow& r, std::string& error) {
+    const std::vector<std::string> f = SplitCsv(line);
+    if (f.size() != 16) {
+        error = "expected the 16 columns of a sweep row (" + RowHeader() + "), got " + std::to_string(f.size());
+        return false;
+    }
+    SweepRow row;
+    std::string* options[] = {&row.Alg,    &row.Seed,   &row.Alpha,  &row.Beta, &row.Evap,
+                              &row.Epochs, &row.Cities, &row.Extent, &row.Sets, &row.Instance};
+    for (size_t i = 0; i < 10; ++i) {
+        *options[i] = f[i];
+    }
+    double v = 0;
+    if (!ToDouble(f[10], row.Best)) {
+        error = "best: '" + f[10] + "' is not a number";
+        return false;
+    }
+    if (!ToDouble(f[11], v) || v < 0 || v != std::floor(v)) {
+        error = "best_epoch: '" + f[11] + "' is not an epoch";
+        return false;
+    }
+    row.BestEpoch = static_cast<int32_t>(v);
+    if (!f[12].empty()) {
+        if (!ToDouble(f[12], v)) {
+            error = "optimum: '" + f[12] + "' is not a number";
+            return false;
+        }
+        row.Optimum = v;
+    }
+    if (!f[13].empty()) {
+        if (!ToDouble(f[13], v)) {
+            error = "excess: '" + f[13] + "' is not a number";
+            return false;
+        }
+        row.Excess = v;
+    }
+    if (!ToDouble(f[14], row.Seconds)) {
+        error = "seconds: '" + f[14] + "' is not a number";
+        return false;
+    }
+    std::string value;
+    std::istringstream curve(f[15]);
+    while (std::getline(curve, value, ';')) {
+        if (!ToDouble(value, v)) {
+            error = "curve: '" + value + "' is not a number";
+            return false;
+        }
+        row.Curve.push_back(v);
+    }
+    r = std::move(row);
+    return true;
+}
+
+std::vector<std::string> CliSweep::ExpandList(const std::string& option, const std::string& text) {
+    std::vector<std::string> values;
+    std::string item;
+    std::istringstream in(text + ",");
+    constexpr size_t kMaxValues = 100000;
+    while (std::getline(in, item, ',')) {
+        if (item.empty()) {
+            throw ListError(option, "an empty value in the list '", text, "'");
+        }
+        const size_t dots = item.find("..");
+        if (option == "--seed" && dots != std::string::npos) {
+            uint64_t lo = 0;
+            uint64_t hi = 0;
+            const std::string a = item.substr(0, dots);
+            const std::string b = item.substr(dots + 2);
+            const auto pa = std::from_chars(a.data(), a.data() + a.size(), lo);
+            const auto pb = std::from_chars(b.data(), b.data() + b.size(), hi);
+            if (a.empty() || b.empty() || pa.ec != std::errc() || pa.ptr != a.data() + a.size() ||
+                pb.ec != std::errc() || pb.ptr != b.data() + b.size() || hi > UINT32_MAX) {
+                throw ListError(option, "'", item, "' is not a range A..B of seeds");
+            }
+            if (lo > hi) {
+                throw ListError(option, "the range '", item, "' runs backwards");
+            }
+            if (hi - lo >= kMaxValues) {
+                throw ListError(option, "the range '", item, "' has too many seeds");
+            }
+            for (uint64_t s = lo; s <= hi; ++s) {
+                values.push_back(std::to_string(s));
+            }
+        } else {
+            values.push_back(item);
+        }
+        if (values.size() > kMaxValues) {
+            throw CliUsageError{option + ": too many values"};
+        }
+    }
+    return values;
+}
+
+std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<std::string>& runArgs) {
+    // Fixed options first, then one dimension per list option in command-line order.
+    std::vector<std::string> fixed;
+    std::vector<std::pair<std::string, std::vector<std::string>>> dims;
+    bool seeded = false;
+    for (size_t i = 0; i < runArgs.size(); ++i) {
+        const std::string& a = runArgs[i];
+        if (IsRefusedOption(a)) {
+            throw CliUsageError{a + ": not in a sweep (each run gives one row)"};
+        }
+        if (!TakesValue(a)) {
+            fixed.push_back(a);
+            continue;
+        }
+        if (i + 1 >= runArgs.size()) {
+            throw CliUsageError{a + ": missing value"};
+        }
+        const std::string& v = runArgs[++i];
+        if (a == "--set") {
+            const size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                throw CliUsageError{"--set: expected KEY=VALUE, got '" + v + "'"};
+            }
+            std::vector<std::string> values;
+            for (const std::string& x : ExpandList("--set " + v.substr(0, eq), v.substr(eq + 1))) {
+                values.push_back(v.substr(0, eq + 1) + x);
+            }
+            dims.emplace_back(a, std::move(values));
+        } else if (IsListOption(a)) {
+            seeded = seeded || a == "--seed";
+            dims.emplace_back(a, ExpandList(a, v));
+        } else {
+            fixed.push_back(a);
+            fixed.push_back(v);
+        }
+    }
+    if (!seeded) {
+        dims.emplace_back("--seed", std::vector<std::string>{"1"}); // reproducible unless told otherwise
+    }
+    constexpr size_t kMaxRuns = 100000;
+    size_t total = 1;
+    for (const auto& [option, values] : dims) {
+        total *= values.size();
+        if (total > kMaxRuns) {
+            throw CliUsageError{option + ": the sweep would have more than 100000 runs"};
+        }
+    }
+    std::vector<std::vector<std::string>> runs;
+    std::vector<size_t> at(dims.size(), 0);
+    for (size_t r = 0; r < total; ++r) {
+        std::vector<std::string> args = fixed;
+        for (size_t d = 0; d < dims.size(); ++d) {
+            args.push_back(dims[d].first);
+            args.push_back(dims[d].second[at[d]]);
+        }
+        runs.push_back(std::move(args));
+        for (size_t d = dims.size(); d-- > 0;) {
+            if (++at[d] < dims[d].second.size()) {
+                break;
+            }
+            at[d] = 0;
+        }
+    }
+    // Every run must be one that `run` takes: a bad value is a usage error before anything starts.
+    for (const auto& args : runs) {
+        CliRunner::ParseRun(args);
+    }
+    return runs;
+}
+
+std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
+    const auto groups = Group(rows);
+    const std::vector<std::string>& names = OptionNames();
+    // Only the options that differ between combinations get a column (the algorithm always).
+    std::vector<size_t> shown{0};
+    if (!groups.empty()) {
+        for (size_t k = 1; k < groups.front().first.size(); ++k) {
+            for (const auto& g : groups) {
+                if (g.first[k] != groups.front().first[k]) {
+                    shown.push_back(k);
+                    break;
+                }
+            }
+        }
+    }
+    std::vector<std::vector<std::string>> table;
+    std::vector<std::string> head;
+    head.reserve(shown.size() + 12);
+    for (const size_t k : shown) {
+        head.push_back(names[k == 0 ? 0 : k + 1]);
+    }
+    for (const char* h : {"runs", "mean", "sd", "min", "median", "max", "excess_mean", "excess_sd", "excess_min",
+                          "excess_median", "excess_max", "best_epoch_mean"}) {
+        head.emplace_back(h);
+    }
+    table.push_back(head);
+    for (const auto& [key, members] : groups) {
+        std::vector<std::string> line;
+        line.reserve(head.size());
+        for (const size_t k : shown) {
+            line.push_back(key[k]);
+        }
+        std::vector<double> best;
+        std::vector<double> excess;
+        double epochs = 0;
+        for (const SweepRow* r : members) {
+            best.push_back(r->Best);
+            if (r->Excess) {
+                excess.push_back(*r->Excess);
+            }
+            epochs += r->BestEpoch;
+        }
+        const Stats b = Describe(best);
+        line.push_back(std::to_string(b.N));
+        for (const double v : {b.Mean, b.Sd, b.Min, b.Median, b.Max}) {
+            line.push_back(Fixed(v, 2));
+        }
+        if (excess.size() == members.size()) {
+            const Stats x = Describe(excess);
+            for (const double v : {x.Mean, x.Sd, x.Min, x.Median, x.Max}) {
+                line.push_back(Fixed(v, 3));
+            }
+        } else {
+            line.insert(line.end(), 5, "-");
+        }
+        line.push_back(Fixed(epochs / static_cast<double>(members.size()), 1));
+        table.push_back(line);
+    }
+    std::vector<size_t> width(head.size(), 0);
+    for (const auto& line : table) {
+        for (size_t c = 0; c < line.size(); ++c) {
+            width[c] = std::max(width[c], line[c].size());
+        }
+    }
+    std::string text;
+    for (const auto& line : table) {
+        for (size_t c = 0; c < line.size(); ++c) {
+            // Names to the left, numbers to the right.
+            const bool left = c < shown.size();
+            const std::string pad(width[c] - line[c].size(), ' ');
+            text += (c == 0 ? "" : "  ") + (left ? line[c] + pad : pad + line[c]);
+        }
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string CliSweep::Usage() {
+    return "Usage: myrvex-cli sweep [RUN OPTIONS] [--jobs N] [--out FILE] [--summary FILE] [--resume]\n"
+           "                        [--list] [--plot FILE.png]\n"
+           "       myrvex-cli summarize FILE... [--summary FILE] [--plot FILE.png]\n"
+           "A sweep runs every combination of the run options given as comma-separated lists (--alg,\n"
+           "--seed with ranges such as 1..30, --alpha, --beta, --evap, --epochs, --cities, --extent and\n"
+           "--set KEY=A,B) as independent runs on N jobs at once (default: every core), each exactly as\n"
+           "`myrvex-cli run` with the same options. One CSV row per run goes to --out or standard\n"
+           "output (" +
+           RowHeader() +
+           "),\n"
+           "a summary per combination of the options but the seed to --summary or standard error.\n"
+           "  --resume      finish an interrupted sweep: runs with a row in --out are not run again\n"
+           "  --list        print one `myrvex-cli run ... --row` command per run instead, for a job\n"
+           "                runner; `summarize` builds the summary from their rows\n"
+           "  --plot FILE   draw the mean best-to-date length per epoch of each combination with a band\n"
+           "                of one standard deviation\n";
+}
+
+void CliSweep::RequestStop() {
+    g_stop = true;
+}
+
+void CliSweep::SetRowHook(std::function<void(size_t)> hook) {
+    RowHook() = std::move(hook);
+}
+
+int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    size_t jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::string outPath;
+    std::string summaryPath;
+    std::string plotPath;
+    bool resume = false;
+    bool list = false;
+    std::vector<std::string> runArgs;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw CliUsageError{a + ": missing value"};
+            }
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            out << Usage();
+            return 0;
+        }
+        if (a == "--jobs") {
+            const std::string& v = value();
+            size_t n = 0;
+            const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (v.empty() || ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > 1024) {
+                throw CliUsageError{"--jobs: out of range, allowed 1..1024"};
+            }
+            jobs = n;
+        } else if (a == "--out") {
+            outPath = value();
+        } else if (a == "--summary") {
+            summaryPath = value();
+        } else if (a == "--plot") {
+            plotPath = value();
+        } else if (a == "--resume") {
+            resume = true;
+        } else if (a == "--list") {
+            list = true;
+        } else {
+            runArgs.push_back(a);
+            if (TakesValue(a) && i + 1 < args.size()) {
+                runArgs.push_back(args[++i]);
+            }
+        }
+    }
+    if (resume && outPath.empty()) {
+        throw CliUsageError{"--resume: needs the --out FILE of the sweep to finish"};
+    }
+    const std::vector<std::vector<std::string>> runs = Combinations(runArgs);
+    if (list) {
+        for (const auto& run : runs) {
+            out << "myrvex-cli run";
+            for (const std::string& a : run) {
+                out << ' ' << ShellQuote(a);
+            }
+            out << " --row\n";
+        }
+        return 0;
+    }
+
+    // The rows already there when resuming.
+    std::vector<SweepRow> rows;
+    std::map<std::string, size_t> done;
+    if (resume && std::filesystem::exists(outPath)) {
+        if (!ReadRows(outPath, rows, err)) {
+            return 1;
+        }
+        for (const SweepRow& r : rows) {
+            done[r.RunKey()] = 1;
+        }
+    }
+    std::ofstream file;
+    std::ostream* rowsOut = &out;
+    if (!outPath.empty()) {
+        const bool fresh = !resume || !std::filesystem::exists(outPath) || std::filesystem::file_size(outPath) == 0;
+        file.open(outPath, resume ? std::ios::app : std::ios::trunc);
+        if (!file) {
+            err << "myrvex-cli: " << outPath << ": can't be written\n";
+            return 1;
+        }
+        if (fresh) {
+            file << RowHeader() << '\n' << std::flush;
+        }
+        rowsOut = &file;
+    } else {
+        out << RowHeader() << '\n';
+    }
+
+    g_stop = false;
+    g_signalled = 0;
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous);
+
+    const bool progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<Child> children;
+    size_t next = 0;
+    size_t finished = 0;
+    size_t failed = 0;
+    size_t skipped = 0;
+    // Runs with a row already are skipped; the others are counted and run.
+    std::vector<size_t> todo;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        todo.push_back(r);
+    }
+    if (!done.empty()) {
+        // A resumed run is known by its row's options: run it through --row to learn its key.
+        todo.clear();
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const CliRunOptions o = CliRunner::ParseRun(runs[r]);
+            if (done.count(RowOptions(o).RunKey()) == 0) {
+                todo.push_back(r);
+            } else {
+                ++skipped;
+            }
+        }
+    }
+    try {
+        while ((next < todo.size() && !Stopping()) || !children.empty()) {
+            while (children.size() < jobs && next < todo.size() && !Stopping()) {
+                children.push_back(StartRun(todo[next], runs[todo[next]]));
+                ++next;
+            }
+            std::vector<pollfd> fds;
+            fds.reserve(children.size());
+            for (const Child& c : children) {
+                fds.push_back({c.Fd, POLLIN, 0});
+            }
+            if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) {
+                throw std::runtime_error("sweep: waiting for the runs failed");
+            }
+            for (size_t k = fds.size(); k-- > 0;) {
+                if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                    continue;
+                }
+                Child& c = children[k];
+                char buf[65536];
+                const ssize_t n = read(c.Fd, buf, sizeof buf);
+                if (n > 0) {
+                    c.Output.append(buf, static_cast<size_t>(n));
+                    continue;
+                }
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                close(c.Fd);
+                int status = 0;
+                waitpid(c.Pid, &status, 0);
+                const bool ok =
+                    WIFEXITED(status) && WEXITSTATUS(status) == 0 && !c.Output.empty() && c.Output.front() != '!';
+                SweepRow row;
+                std::string error;
+                std::string line = c.Output;
+                while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+                    line.pop_back();
+                }
+                if (ok && ParseRow(line, row, error)) {
+                    *rowsOut << line << '\n' << std::flush;
+                    rows.push_back(std::move(row));
+                    ++finished;
+                    if (RowHook()) {
+                        RowHook()(finished);
+                    }
+                } else if (!WIFSIGNALED(status)) {
+                    ++failed;
+                    err << "myrvex-cli: run failed:";
+                    for (const std::string& a : runs[c.Run]) {
+                        err << ' ' << ShellQuote(a);
+                    }
+                    err << "\n" << (c.Output.size() > 1 ? c.Output.substr(1) : std::string("\n"));
+                }
+                children.erase(children.begin() + static_cast<std::ptrdiff_t>(k));
+                if (progress) {
+                    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                    err << Bar(finished + failed, todo.size(), s) << std::flush;
+                }
+            }
+        }
+    } catch (...) {
+        for (Child& c : children) {
+            kill(c.Pid, SIGTERM);
+            waitpid(c.Pid, nullptr, 0);
+            close(c.Fd);
+        }
+        sigaction(SIGINT, &previous, nullptr);
+        throw;
+    }
+    sigaction(SIGINT, &previous, nullptr);
+    if (progress) {
+        err << "\n";
+    }
+    const size_t missing = todo.size() - finished - failed;
+    const std::string summary = SummaryTable(rows);
+    if (!summaryPath.empty()) {
+        std::ofstream s(summaryPath, std::ios::trunc);
+        s << summary;
+        if (!s) {
+            err << "myrvex-cli: " << summaryPath << ": can't be written\n";
+            return 1;
+        }
+    } else {
+        err << summary;
+    }
+    if (!plotPath.empty() && !Plot(rows, plotPath, err)) {
+        return 1;
+    }
+    if (missing > 0) {
+        err << "myrvex-cli: interrupted: " << missing << " of " << runs.size()
+            << " runs are missing; the same sweep with --resume finishes it\n";
+        return 130;
+    }
+    (void)skipped;
+    return failed > 0 ? 1 : 0;
+}
+
+int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    std::string summaryPath;
+    std::string plotPath;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--summary" || a == "--plot") {
+            if (i + 1 >= args.size()) {
+                throw CliUsageError{a + ": missing value"};
+            }
+            (a == "--summary" ? summaryPath : plotPath) = args[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            throw CliUsageError{"unknown option '" + a + "'"};
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty()) {
+        throw CliUsageError{"summarize: expected one or more FILE"};
+    }
+    std::vector<SweepRow> rows;
+    for (const std::string& f : files) {
+        if (!ReadRows(f, rows, err)) {
+            return 1;
+        }
+    }
+    const std::string summary = SummaryTable(rows);
+    if (!summaryPath.empty()) {
+        std::ofstream s(summaryPath, std::ios::trunc);
+        s << summary;
+        if (!s) {
+            err << "myrvex-cli: " << summaryPath << ": can't be written\n";
+            return 1;
+        }
+    } else {
+        out << summary;
+    }
+    if (!plotPath.empty() && !Plot(rows, plotPath, err)) {
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliRunOptions;
+
+/** One run of a sweep as `myrvex-cli run --row` prints it: the options that describe the run and
+ *  its result, with the best-to-date length of every epoch for the convergence chart. */
+struct SweepRow {
+    std::string Alg, Seed, Alpha, Beta, Evap, Epochs, Cities, Extent, Sets, Instance;
+    double Best = 0.0;
+    int32_t BestEpoch = 0;
+    std::optional<double> Optimum;
+    std::optional<double> Excess;
+    double Seconds = 0.0;
+    std::vector<double> Curve;
+
+    /** The options without the seed: the runs of one combination share it. */
+    std::vector<std::string> Options() const {
+        return {Alg, Alpha, Beta, Evap, Epochs, Cities, Extent, Sets, Instance};
+    }
+    /** The options with the seed: one run. */
+    std::string RunKey() const;
+};
+
+/**
+ * `myrvex-cli sweep` and `myrvex-cli summarize`: every combination of list-valued run options as
+ * an independent run, in parallel, with one CSV row per run and a summary per combination.
+ *
+ * Each run is a child process forked from the sweep that does exactly what `myrvex-cli run` does
+ * in a fresh process (the colony's settings and random engines are process-wide), so a row is the
+ * one `run --row` prints with the same options, and memory grows with the jobs, not the runs.
+ */
+class CliSweep {
+public:
+    /** The names of the option columns of a row, then the result columns. */
+    static const std::vector<std::string>& OptionNames();
+    static std::string RowHeader();
+    static std::string FormatRow(const SweepRow& row);
+    /** False (with a message) for a line that is no row; the header line is no row either. */
+    static bool ParseRow(const std::string& line, SweepRow& row, std::string& error);
+
+    /** The values of a list option: comma-separated, and for --seed also ranges A..B. Throws
+     *  CliUsageError naming the option. */
+    static std::vector<std::string> ExpandList(const std::string& option, const std::string& text);
+    /** The argument lists of `run` for every combination, in a fixed order (the last list option
+     *  varies fastest). Throws CliUsageError. */
+    static std::vector<std::vector<std::string>> Combinations(const std::vector<std::string>& runArgs);
+
+    /** The option columns of the row a run with these options prints. */
+    static SweepRow RowOptions(const CliRunOptions& options);
+
+    /** The summary table of rows: one line per combination of the non-seed options. */
+    static std::string SummaryTable(const std::vector<SweepRow>& rows);
+
+    /** `sweep ARGS`: returns the exit code (0, 1 failure, 2 usage, 130 interrupted). */
+    static int Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    /** `summarize FILE... [--summary FILE] [--plot FILE.png]`. */
+    static int Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+    /** Asks a running sweep to stop launching runs (Ctrl+C does the same). */
+    static void RequestStop();
+    /** Called after each finished run with the number done so far (tests). */
+    static void SetRowHook(std::function<void(size_t)> hook);
+
+    static std::string Usage();
+};

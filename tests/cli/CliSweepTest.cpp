@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../core/files/FileTestUtil.h"
+#include "cli/CliRunner.h"
+#include "cli/CliSweep.h"
+#include "engine/ProcessSettings.h"
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(const std::vector<std::string>& args) {
+    ResetProcessSettings();
+    std::ostringstream out, err;
+    CliRunner runner(out, err);
+    const int code = runner.Main(args);
+    return {code, out.str(), err.str()};
+}
+
+std::string Eil51() {
+    return (filetest::DataDir() / "tsplib" / "eil51.tsp").string();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/** The rows of a sweep's output without the header and without the time, sorted. */
+std::vector<std::string> Rows(const std::string& text) {
+    std::vector<std::string> rows;
+    for (const std::string& line : Lines(text)) {
+        if (line.empty() || line == CliSweep::RowHeader()) {
+            continue;
+        }
+        SweepRow r;
+        std::string error;
+        EXPECT_TRUE(CliSweep::ParseRow(line, r, error)) << error;
+        r.Seconds = 0;
+        rows.push_back(CliSweep::FormatRow(r));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+/** Splits a command line printed by --list as a POSIX shell would (words, single quotes). */
+std::vector<std::string> ShellWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false;
+    bool any = false;
+    for (const char c : line) {
+        if (quoted) {
+            if (c == '\'') {
+                quoted = false;
+            } else {
+                cur += c;
+            }
+        } else if (c == '\'') {
+            quoted = true;
+            any = true;
+        } else if (c == ' ') {
+            if (any || !cur.empty()) {
+                words.push_back(cur);
+            }
+            cur.clear();
+            any = false;
+        } else if (c == '\\') {
+            // '\'' inside quotes: the shell's way of writing a quote.
+        } else {
+            cur += c;
+        }
+    }
+    if (any || !cur.empty()) {
+        words.push_back(cur);
+    }
+    return words;
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+    return filetest::Slurp(p);
+}
+
+class CliSweepTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CliSweep::SetRowHook({});
+    }
+};
+
+} // namespace
+
+TEST(CliSweepLists, ValuesRangesAndTheirFaults) {
+    EXPECT_EQ(CliSweep::ExpandList("--seed", "1..3,7"), (std::vector<std::string>{"1", "2", "3", "7"}));
+    EXPECT_EQ(CliSweep::ExpandList("--seed", "5..5"), (std::vector<std::string>{"5"}));
+    EXPECT_EQ(CliSweep::ExpandList("--beta", "0.5,0.9"), (std::vector<std::string>{"0.5", "0.9"}));
+    EXPECT_EQ(CliSweep::ExpandList("--alg", "Min-Max Ant System,Ant System"),
+              (std::vector<std::string>{"Min-Max Ant System", "Ant System"}));
+    EXPECT_EQ(CliSweep::Combinations({"--alg", "Ant System,Ranked Ant System", "--seed", "1..30"}).size(), 60u);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"sweep", "--seed", "1..x"}, "--seed: '1..x' is not a range A..B of seeds"},
+        {{"sweep", "--seed", "5..1"}, "--seed: the range '5..1' runs backwards"},
+        {{"sweep", "--seed", "1,,2"}, "--seed: an empty value in the list '1,,2'"},
+        {{"sweep", "--seed", "0..4000000000"}, "--seed: the range '0..4000000000' has too many seeds"},
+        {{"sweep", "--beta", "0.5,9"}, "--beta: out of range"},
+        {{"sweep", "--alg", "Ant System,Ant system"}, "--alg"},
+        {{"sweep", "--set", "RasNmb=2,x"}, "RasNmb"},
+        {{"sweep", "--seed", "1..5000", "--cities", "10,20,30,40,50,60,70,80,90,100", "--beta", "1,2,3,4,5"},
+         "more than 100000 runs"},
+        {{"sweep", "--save-graph", "g.xml"}, "--save-graph: not in a sweep"},
+        {{"sweep", "--jobs", "0"}, "--jobs: out of range"},
+        {{"sweep", "--resume"}, "--resume: needs the --out FILE"},
+        {{"summarize"}, "summarize: expected one or more FILE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(CliSweepSummary, StatisticsOfAHandComputedTable) {
+    std::vector<SweepRow> rows;
+    const double bests[] = {110, 120, 140, 200, 300, 301, 302};
+    const int32_t epochs[] = {10, 20, 30, 40, 5, 6, 7};
+    for (size_t i = 0; i < 7; ++i) {
+        SweepRow r;
+        r.Alg = i < 4 ? "Ant System" : "Ranked Ant System";
+        r.Seed = std::to_string(i);
+        r.Beta = "2";
+        r.Best = bests[i];
+        r.BestEpoch = epochs[i];
+        r.Optimum = 100;
+        r.Excess = bests[i] - 100;
+        rows.push_back(r);
+    }
+    // Ant System: 110 120 140 200, mean 142.5, sd sqrt(((32.5^2 + 22.5^2 + 2.5^2 + 57.5^2) / 3) = 40.31,
+    // median (120 + 140) / 2 = 130; excess the same less 100; epochs 25.
+    // Ranked: 300 301 302, mean 301, sd 1, median 301; epochs 6.
+    EXPECT_EQ(CliSweep::SummaryTable(rows),
+              "alg                runs    mean     sd     min  median     max  excess_mean  excess_sd  excess_min  "
+              "excess_median  excess_max  best_epoch_mean\n"
+              "Ant System            4  142.50  40.31  110.00  130.00  200.00       42.500     40.311      10.000  "
+              "       30.000     100.000             25.0\n"
+              "Ranked Ant System     3  301.00   1.00  300.00  301.00  302.00      201.000      1.000     200.000  "
+              "      201.000     202.000              6.0\n");
+}
+
+TEST_F(CliSweepTest, RowsEqualTheSingleRunsOfEveryAlgorithm) {
+    const std::string algs = "Ant System,Elitist Ant System,Ranked Ant System,Min-Max Ant System,Best-Worst Ant "
+                             "System,Ant Colony System";
+    const Result sweep =
+        RunCli({"sweep", "--tsp", Eil51(), "--alg", algs, "--seed", "1..2", "--epochs", "25", "--jobs", "4"});
+    ASSERT_EQ(sweep.code, 0) << sweep.err;
+    const std::vector<std::string> rows = Rows(sweep.out);
+    ASSERT_EQ(rows.size(), 12u);
+    std::string single;
+    for (const std::string& alg : CliSweep::ExpandList("--alg", algs)) {
+        for (const char* seed : {"1", "2"}) {
+            const Result r = RunCli({"run", "--tsp", Eil51(), "--alg", alg, "--seed", seed, "--epochs", "25", "--row"});
+            ASSERT_EQ(r.code, 0) << r.err;
+            single += r.out;
+        }
+    }
+    EXPECT_EQ(rows, Rows(single));
+    // The summary has one line per algorithm, with the excess over eil51's 426.
+    EXPECT_EQ(Lines(sweep.err).size(), 7u) << sweep.err;
+    EXPECT_NE(sweep.err.find("excess_mean"), std::string::npos);
+}
+
+TEST_F(CliSweepTest, ListAndSummarizeGiveTheSweepsSummary) {
+    filetest::TempDir dir;
+    const std::vector<std::string> options{"--tsp",    Eil51(), "--alg",  "Ant System,Min-Max Ant System",
+                                           "--beta",   "2,3",   "--seed", "1..3",
+                                           "--epochs", "20"};
+    std::vector<std::string> sweep{"sweep", "--summary", (dir / "sweep.txt").string(), "--out",
+                                   (dir / "rows.csv").string()};
+    sweep.insert(sweep.end(), options.begin(), options.end());
+    ASSERT_EQ(RunCli(sweep).code, 0);
+
+    std::vector<std::string> list{"sweep", "--list"};
+    list.insert(list.end(), options.begin(), options.end());
+    const Result commands = RunCli(list);
+    ASSERT_EQ(commands.code, 0);
+    const std::vector<std::string> lines = Lines(commands.out);
+    ASSERT_EQ(lines.size(), 12u);
+    // Half the rows in one file, half in another, as two machines would leave them.
+    std::ofstream a(dir / "a.csv");
+    std::ofstream b(dir / "b.csv");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::string> words = ShellWords(lines[i]);
+        ASSERT_EQ(words.front(), "myrvex-cli");
+        words.erase(words.begin());
+        const Result r = RunCli(words);
+        ASSERT_EQ(r.code, 0) << lines[i] << "\n" << r.err;
+        (i % 2 == 0 ? a : b) << r.out;
+    }
+    a.close();
+    b.close();
+    const Result summary = RunCli({"summarize", (dir / "a.csv").string(), (dir / "b.csv").string()});
+    ASSERT_EQ(summary.code, 0) << summary.err;
+    EXPECT_EQ(summary.out, Slurp(dir / "sweep.txt"));
+    EXPECT_EQ(Lines(summary.out).size(), 5u);
+    EXPECT_EQ(Rows(Slurp(dir / "a.csv") + Slurp(dir / "b.csv")), Rows(Slurp(dir / "rows.csv")));
+}
+
+TEST_F(CliSweepTest, AnInterruptedSweepResumedGivesTheSameRows) {
+    filetest::TempDir dir;
+    const std::string out = (dir / "rows.csv").string();
+    const std::vector<std::string> options{
+        "--cities", "15", "--alg", "Ant System,Ant Colony System", "--seed", "1..4", "--epochs", "30", "--jobs", "1"};
+    std::vector<std::string> first{"sweep", "--out", out};
+    first.insert(first.end(), options.begin(), options.end());
+    CliSweep::SetRowHook([](size_t done) {
+        if (done == 3) {
+            CliSweep::RequestStop();
+        }
+    });
+    const Result stopped = RunCli(first);
+    EXPECT_EQ(stopped.code, 130);
+    EXPECT_NE(stopped.err.find("interrupted: 5 of 8 runs are missing; the same sweep with --resume finishes it"),
+              std::string::npos)
+        << stopped.err;
+    EXPECT_EQ(Rows(Slurp(out)).size(), 3u);
+
+    CliSweep::SetRowHook({});
+    std::vector<std::string> again = first;
+    again.push_back("--resume");
+    const Result resumed = RunCli(again);
+    ASSERT_EQ(resumed.code, 0) << resumed.err;
+
+    std::vector<std::string> whole{"sweep", "--out", (dir / "whole.csv").string()};
+    whole.insert(whole.end(), options.begin(), options.end());
+    ASSERT_EQ(RunCli(whole).code, 0);
+    EXPECT_EQ(Rows(Slurp(out)), Rows(Slurp(dir / "whole.csv")));
+    EXPECT_EQ(Rows(Slurp(out)).size(), 8u);
+}
+
+TEST_F(CliSweepTest, GnuParallelOnThisMachineGivesTheSameSummary) {
+    if (std::system("parallel --version > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "GNU parallel is not installed (scripts/install-deps.sh installs it)";
+    }
+    filetest::TempDir dir;
+    const std::vector<std::string> options{"--tsp",  Eil51(), "--alg",    "Ant System,Ranked Ant System",
+                                           "--seed", "1..3",  "--epochs", "15"};
+    std::vector<std::string> sweep{"sweep", "--summary", (dir / "sweep.txt").string(), "--out",
+                                   (dir / "rows.csv").string()};
+    sweep.insert(sweep.end(), options.begin(), options.end());
+    ASSERT_EQ(RunCli(sweep).code, 0);
+    std::vector<std::string> list{"sweep", "--list"};
+    list.insert(list.end(), options.begin(), options.end());
+    filetest::Spit(dir / "commands.txt", RunCli(list).out);
+
+    const std::string bin = std::filesystem::path(MYRVEX_CLI_PATH).parent_path().string();
+    const std::string command = "cd '" + dir.Path().string() + "' && PATH='" + bin +
+                                "':\"$PATH\" parallel --will-cite --sshlogin : -j 2 < commands.txt > parallel.csv";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Result summary = RunCli({"summarize", (dir / "parallel.csv").string()});
+    ASSERT_EQ(summary.code, 0) << summary.err;
+    EXPECT_EQ(summary.out, Slurp(dir / "sweep.txt"));
+}
+
+TEST_F(CliSweepTest, PlotIsWritten) {
+#ifdef MYRVEX_PLOT_PATH
+    setenv("MYRVEX_PLOT", MYRVEX_PLOT_PATH, 1);
+    filetest::TempDir dir;
+    const std::string png = (dir / "conv.png").string();
+    const Result r = RunCli({"sweep", "--cities", "12", "--alg", "Ant System,Min-Max Ant System", "--seed", "1..3",
+                             "--epochs", "40", "--plot", png});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = Slurp(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_FALSE(std::filesystem::exists(png + ".data.csv"));
+    unsetenv("MYRVEX_PLOT");
+#else
+    GTEST_SKIP() << "built without the desktop library";
+#endif
+}
