@@ -35,7 +35,7 @@ expected=(bin/myrvex-cli share/man/man1/myrvex-cli.1.gz
     share/myrvex/samples/eil51.tsp share/myrvex/samples/kroA100.tsp)
 sizes=(16 22 24 32 48 64 128 256)
 if [ "$with_gui" = ON ]; then
-    expected+=(bin/myrvex share/man/man1/myrvex.1.gz share/applications/myrvex.desktop
+    expected+=(bin/myrvex bin/myrvex-plot share/man/man1/myrvex.1.gz share/applications/myrvex.desktop
         share/icons/hicolor/scalable/apps/myrvex.svg)
     for s in "${sizes[@]}"; do
         expected+=("share/icons/hicolor/${s}x${s}/apps/myrvex.png")

@@ -38,7 +38,7 @@ done
 dpkg-deb --contents "$deb" >"$work/contents"
 awk '{ print $6 }' "$work/contents" | sed 's|^\./|/|; s|/$||' | grep -v '^$' | sort >"$work/paths"
 sizes=(16 22 24 32 48 64 128 256)
-files=(/usr/bin/myrvex /usr/bin/myrvex-cli /usr/share/applications/myrvex.desktop
+files=(/usr/bin/myrvex /usr/bin/myrvex-cli /usr/bin/myrvex-plot /usr/share/applications/myrvex.desktop
     /usr/share/icons/hicolor/scalable/apps/myrvex.svg
     /usr/share/man/man1/myrvex.1.gz /usr/share/man/man1/myrvex-cli.1.gz
     /usr/share/myrvex/samples/cities-30.xml /usr/share/myrvex/samples/colony-30.xml
