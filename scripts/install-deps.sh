@@ -13,6 +13,7 @@ packages=(
     xvfb xauth
     poppler-utils
     help2man librsvg2-bin desktop-file-utils dpkg-dev file
+    parallel
 )
 
 missing=()
