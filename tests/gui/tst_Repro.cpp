@@ -7,6 +7,9 @@
 #include "app/CExportCommands.h"
 #include "app/CMyrvexDlg.h"
 #include "app/CRunSeed.h"
+#include "app/CWindowMemory.h"
+#include "controls/chart/CChartRenderer.h"
+#include "controls/chart/ChartCommands.h"
 #include "app/CommandLine.h"
 #include "cli/CliRunner.h"
 #include "controls/chart/CChartContainer.h"
@@ -119,6 +122,8 @@ private slots:
     void copiedCommandLineRepeatsTheRun();
     void commandLineNamesChangedSettingsQuoted();
     void limitedRunSpeedGivesTheSameNumbers();
+    void axisValuesOnTheCharts();
+    void windowKeepsItsPlaceAndTheSwitch();
     void seedDialog();
     void seedInTheStatusBar();
     void saveMapAsImage();
@@ -327,6 +332,53 @@ void tst_Repro::limitedRunSpeedGivesTheSameNumbers() {
     QVERIFY(m_dlg->ColonyEpoch() < 1000);
     QTest::mouseClick(Button("btnCancelRun"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->HasWorker(), kRunTimeout);
+}
+
+void tst_Repro::axisValuesOnTheCharts() {
+    QCOMPARE(CChartRenderer::AxisValueLabels(0, 1000, 0),
+             (QStringList{QStringLiteral("0"), QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("750"),
+                          QStringLiteral("1000")}));
+    QCOMPARE(CChartRenderer::AxisValueLabels(1.5, 2.5, 3).at(1), QStringLiteral("1.750"));
+    ApplyAndRun();
+    auto* charts = Find<CChartContainer>("chartContainer");
+    std::unique_ptr<QMenu> menu(charts->CreateContextMenu(nullptr));
+    const QAction* item = menu->findChild<QAction*>(QStringLiteral("chartCmd%1").arg(ChartCmd::AxisValues));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), QStringLiteral("Show Axis Values"));
+    QVERIFY(item->isCheckable() && !item->isChecked());
+    const QImage without = charts->RenderImage();
+    charts->OnCommand(ChartCmd::AxisValues);
+    QVERIFY(charts->AreAxisValuesShown());
+    // The image export draws them too: the lower left corner, where the first values stand, changes.
+    const QImage with = charts->RenderImage();
+    const QRect corner(4, with.height() - 24, 60, 20);
+    QVERIFY(with.copy(corner) != without.copy(corner));
+    charts->OnCommand(ChartCmd::AxisValues);
+    QCOMPARE(charts->RenderImage(), without);
+}
+
+void tst_Repro::windowKeepsItsPlaceAndTheSwitch() {
+    const QString ini = QString::fromStdString((m_dir / "settings.ini").string());
+    {
+        CWindowMemory memory(m_dlg.get(), ini); // nothing kept yet: the window stays as it is
+        m_dlg->resize(1300, 740);
+        m_dlg->move(40, 30);
+        Find<CChartContainer>("chartContainer")->ShowAxisValues(true);
+        memory.Save();
+    }
+    const QRect kept = m_dlg->geometry();
+    m_dlg.reset();
+    CMyrvexDlg again;
+    CWindowMemory memory(&again, ini);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.size(), kept.size());
+    QVERIFY(again.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->AreAxisValuesShown());
+    // The switch is kept the moment it changes.
+    again.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->ShowAxisValues(false);
+    CMyrvexDlg third;
+    CWindowMemory thirdMemory(&third, ini);
+    QVERIFY(!third.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->AreAxisValuesShown());
 }
 
 void tst_Repro::seedDialog() {

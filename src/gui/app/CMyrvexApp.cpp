@@ -2,6 +2,7 @@
 
 #include "MyrvexVersion.h"
 #include "app/CMyrvexDlg.h"
+#include "app/CWindowMemory.h"
 #include "files/CChartsFile.h"
 #include "res/MyrvexIcon.h"
 
@@ -17,6 +18,8 @@ int CMyrvexApp::InitInstance() {
     // The chart windows save and load their charts through the charts file.
     CChartsFileIO::InstallDefault();
     CMyrvexDlg dlg;
+    CWindowMemory memory(&dlg);
     dlg.exec();
+    memory.Save();
     return 0;
 }

@@ -230,6 +230,7 @@ CMainControls MainLayout::Build(QDialog* window) {
     c.charts = new CChartContainer(chartArea);
     c.charts->setObjectName(QStringLiteral("chartContainer"));
     c.charts->OfferCsvExport(true);
+    c.charts->OfferAxisValues(true);
     c.citiesChart = new CCitiesChart(chartArea);
     c.citiesChart->setObjectName(QStringLiteral("citiesChart"));
     chartArea->setMinimumSize(360, 220);

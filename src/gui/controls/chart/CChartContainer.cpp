@@ -180,6 +180,7 @@ CChartTransform CChartContainer::Render(QPainter& painter, const QRectF& bounds,
     options.scale = scale;
     options.bFocus = bFocus;
     options.bDataWndOpen = IsDataWndVisible();
+    options.bAxisValues = m_bOfferAxisValues && m_bAxisValues;
     return CChartRenderer::Draw(painter, m_data, bounds, options);
 }
 
@@ -464,6 +465,9 @@ QMenu* CChartContainer::CreateContextMenu(QWidget* parent) {
         QAction* legend = add(menu, QStringLiteral("Show Legend"), ChartCmd::Legend, IsDataWndVisible());
         legend->setEnabled(m_data.IsDataWndAllowed());
         add(menu, QStringLiteral("Show Axis X boundaries"), ChartCmd::AxisBoundaries, m_data.AreAxisBoundariesShown());
+        if (m_bOfferAxisValues) {
+            add(menu, QStringLiteral("Show Axis Values"), ChartCmd::AxisValues, m_bAxisValues);
+        }
         add(menu, QStringLiteral("View Chart Data"), ChartCmd::DataView);
         menu->addSeparator();
     }
@@ -558,6 +562,9 @@ void CChartContainer::RunCommand(int command) {
         break;
     case ChartCmd::SaveImage:
         SaveChartsAsImage();
+        break;
+    case ChartCmd::AxisValues:
+        ShowAxisValues(!m_bAxisValues);
         break;
     case ChartCmd::ExportCsv:
         ExportCsv();

@@ -105,6 +105,19 @@ public:
     void OfferTracking(bool bOffer) {
         m_bOfferTracking = bOffer;
     }
+    /** "Show Axis Values" is offered in the menu: the axes get their values, also in the image
+     *  export and the printout. */
+    void OfferAxisValues(bool bOffer) {
+        m_bOfferAxisValues = bOffer;
+    }
+    void ShowAxisValues(bool bShow) {
+        m_bAxisValues = bShow;
+        update();
+        emit axisValuesToggled(bShow);
+    }
+    bool AreAxisValuesShown() const {
+        return m_bAxisValues;
+    }
     /** "Export Data as CSV..." is offered in the save menu. */
     void OfferCsvExport(bool bOffer) {
         m_bOfferCsvExport = bOffer;
@@ -126,6 +139,8 @@ public:
 signals:
     /** Every change the user makes: the code, the chart, a flag and the ranges after it. */
     void chartNotify(const CChartNotification& notification);
+    /** The user turned "Show Axis Values" on or off. */
+    void axisValuesToggled(bool bShown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -169,6 +184,8 @@ private:
     QTimer m_resizeTimer;
     bool m_bOfferTracking = true;
     bool m_bOfferCsvExport = false;
+    bool m_bOfferAxisValues = false;
+    bool m_bAxisValues = false;
 
     // A rectangle dragged with the left button zooms to it.
     std::optional<QPoint> m_dragStart;

@@ -144,6 +144,9 @@ CChartTransform CChartRenderer::Draw(QPainter& painter, const CChartContainerDat
     if (data.AreAxisBoundariesShown()) {
         DrawBoundaryLabels(painter, data, area, transform, s);
     }
+    if (options.bAxisValues) {
+        DrawAxisValues(painter, data, area, s);
+    }
     painter.restore();
     return transform;
 }
@@ -448,6 +451,54 @@ void CChartRenderer::DrawChart(QPainter& painter, const CChart& chart, const CCh
         painter.setOpacity(0x40 / 255.0);
         painter.drawImage(QPointF(0.0, 0.0), layer);
         painter.restore();
+    }
+}
+
+QStringList CChartRenderer::AxisValueLabels(double lo, double hi, int precision) {
+    QStringList labels;
+    for (int k = 0; k <= 4; ++k) {
+        const double v = lo + (hi - lo) * k / 4.0;
+        labels << (precision <= 0 ? QString::number(std::llround(v)) : QString::number(v, 'f', precision));
+    }
+    return labels;
+}
+
+void CChartRenderer::DrawAxisValues(QPainter& painter, const CChartContainerData& data, const QRectF& area,
+                                    double scale) {
+    const CChartRange rangeX = data.GetRangeX();
+    const CChartRange rangeY = data.GetRangeY();
+    if (!(rangeX.max > rangeX.min) || !(rangeY.max > rangeY.min)) {
+        return;
+    }
+    // The lengths with the precision the charts have: the selected chart's, else the first shown.
+    int precisionY = 3;
+    const CChart* selected = data.FindChart(data.GetSelectedIdx());
+    if (selected != nullptr) {
+        precisionY = selected->GetPrecisionY();
+    } else {
+        for (const auto& [index, chart] : data.GetCharts()) {
+            if (chart.IsVisible()) {
+                precisionY = chart.GetPrecisionY();
+                break;
+            }
+        }
+    }
+    const QFont font = ChartFont(7.0, false);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    painter.setPen(QColor::fromRgba(AxesColour));
+    const QStringList xs = AxisValueLabels(rangeX.min, rangeX.max, 0);
+    const QStringList ys = AxisValueLabels(rangeY.min, rangeY.max, precisionY);
+    const double pad = 2.0 * scale;
+    for (int k = 0; k <= 4; ++k) {
+        const double x = area.left() + area.width() * k / 4.0;
+        const double w = metrics.horizontalAdvance(xs[k]);
+        const double left = std::clamp(x - w / 2.0, area.left() + pad, area.right() - pad - w);
+        painter.drawText(QPointF(left, area.bottom() - pad - metrics.descent()), xs[k]);
+        const double y = area.bottom() - area.height() * k / 4.0;
+        const double base = std::clamp(y + metrics.ascent() / 2.0, area.top() + pad + metrics.ascent(),
+                                       area.bottom() - pad - metrics.height() - metrics.descent());
+        painter.drawText(QPointF(area.left() + pad, base), ys[k]);
     }
 }
 

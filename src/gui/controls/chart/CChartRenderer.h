@@ -35,6 +35,8 @@ public:
         bool bDataWndOpen = false;
         /** Draw the frame (background and border); a printed page leaves it out. */
         bool bFrame = true;
+        /** Label the axes with their values: x as whole numbers, y with the charts' precision. */
+        bool bAxisValues = false;
     };
 
     /** The plot area inside the bounds (3 device pixels in on the screen, scaled when printing). */
@@ -45,6 +47,10 @@ public:
     /** Paints into bounds and returns the mapping used. */
     static CChartTransform Draw(QPainter& painter, const CChartContainerData& data, const QRectF& bounds,
                                 const Options& options);
+
+    /** The five values labelled along each axis when the axis values are shown: the range ends and
+     *  the quarters between them, x rounded to whole numbers, y with precisionY decimals. */
+    static QStringList AxisValueLabels(double lo, double hi, int precision);
 
     /** The device points of one chart inside the X range. */
     static std::vector<QPointF> DevicePoints(const CChart& chart, const CChartRange& rangeX,
@@ -73,6 +79,7 @@ private:
     static void StrokeLines(QPainter& painter, const std::vector<QPointF>& polyline, const QColor& colour, double width,
                             int dashStyle);
     static void DrawGrid(QPainter& painter, const QRectF& area, double axisX, double axisY, double scale);
+    static void DrawAxisValues(QPainter& painter, const CChartContainerData& data, const QRectF& area, double scale);
     static void DrawBoundaryLabels(QPainter& painter, const CChartContainerData& data, const QRectF& area,
                                    const CChartTransform& transform, double scale);
 };

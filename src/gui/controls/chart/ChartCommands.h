@@ -21,6 +21,7 @@ constexpr int Refresh = 33785;
 constexpr int Tracking = 33786;
 constexpr int Points = 33788;
 constexpr int ExportCsv = 33789;
+constexpr int AxisValues = 33787;
 /** The item of chart i is FirstChart + i. */
 constexpr int FirstChart = 33790;
 
