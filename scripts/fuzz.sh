@@ -12,10 +12,10 @@ JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DMYRVEX_SANITIZE=address,undefined \
     -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF -DMYRVEX_BUILD_FUZZERS=ON
-cmake --build "$BUILD" -j "$JOBS" --target fuzz_cities fuzz_config fuzz_colony fuzz_startcities fuzz_charts
+cmake --build "$BUILD" -j "$JOBS" --target fuzz_cities fuzz_config fuzz_colony fuzz_startcities fuzz_charts fuzz_tsplib
 
 mkdir -p "$BUILD/artifacts"
-for kind in ${FUZZ_KINDS:-cities config colony startcities charts}; do
+for kind in ${FUZZ_KINDS:-cities config colony startcities charts tsplib}; do
     corpus="$BUILD/corpus/$kind"
     rm -rf "$corpus"
     mkdir -p "$corpus"
