@@ -1268,14 +1268,16 @@ void tst_CMyrvexDlg::commandsReadTheEpochUnderTheLock() {
         ++reports;
         return false;
     });
-    for (int k = 0; k < 20 && m_dlg->GetRunState() == RS_RUNNING; ++k) {
+    for (int k = 0; k < 20 && reports == 0 && m_dlg->GetRunState() == RS_RUNNING; ++k) {
         Action(32845)->trigger(); // Print Report
         QTest::qWait(1);
     }
     QTRY_VERIFY_WITH_TIMEOUT(reports > 0, kRunTimeout);
-    CPrnReport::SetPrintSetup({});
     Click("btnCancelRun");
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+    // A report deferred after the first one ran comes at a later pause: the hook stays until the end,
+    // or that one would open the real print dialog and wait for a person.
+    CPrnReport::SetPrintSetup({});
 }
 
 void tst_CMyrvexDlg::rightClicksOpenNoMenu() {
