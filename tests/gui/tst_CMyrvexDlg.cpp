@@ -7,12 +7,15 @@
 #include "commands/CFileCommand.h"
 #include "dialogs/CDlgCharts.h"
 #include "dialogs/CDlgRes.h"
+#include "dialogs/CDlgResearch.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
+#include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 #include "dialogs/CDlgMut.h"
 #include "dialogs/CDlgParamBase.h"
 #include "dialogs/CDlgRst.h"
+#include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"
 #include "stats/StatRegistry.h"
 #include "views/CCitiesChart.h"
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QSpinBox>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -175,6 +179,7 @@ private slots:
     void closingDuringARun();
     void algorithmChoiceNeedsApply();
     void mutationsFromTheMenu();
+    void researchOptionsFromTheMenu();
     void resetFromTheMenu();
     void resetQuestionOnApply_data();
     void resetQuestionOnApply();
@@ -896,6 +901,65 @@ void tst_CMyrvexDlg::algorithmChoiceNeedsApply() {
     Click("btnStep");
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
     QCOMPARE(m_dlg->Colony().Curr_Epoch, 1);
+}
+
+void tst_CMyrvexDlg::researchOptionsFromTheMenu() {
+    auto* mark = Find<QLabel>("statusResearch");
+    QVERIFY(!mark->isVisible());
+    CDlgResearch* first = nullptr;
+    QString caption;
+    OnModal<CDlgResearch>([&](CDlgResearch* dlg) {
+        first = dlg;
+        caption = dlg->windowTitle();
+        auto* candidates = dlg->findChild<QSpinBox*>(QStringLiteral("spnCandidates"));
+        candidates->setFocus();
+        candidates->selectAll();
+        QTest::keyClicks(candidates, QStringLiteral("12"));
+        auto* ls = dlg->findChild<QComboBox*>(QStringLiteral("cmbLocalSearch"));
+        ls->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(ls, Qt::Key_Down);
+        }
+        dlgtest::ClickOk(dlg);
+    });
+    PickOption(ID_OPTIONS_RESEARCH);
+    QVERIFY(first != nullptr);
+    QCOMPARE(caption, QStringLiteral("Research options"));
+    QCOMPARE(Settings().Candidates, 12);
+    QCOMPARE(Settings().LocalSearch, int32_t(LS_3OPT));
+    QCOMPARE(Settings().LsNeighbours, 20);
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->text(), QStringLiteral("Research: candidates 12, 3-opt (20 neighbours)"));
+
+    // Cancel stores nothing; the dialog is kept.
+    CDlgResearch* second = nullptr;
+    OnModal<CDlgResearch>([&](CDlgResearch* dlg) {
+        second = dlg;
+        dlg->findChild<QSpinBox*>(QStringLiteral("spnCandidates"))->setValue(0);
+        dlgtest::ClickCancel(dlg);
+    });
+    PickOption(ID_OPTIONS_RESEARCH);
+    QCOMPARE(second, first);
+    QCOMPARE(Settings().Candidates, 12);
+
+    // A colony runs with them; the item is refused while the worker exists.
+    ApplyRandom();
+    Step();
+    QVERIFY(!Action(ID_OPTIONS_RESEARCH)->isEnabled());
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
+    QVERIFY(Action(ID_OPTIONS_RESEARCH)->isEnabled());
+    m_messages.clear(); // "Run is canceled by user"
+
+    // Switched off again: the mark goes.
+    OnModal<CDlgResearch>([&](CDlgResearch* dlg) {
+        dlg->findChild<QSpinBox*>(QStringLiteral("spnCandidates"))->setValue(0);
+        dlg->findChild<QComboBox*>(QStringLiteral("cmbLocalSearch"))->setCurrentIndex(0);
+        dlgtest::ClickOk(dlg);
+    });
+    PickOption(ID_OPTIONS_RESEARCH);
+    QVERIFY(!mark->isVisible());
+    QVERIFY2(m_messages.isEmpty(), m_messages.isEmpty() ? "" : qPrintable(m_messages.front().text));
 }
 
 void tst_CMyrvexDlg::mutationsFromTheMenu() {

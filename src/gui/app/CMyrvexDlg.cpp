@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/MainKeys.h"
 #include "app/RunSpeed.h"
+#include "dialogs/CDlgResearch.h"
 #include "app/CSnapshots.h"
 #include "app/Guard.h"
 #include "app/RunStateTable.h"
@@ -44,6 +45,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QLabel>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -254,6 +256,8 @@ void CMyrvexDlg::EnableControls(int state) {
 void CMyrvexDlg::SetRunState(int state) {
     m_engine->SetRunState(state);
     EnableControls(state);
+    // A loaded graph file may bring research options.
+    UpdateResearchMark();
 }
 
 void CMyrvexDlg::SetStatus(int part, const QString& text) {
@@ -533,6 +537,7 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {IDM_ABOUTBOX, [](CMyrvexDlg& d) { d.OnAbout(); }, 0, nullptr},
         {ID_OPTIONS_RANDOMSEED, [](CMyrvexDlg& d) { d.m_seed->ShowDialog(&d); }, 0, nullptr},
         {ID_OPTIONS_RUNSPEED, [](CMyrvexDlg& d) { RunSpeed::Ask(&d, *d.m_engine); }, 0, nullptr},
+        {ID_OPTIONS_RESEARCH, [](CMyrvexDlg& d) { d.ShowResearchOptions(); }, 0, nullptr},
         {ID_OPTIONS_COPYCMDLINE, [](CMyrvexDlg& d) { d.CopyCommandLine(); }, 0, nullptr},
         {ID_OPTIONS_SAVEMAPIMAGE, [](CMyrvexDlg& d) { d.SaveMapImage(); }, 0, nullptr},
     };
@@ -591,6 +596,24 @@ void CMyrvexDlg::CopyCommandLine() {
 
 void CMyrvexDlg::SetEpochsPerSecond(double perSecond) {
     m_engine->SetEpochsPerSecond(perSecond);
+}
+
+void CMyrvexDlg::ShowResearchOptions() {
+    if (HasWorker()) {
+        return;
+    }
+    if (m_dlgResearch == nullptr) {
+        m_dlgResearch = new CDlgResearch(this);
+        m_dlgResearch->setObjectName(QStringLiteral("dlgResearch"));
+    }
+    m_dlgResearch->DoModal();
+    UpdateResearchMark();
+}
+
+void CMyrvexDlg::UpdateResearchMark() {
+    const QString mark = CDlgResearch::MarkText(Settings());
+    m_c.statusResearch->setText(mark);
+    m_c.statusResearch->setVisible(!mark.isEmpty());
 }
 
 void CMyrvexDlg::SaveMapImage() {

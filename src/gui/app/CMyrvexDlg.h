@@ -20,6 +20,7 @@
 class CFileCommands;
 class COptionWindows;
 class CRunSeed;
+class CDlgResearch;
 class CExportCommands;
 class CPlacementController;
 class CRecordList;
@@ -165,6 +166,10 @@ private:
     void CopyCommandLine();
     /** Options > "Save Map As Image...": the map as drawn, in an image format of the charts' export. */
     void SaveMapImage();
+    /** Options > "Research Options...": not while a worker exists (it reads them without a lock). */
+    void ShowResearchOptions();
+    /** Shows or hides the status bar's mark of the research options in use. */
+    void UpdateResearchMark();
 
     /** Runs a handler; an error it raises is shown instead of reaching the event loop. */
     template <typename F> void Guard(F&& f);
@@ -199,5 +204,6 @@ private:
     std::unique_ptr<CSnapshots> m_snapshots;
     std::unique_ptr<CTsplibCommands> m_tsplib;
     std::unique_ptr<CRunSeed> m_seed;
+    CDlgResearch* m_dlgResearch = nullptr; // made on first use, owned as a child
     std::unique_ptr<CExportCommands> m_exports;
 };

@@ -114,6 +114,7 @@ const MenuItem kMenuItems[] = {
     {ID_OPTIONS_VIEWSNAPSHOT, "View Graph Snapshot", false},
     {ID_OPTIONS_RANDOMSEED, "Random Seed...", true},
     {ID_OPTIONS_RUNSPEED, "Run Speed...", false},
+    {ID_OPTIONS_RESEARCH, "Research Options...", false},
     {ID_OPTIONS_COPYCMDLINE, "Copy Command Line", false},
     {ID_OPTIONS_SAVEMAPIMAGE, "Save Map As Image...", false},
     // F1 opens it too (a shortcut of the window).
@@ -274,6 +275,13 @@ CMainControls MainLayout::Build(QDialog* window) {
     c.statusSeed->setObjectName(QStringLiteral("statusSeed"));
     c.statusSeed->setContentsMargins(4, 0, 4, 0);
     c.statusBar->addPermanentWidget(c.statusSeed);
+    // Shown only while research options are in use.
+    c.statusResearch = new QLabel(c.statusBar);
+    c.statusResearch->setObjectName(QStringLiteral("statusResearch"));
+    c.statusResearch->setContentsMargins(4, 0, 4, 0);
+    c.statusResearch->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+    c.statusResearch->hide();
+    c.statusBar->addPermanentWidget(c.statusResearch);
 
     // Settings: the six sliders in two rows.
     auto* sliders = new QGridLayout;

@@ -57,6 +57,8 @@ struct CMainControls {
     std::array<QLabel*, 4> statusParts{};
     /** The seed of the current colony, right of the four parts. */
     QLabel* statusSeed = nullptr;
+    /** The mark that the colony runs with research options, right of the seed. */
+    QLabel* statusResearch = nullptr;
 
     /** The options menu's action of a command (ID_OPTIONS_...), or nullptr. */
     QAction* MenuAction(int command) const;

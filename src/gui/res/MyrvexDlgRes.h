@@ -54,3 +54,4 @@ inline constexpr int ID_OPTIONS_RANDOMSEED = 32900;
 inline constexpr int ID_OPTIONS_COPYCMDLINE = 32901;
 inline constexpr int ID_OPTIONS_SAVEMAPIMAGE = 32902;
 inline constexpr int ID_OPTIONS_RUNSPEED = 32903;
+inline constexpr int ID_OPTIONS_RESEARCH = 32904;
