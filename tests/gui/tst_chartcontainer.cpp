@@ -826,6 +826,15 @@ void tst_ChartContainer::foldersFallBackToTheUserDataFolder() {
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(QFileInfo(folder).isWritable());
     }
+    // An installed program, whose bin/ has share/myrvex/ beside it, leaves its installation
+    // alone even where it could write.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("usr/share/myrvex/samples")));
+    const QString bin = dir.filePath(QStringLiteral("usr/bin"));
+    for (const QString& name : {QStringLiteral("Images"), QStringLiteral("Charts")}) {
+        QCOMPARE(CChartContainer::DataFolder(name, bin), QDir(user).filePath(name));
+    }
+    QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QStandardPaths::setTestModeEnabled(false);
 }
 

@@ -787,8 +787,11 @@ QStringList CChartContainer::ImageFilters() {
 }
 
 QString CChartContainer::DataFolder(const QString& name, const QString& programFolder) {
+    // An installed program (bin/ with the installed share/myrvex/ beside it) never writes into
+    // its installation, even when it could, as root can.
+    const bool installed = QFileInfo(QDir(programFolder).filePath(QStringLiteral("../share/myrvex"))).isDir();
     QString beside = QDir(programFolder).filePath(name);
-    if (QDir().mkpath(beside) && QFileInfo(beside).isWritable()) {
+    if (!installed && QDir().mkpath(beside) && QFileInfo(beside).isWritable()) {
         return beside;
     }
     QString user = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);

@@ -89,8 +89,8 @@ public:
 
     /** The file-dialog filters of "Save As Image": one per image encoder, BMP first. */
     static QStringList ImageFilters();
-    /** "Charts" and "Images" beside the program, or in the user's data folder when the program's
-     *  folder cannot take them (an installed program); the folder exists afterwards if it can. */
+    /** "Charts" and "Images" beside the program, or in the user's data folder when the program is
+     *  installed or its folder cannot take them; the folder exists afterwards if it can. */
     static QString ChartsFolder();
     static QString ImagesFolder();
     static QString DataFolder(const QString& name, const QString& programFolder);
