@@ -258,17 +258,21 @@ uint32_t CRunEngine::RunThreadProc() {
                 } else if (state == RS_STEPPING && !last) {
                     m_evRun.Reset();
                     m_evStop.Set();
-                } else if (IsRefreshEpoch(r.Outcome.Epoch, maxRun)) {
+                } else if (IsRefreshEpoch(r.Outcome.Epoch, maxRun) || (m_epochsPerSecond.load() > 0.0 && !last)) {
+                    // A limited speed shows every epoch, so the map's changes can be followed.
                     m_evRun.Reset();
                     m_evRefresh.Set();
                 }
             }
 
             size_t hit = CSyncEvent::WaitAny({&m_evCancel, &m_evStop, &m_evRefresh, &m_evRun});
-            if (hit == 3) {
+            if (hit == 3 || hit == 2) {
                 // A limited run speed waits out the rest of the epoch's time; Cancel and Stop
                 // still act at once.
-                hit = WaitForNextEpoch(epochStarted);
+                const size_t waited = WaitForNextEpoch(epochStarted);
+                if (waited != 3) {
+                    hit = waited;
+                }
                 epochStarted = std::chrono::steady_clock::now();
             }
             if (hit == 0) {
