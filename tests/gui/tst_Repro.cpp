@@ -25,6 +25,7 @@
 #include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"
 #include "stats/CTStatBase.h"
+#include "views/CCitiesChart.h"
 #include "views/CStCities.h"
 
 #include <QAction>
@@ -42,6 +43,7 @@
 
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,7 @@ private slots:
     void copiedCommandLineRepeatsTheRun();
     void commandLineNamesChangedSettingsQuoted();
     void limitedRunSpeedGivesTheSameNumbers();
+    void startCitiesCsvIsWhatTheChartShows();
     void axisValuesOnTheCharts();
     void windowKeepsItsPlaceAndTheSwitch();
     void seedDialog();
@@ -332,6 +335,32 @@ void tst_Repro::limitedRunSpeedGivesTheSameNumbers() {
     QVERIFY(m_dlg->ColonyEpoch() < 1000);
     QTest::mouseClick(Button("btnCancelRun"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->HasWorker(), kRunTimeout);
+}
+
+void tst_Repro::startCitiesCsvIsWhatTheChartShows() {
+    Settings().StatMask = kMask | 0x20;
+    m_dlg->Seed().SetFixedSeed(kSeed);
+    ApplyAndRun();
+    const std::string path = (m_dir / "starts.csv").string();
+    QCOMPARE(Find<CChartContainer>("chartContainer")->ExportStartCitiesCsvTo(QString::fromStdString(path)), QString());
+    // One row per city with the count its bar shows: the chart's last hand-over, 100 epochs of ten ants.
+    std::istringstream rows(Slurp(path));
+    std::string line;
+    std::getline(rows, line);
+    QCOMPARE(QString::fromStdString(line), QStringLiteral("city,starts"));
+    int64_t total = 0;
+    int city = 0;
+    const auto& bars = Find<CCitiesChart>("citiesChart")->GetBars();
+    while (std::getline(rows, line)) {
+        const auto comma = line.find(',');
+        QCOMPARE(std::stoi(line.substr(0, comma)), city);
+        const int64_t starts = std::stoll(line.substr(comma + 1));
+        QCOMPARE(static_cast<double>(starts), bars.at(static_cast<size_t>(city)).second);
+        total += starts;
+        ++city;
+    }
+    QCOMPARE(city, 20);
+    QCOMPARE(total, int64_t{1000});
 }
 
 void tst_Repro::axisValuesOnTheCharts() {

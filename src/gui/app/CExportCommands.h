@@ -39,6 +39,8 @@ public:
     /** The picture of map into path; the message to show, empty on success. */
     static QString SaveMapImageTo(QWidget* map, const QString& path);
 
+    static constexpr const char* MsgInstance =
+        "The colony is an imported TSPLIB instance: repeat it with myrvex-cli run --tsp and the instance's file.";
     static constexpr const char* MsgNotFromSeed =
         "This colony was not made right after a seeding: the command repeats it only after choosing a fixed "
         "seed (Options > Random Seed...) and applying again.";

@@ -583,6 +583,12 @@ void CMyrvexDlg::CopyCommandLine() {
     if (!m_applied || m_alg == nullptr) {
         return;
     }
+    if (m_tsplib->InstanceInUse()) {
+        // A cities file would lose the instance's own distances: say so rather than copy a command
+        // that gives another run.
+        MessageBox(QMessageBox::Information, Q(CExportCommands::MsgInstance));
+        return;
+    }
     CommandLineInput input;
     input.AlgName = m_alg->GetName();
     input.Apply = m_lastApply;

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using SliderGdi::CSliderGdiCtrl;
 using SliderGdi::CSliderGdiCtrlT;
@@ -234,6 +235,13 @@ CMainControls MainLayout::Build(QDialog* window) {
     c.charts->OfferAxisValues(true);
     c.citiesChart = new CCitiesChart(chartArea);
     c.citiesChart->setObjectName(QStringLiteral("citiesChart"));
+    c.charts->OfferStartCitiesCsv([chart = c.citiesChart] {
+        std::vector<int64_t> counts;
+        for (const CCitiesChart::Bar& bar : chart->GetBars()) {
+            counts.push_back(std::llround(bar.second));
+        }
+        return counts;
+    });
     chartArea->setMinimumSize(360, 220);
     chartArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 

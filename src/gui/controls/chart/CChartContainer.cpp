@@ -480,6 +480,9 @@ QMenu* CChartContainer::CreateContextMenu(QWidget* parent) {
         if (m_bOfferCsvExport) {
             add(save, QStringLiteral("Export Data as CSV..."), ChartCmd::ExportCsv);
         }
+        if (m_startCities && !m_startCities().empty()) {
+            add(save, QStringLiteral("Export Start Cities as CSV..."), ChartCmd::ExportStartCities);
+        }
         add(save, QStringLiteral("Print charts"), ChartCmd::Print);
         QMenu* zoom = menu->addMenu(QStringLiteral("Zoom/Move"));
         zoom->setObjectName(QStringLiteral("chartZoomMenu"));
@@ -568,6 +571,9 @@ void CChartContainer::RunCommand(int command) {
         break;
     case ChartCmd::ExportCsv:
         ExportCsv();
+        break;
+    case ChartCmd::ExportStartCities:
+        ExportStartCitiesCsv();
         break;
     case ChartCmd::Print:
         PrintCharts();
@@ -854,22 +860,51 @@ QString CChartContainer::ExportCsvTo(const QString& path) const {
     return {};
 }
 
-void CChartContainer::ExportCsv() {
+QString CChartContainer::AskCsvPath(const QString& title) {
     const QStringList filters{QStringLiteral("CSV (*.csv)")};
-    QString path;
     if (m_askSaveFile) {
-        path = m_askSaveFile(QStringLiteral("Export Data as CSV"), ChartsFolder(), filters, filters.front(),
-                             QStringLiteral("csv"));
-    } else {
-        QFileDialog dialog(this, QStringLiteral("Export Data as CSV"), ChartsFolder());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters(filters);
-        dialog.setDefaultSuffix(QStringLiteral("csv"));
-        if (dialog.exec() != QDialog::Accepted) {
-            return;
-        }
-        path = dialog.selectedFiles().value(0);
+        return m_askSaveFile(title, ChartsFolder(), filters, filters.front(), QStringLiteral("csv"));
     }
+    QFileDialog dialog(this, title, ChartsFolder());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
+}
+
+QString CChartContainer::ExportStartCitiesCsvTo(const QString& path) const {
+    const QString failed = QString::fromLatin1(MsgExportCsvFailed);
+    const std::vector<int64_t> counts = m_startCities ? m_startCities() : std::vector<int64_t>{};
+    if (path.isEmpty() || counts.empty()) {
+        return failed + (path.isEmpty() ? QStringLiteral("Cannot get file path name") : QStringLiteral("No data"));
+    }
+    CSafeFileWriter writer(path.toStdString());
+    if (!writer.Open()) {
+        return failed + QString::fromStdString(writer.Error());
+    }
+    ChartsCsv::WriteStartCities(writer.Stream(), counts);
+    if (!writer.Commit()) {
+        return failed + QString::fromStdString(writer.Error());
+    }
+    return {};
+}
+
+void CChartContainer::ExportStartCitiesCsv() {
+    const QString path = AskCsvPath(QStringLiteral("Export Start Cities as CSV"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString error = ExportStartCitiesCsvTo(path);
+    if (!error.isEmpty()) {
+        Message(QMessageBox::Critical, error);
+    }
+}
+
+void CChartContainer::ExportCsv() {
+    const QString path = AskCsvPath(QStringLiteral("Export Data as CSV"));
     if (path.isEmpty()) {
         return;
     }

@@ -118,6 +118,13 @@ public:
     bool AreAxisValuesShown() const {
         return m_bAxisValues;
     }
+    /** "Export Start Cities as CSV..." is offered in the save menu while counts gives a count per
+     *  city (the start-cities chart drawn over the charts). */
+    void OfferStartCitiesCsv(std::function<std::vector<int64_t>()> counts) {
+        m_startCities = std::move(counts);
+    }
+    /** The counts as "city,starts"; the message to show, empty on success. */
+    QString ExportStartCitiesCsvTo(const QString& path) const;
     /** "Export Data as CSV..." is offered in the save menu. */
     void OfferCsvExport(bool bOffer) {
         m_bOfferCsvExport = bOffer;
@@ -171,6 +178,8 @@ private:
     void PrintCharts();
     void SaveChartsAsImage();
     void ExportCsv();
+    void ExportStartCitiesCsv();
+    QString AskCsvPath(const QString& title);
     void SaveChartsCommand();
     void DrawPrintPage(QPainter& painter, const QRectF& page, double scale) const;
 
@@ -185,6 +194,7 @@ private:
     bool m_bOfferTracking = true;
     bool m_bOfferCsvExport = false;
     bool m_bOfferAxisValues = false;
+    std::function<std::vector<int64_t>()> m_startCities;
     bool m_bAxisValues = false;
 
     // A rectangle dragged with the left button zooms to it.

@@ -22,6 +22,7 @@ constexpr int Tracking = 33786;
 constexpr int Points = 33788;
 constexpr int ExportCsv = 33789;
 constexpr int AxisValues = 33787;
+constexpr int ExportStartCities = 33770;
 /** The item of chart i is FirstChart + i. */
 constexpr int FirstChart = 33790;
 
