@@ -920,6 +920,7 @@ void tst_CMyrvexDlg::researchOptionsFromTheMenu() {
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(ls, Qt::Key_Down);
         }
+        dlgtest::SaveGallery(dlg, QStringLiteral("research_options"));
         dlgtest::ClickOk(dlg);
     });
     PickOption(ID_OPTIONS_RESEARCH);
@@ -930,6 +931,7 @@ void tst_CMyrvexDlg::researchOptionsFromTheMenu() {
     QCOMPARE(Settings().LsNeighbours, 20);
     QVERIFY(mark->isVisible());
     QCOMPARE(mark->text(), QStringLiteral("Research: candidates 12, 3-opt (20 neighbours)"));
+    dlgtest::SaveGallery(m_dlg.get(), QStringLiteral("research_mark"));
 
     // Cancel stores nothing; the dialog is kept.
     CDlgResearch* second = nullptr;
