@@ -57,7 +57,7 @@ bool IsRefusedOption(const std::string& a) {
 }
 
 bool TakesValue(const std::string& a) {
-    return a != "--symmetric" && a != "--progress" && a != "--row";
+    return a != "--symmetric" && a != "--progress" && a != "--row" && a != "--stop-at-optimum";
 }
 
 std::string Shortest(double v) {

@@ -299,3 +299,48 @@ TEST_F(CliSweepTest, PlotIsWritten) {
     GTEST_SKIP() << "built without the desktop library";
 #endif
 }
+
+TEST_F(CliSweepTest, ResearchOptionsAndStopAtOptimumInASweep) {
+    // --stop-at-optimum takes no value: the option after it is still read.
+    const Result sweep = RunCli({"sweep", "--tsp", Eil51(), "--alg", "Min-Max Ant System", "--stop-at-optimum", "--set",
+                                 "LocalSearch=2-opt,3-opt", "--seed", "1", "--epochs", "400", "--jobs", "2"});
+    ASSERT_EQ(sweep.code, 0) << sweep.err;
+    const std::vector<std::string> rows = Rows(sweep.out);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const std::string& row : rows) {
+        // Each run ended at its optimum (426) with the local search.
+        EXPECT_NE(row.find(",eil51,426,"), std::string::npos) << row;
+    }
+}
+
+TEST_F(CliSweepTest, StopAtOptimumAndItsRefusals) {
+    const Result found = RunCli({"run", "--tsp", Eil51(), "--alg", "Min-Max Ant System", "--set", "LocalSearch=3-opt",
+                                 "--set", "Candidates=10", "--epochs", "400", "--seed", "1", "--stop-at-optimum"});
+    ASSERT_EQ(found.code, 0) << found.err;
+    EXPECT_NE(found.err.find("optimum 426 reached in epoch "), std::string::npos) << found.err;
+    EXPECT_LT(Lines(found.out).size(), 401u) << "the run ended at the optimum";
+
+    const Result none = RunCli({"run", "--cities", "20", "--epochs", "5", "--stop-at-optimum"});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_NE(none.err.find("--stop-at-optimum: no optimum is known"), std::string::npos) << none.err;
+
+    // The local search needs the same distance both ways.
+    const std::filesystem::path atsp = std::filesystem::temp_directory_path() / "myrvex_research_test.atsp";
+    {
+        std::ofstream f(atsp);
+        f << "NAME : asym\nTYPE : ATSP\nDIMENSION : 10\nEDGE_WEIGHT_TYPE : EXPLICIT\nEDGE_WEIGHT_FORMAT : "
+             "FULL_MATRIX\nEDGE_WEIGHT_SECTION\n";
+        for (int i = 0; i < 10; ++i) {
+            for (int j = 0; j < 10; ++j) {
+                f << (i == j ? 0 : 1 + i + 2 * j) << ' ';
+            }
+            f << '\n';
+        }
+        f << "EOF\n";
+    }
+    const Result asym = RunCli({"run", "--tsp", atsp.string(), "--set", "LocalSearch=2-opt", "--epochs", "3"});
+    std::filesystem::remove(atsp);
+    EXPECT_EQ(asym.code, 2) << asym.err;
+    EXPECT_NE(asym.err.find("the local search needs distances that are the same both ways"), std::string::npos)
+        << asym.err;
+}
