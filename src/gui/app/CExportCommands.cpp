@@ -41,7 +41,7 @@ QString CExportCommands::CopyCommandLine(CommandLineInput input, bool repeatsFro
         }
         input.CitiesFile = QFileInfo(path).absoluteFilePath().toStdString();
     }
-    const QString command = QString::fromStdString(CommandLine::Build(input));
+    QString command = QString::fromStdString(CommandLine::Build(input));
     QGuiApplication::clipboard()->setText(command);
     if (!repeatsFromSeed) {
         m_message(QMessageBox::Information, QString::fromLatin1(MsgNotFromSeed));
