@@ -62,19 +62,19 @@ template <typename T> T ParseNumber(const std::string& option, const std::string
 }
 
 /** value when it lies in the range of p, otherwise a usage error naming the option and the range. */
-template <typename T> T CheckRange(const std::string& option, T value, const ParamSpec& p, const std::string& range) {
+template <typename T> T CheckRange(const std::string& option, T value, const ParamDef& p, const std::string& range) {
     if (!(value >= static_cast<T>(p.Lo) && value <= static_cast<T>(p.Hi))) {
         throw CliUsageError{option + ": out of range, allowed " + range};
     }
     return value;
 }
 
-template <typename T> T CheckRange(const std::string& option, T value, const ParamSpec& p) {
+template <typename T> T CheckRange(const std::string& option, T value, const ParamDef& p) {
     return CheckRange(option, value, p, Params::RangeText(p, 0));
 }
 
 /** The usage line of an option that sets one of the main window's sliders. */
-std::string SliderUsage(const ParamSpec& p, const char* metavar) {
+std::string SliderUsage(const ParamDef& p, const char* metavar) {
     std::string line = std::string("  --") + p.Option + " " + metavar;
     line.resize(24, ' ');
     line += Params::RangeText(p, 0) + " (default " + Params::NumberText(Params::Default(p)) + ")";
@@ -91,7 +91,7 @@ std::string AlgUsage() {
     std::string line = "  --alg NAME            ";
     const auto algs = Params::Algorithms();
     for (size_t i = 0; i < algs.size(); ++i) {
-        const AlgorithmSpec& alg = Params::Algorithm(static_cast<AlgKind>(i));
+        const AlgorithmDef& alg = Params::Algorithm(static_cast<AlgKind>(i));
         line += std::string("\"") + alg.Name + "\"";
         if (i == 0) {
             line += " (default)";
@@ -106,7 +106,7 @@ std::string AlgUsage() {
     return line + "\n";
 }
 
-std::string Option(const ParamSpec& p) {
+std::string Option(const ParamDef& p) {
     return std::string("--") + p.Option;
 }
 

@@ -11,21 +11,21 @@ ParamTable CliSettings::Keys() {
     return Params::SettingsTable();
 }
 
-std::string CliSettings::RangeText(const ParamSpec& key, const Context& context) {
+std::string CliSettings::RangeText(const ParamDef& key, const Context& context) {
     return Params::RangeText(key, context.Cities);
 }
 
 void CliSettings::Apply(const std::string& name, const std::string& value, const Context& context,
                         ProcessSettings& settings) {
-    const ParamSpec* key = nullptr;
-    for (const ParamSpec* k : Keys()) {
+    const ParamDef* key = nullptr;
+    for (const ParamDef* k : Keys()) {
         if (name == k->Key) {
             key = k;
         }
     }
     if (!key) {
         std::string known;
-        for (const ParamSpec* k : Keys()) {
+        for (const ParamDef* k : Keys()) {
             known += (known.empty() ? "" : ", ") + std::string(k->Key);
         }
         throw CliUsageError{"--set " + name + ": unknown key, known keys: " + known};

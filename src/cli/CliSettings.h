@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ProcessSettings.h"
-#include "params/ParamSpec.h"
+#include "params/ParamDef.h"
 
 /**
  * The process-wide settings that `myrvex-cli run --set KEY=VALUE` reaches: every algorithm
@@ -29,5 +29,5 @@ public:
                       ProcessSettings& settings);
 
     /** The allowed values of a key as the messages show them, e.g. "0.01..10". */
-    static std::string RangeText(const ParamSpec& key, const Context& context);
+    static std::string RangeText(const ParamDef& key, const Context& context);
 };

@@ -36,7 +36,7 @@ namespace {
 constexpr int32_t kCities = 20;
 
 /** One step of a slider: 10^-precision, and 1 for whole numbers. */
-double Step(const ParamSpec& p) {
+double Step(const ParamDef& p) {
     return p.Type == ParamType::Int || p.Type == ParamType::Mask ? 1.0 : std::pow(10.0, -p.Precision);
 }
 
@@ -46,12 +46,12 @@ std::string Text(double v) {
 }
 
 /** The range as the messages are expected to name it, written out from Lo and Hi. */
-std::string Range(const ParamSpec& p) {
+std::string Range(const ParamDef& p) {
     return Text(p.Lo) + ".." + Text(p.High(kCities));
 }
 
 /** The value type of the slider a parameter needs. */
-int SliderType(const ParamSpec& p) {
+int SliderType(const ParamDef& p) {
     switch (p.Type) {
     case ParamType::Int:
         return SliderGdi::SliderTypeInt;
@@ -63,11 +63,11 @@ int SliderType(const ParamSpec& p) {
 }
 
 /** The control a dialog shows a parameter in: its object name is the key. */
-QWidget* Control(QWidget* dlg, const ParamSpec& p) {
+QWidget* Control(QWidget* dlg, const ParamDef& p) {
     return dlg->findChild<QWidget*>(QString::fromUtf8(p.Key));
 }
 
-void CheckDialogControl(QWidget* dlg, const ParamSpec& p) {
+void CheckDialogControl(QWidget* dlg, const ParamDef& p) {
     const QByteArray where = QByteArray(p.Key);
     QWidget* control = Control(dlg, p);
     QVERIFY2(control != nullptr, where.constData());
@@ -145,13 +145,13 @@ void tst_ParamTables::tablesAreComplete() {
     const ParamTable groups[] = {Params::MutationTable(), Params::ResetTable(), Params::StatisticsTable(),
                                  Params::ResearchTable(), Params::MainSliderTable()};
     auto check = [&keys](ParamTable table) {
-        for (const ParamSpec* p : table) {
+        for (const ParamDef* p : table) {
             QVERIFY2(keys.insert(p->Key).second, p->Key);
             QVERIFY2(std::string(p->Help).size() > 10, p->Key);
             QVERIFY2(p->Lo <= p->High(kCities), p->Key);
         }
     };
-    for (const AlgorithmSpec& alg : Params::Algorithms()) {
+    for (const AlgorithmDef& alg : Params::Algorithms()) {
         check(alg.Params());
     }
     for (ParamTable table : groups) {
@@ -159,7 +159,7 @@ void tst_ParamTables::tablesAreComplete() {
     }
     // --set reaches every table but the main sliders, which have options of their own.
     size_t settings = 0;
-    for (const AlgorithmSpec& alg : Params::Algorithms()) {
+    for (const AlgorithmDef& alg : Params::Algorithms()) {
         settings += alg.Params().size();
     }
     settings += Params::MutationTable().size() + Params::ResetTable().size() + Params::StatisticsTable().size() +
@@ -169,7 +169,7 @@ void tst_ParamTables::tablesAreComplete() {
 
 void tst_ParamTables::algorithmDialogsFollowTheirTables() {
     QWidget owner;
-    for (const AlgorithmSpec& alg : Params::Algorithms()) {
+    for (const AlgorithmDef& alg : Params::Algorithms()) {
         std::unique_ptr<CDlgParamBase> dlg(CreateParamsDialog(alg.Kind, &owner));
         if (alg.Params().empty()) {
             QVERIFY2(dlg == nullptr, alg.Name);
@@ -177,7 +177,7 @@ void tst_ParamTables::algorithmDialogsFollowTheirTables() {
         }
         QVERIFY2(dlg != nullptr, alg.Name);
         dlg->show();
-        for (const ParamSpec* p : alg.Params()) {
+        for (const ParamDef* p : alg.Params()) {
             CheckDialogControl(dlg.get(), *p);
             if (QTest::currentTestFailed()) {
                 return;
@@ -190,14 +190,14 @@ void tst_ParamTables::algorithmDialogsFollowTheirTables() {
 void tst_ParamTables::settingDialogsFollowTheirTables() {
     CDlgMut mut;
     mut.show();
-    for (const ParamSpec* p : Params::MutationTable()) {
+    for (const ParamDef* p : Params::MutationTable()) {
         CheckDialogControl(&mut, *p);
     }
     mut.reject();
 
     CDlgRst rst(nullptr, [] { return kCities; });
     rst.show();
-    for (const ParamSpec* p : Params::ResetTable()) {
+    for (const ParamDef* p : Params::ResetTable()) {
         CheckDialogControl(&rst, *p);
     }
     rst.reject();
@@ -221,7 +221,7 @@ void tst_ParamTables::settingDialogsFollowTheirTables() {
 void tst_ParamTables::mainWindowSlidersFollowTheirTable() {
     CMyrvexDlg window;
     const auto sliders = window.findChildren<CSliderGdiCtrl*>();
-    for (const ParamSpec* p : Params::MainSliderTable()) {
+    for (const ParamDef* p : Params::MainSliderTable()) {
         const CSliderGdiCtrl* found = nullptr;
         for (const CSliderGdiCtrl* s : sliders) {
             if (s->Caption() == QString::fromUtf8(p->Caption)) {
@@ -238,7 +238,7 @@ void tst_ParamTables::mainWindowSlidersFollowTheirTable() {
 }
 
 void tst_ParamTables::cliTakesEveryKeyWithinItsRangeOnly() {
-    for (const ParamSpec* p : Params::SettingsTable()) {
+    for (const ParamDef* p : Params::SettingsTable()) {
         const std::string key = p->Key;
         const std::string set = "--set " + key;
         auto accepted = [&key](const std::string& value) {
@@ -294,7 +294,7 @@ void tst_ParamTables::cliTakesEveryKeyWithinItsRangeOnly() {
 }
 
 void tst_ParamTables::cliOptionsOfTheMainSlidersFollowTheirTable() {
-    for (const ParamSpec* p : Params::MainSliderTable()) {
+    for (const ParamDef* p : Params::MainSliderTable()) {
         if (p->Option == nullptr) {
             continue;
         }

@@ -213,7 +213,7 @@ void tst_Repro::cleanup() {
 
 void tst_Repro::fixedSeedRunIsTheCliRun_data() {
     QTest::addColumn<QString>("alg");
-    for (const AlgorithmSpec& alg : Params::Algorithms()) {
+    for (const AlgorithmDef& alg : Params::Algorithms()) {
         QTest::newRow(alg.Name) << QString::fromUtf8(alg.Name);
     }
 }
@@ -529,11 +529,11 @@ void tst_Repro::tooltipsSayWhatTheyChange() {
         }
     };
     everyControlHasATip(m_dlg.get());
-    for (const AlgorithmSpec& alg : Params::Algorithms()) {
+    for (const AlgorithmDef& alg : Params::Algorithms()) {
         std::unique_ptr<CDlgParamBase> dlg(CreateParamsDialog(alg.Kind, nullptr));
         if (dlg) {
             everyControlHasATip(dlg.get());
-            for (const ParamSpec* p : alg.Params()) {
+            for (const ParamDef* p : alg.Params()) {
                 QCOMPARE(dlg->findChild<QWidget*>(QString::fromUtf8(p->Key))->toolTip(), QString::fromUtf8(p->Help));
             }
         }

@@ -39,7 +39,7 @@ CAlgRegistry::Creator CreatorOf(AlgKind kind) {
 
 void RegisterAlgorithms(CAlgRegistry& registry) {
     // In the table's order: the selector lists the names from the last registered to the first.
-    for (const AlgorithmSpec& alg : Params::Algorithms()) {
+    for (const AlgorithmDef& alg : Params::Algorithms()) {
         registry.Register(alg.Name, CreatorOf(alg.Kind));
     }
 }

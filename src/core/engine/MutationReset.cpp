@@ -186,7 +186,7 @@ std::string MutationText(bool brief, int32_t mutRstCnt) {
         t << "\n";
         return t.str();
     }
-    for (const ParamSpec* p : Params::MutationTable().subspan(1)) {
+    for (const ParamDef* p : Params::MutationTable().subspan(1)) {
         t << ", " << p->Key << " = ";
         if (p->Type == ParamType::Real) {
             t << Params::Get(*p, s);

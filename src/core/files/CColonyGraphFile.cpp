@@ -543,7 +543,7 @@ void ColonyTreeReader::Vertex(pugi::xml_node vx) {
 void CheckRanges(ParamTable table, pugi::xml_node element, int32_t cities, const XmlReadStyle& style) {
     const CXmlAttrs attrs(element, style);
     for (const pugi::xml_attribute a : element.attributes()) {
-        for (const ParamSpec* p : table) {
+        for (const ParamDef* p : table) {
             if (std::string_view(p->Key) != a.name()) {
                 continue;
             }
@@ -664,8 +664,8 @@ void ColonyTreeReader::Finish() {
     if (!CAlgRegistry::Instance().Contains(m_d.AlgName)) {
         FailRead(style, CColonyGraphFile::MsgUnknownAlg);
     }
-    if (const AlgorithmSpec* spec = Params::FindAlgorithm(m_d.AlgName)) {
-        CheckRanges(spec->Params(), m_e.AlgParams, n, style);
+    if (const AlgorithmDef* def = Params::FindAlgorithm(m_d.AlgName)) {
+        CheckRanges(def->Params(), m_e.AlgParams, n, style);
     }
     CheckRanges(Params::MutationTable(), m_e.Mutations, n, style);
     CheckRanges(Params::ResetTable(), m_e.Reset, n, style);

@@ -17,7 +17,7 @@ bool SettingsAreSound(const ProcessSettings& s) {
         }
     }
     // Periods divide epoch counts; the ranking has ten working ants (and the best to date).
-    const auto isChoice = [&s](const ParamSpec& p) {
+    const auto isChoice = [&s](const ParamDef& p) {
         const double v = Params::Get(p, s);
         return v >= 0 && v < p.ChoiceCount;
     };

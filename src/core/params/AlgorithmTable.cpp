@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<AlgorithmSpec, 6> kAlgorithms{{
+constexpr std::array<AlgorithmDef, 6> kAlgorithms{{
     {AlgKind::ACS, "Ant Colony System", &Params::AcsTable},
     {AlgKind::MMAS, "Min-Max Ant System", &Params::MmasTable},
     {AlgKind::BWAS, "Best-Worst Ant System", &Params::BwasTable},
@@ -19,12 +19,12 @@ constexpr std::array<AlgorithmSpec, 6> kAlgorithms{{
 
 namespace Params {
 
-std::span<const AlgorithmSpec> Algorithms() {
+std::span<const AlgorithmDef> Algorithms() {
     return kAlgorithms;
 }
 
-const AlgorithmSpec& Algorithm(AlgKind kind) {
-    for (const AlgorithmSpec& a : kAlgorithms) {
+const AlgorithmDef& Algorithm(AlgKind kind) {
+    for (const AlgorithmDef& a : kAlgorithms) {
         if (a.Kind == kind) {
             return a;
         }
@@ -32,8 +32,8 @@ const AlgorithmSpec& Algorithm(AlgKind kind) {
     return kAlgorithms.back();
 }
 
-const AlgorithmSpec* FindAlgorithm(const std::string& name) {
-    for (const AlgorithmSpec& a : kAlgorithms) {
+const AlgorithmDef* FindAlgorithm(const std::string& name) {
+    for (const AlgorithmDef& a : kAlgorithms) {
         if (name == a.Name) {
             return &a;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/ParamSpec.h"
+#include "params/ParamDef.h"
 
 /**
  * Every parameter of the program, one table per algorithm and per setting group. The dialogs build
@@ -10,55 +10,55 @@
 namespace Params {
 
 // Elitist ant system
-extern const ParamSpec EasFactor;
+extern const ParamDef EasFactor;
 // Ranked ant system
-extern const ParamSpec RasNmb;
-extern const ParamSpec RasFactor;
+extern const ParamDef RasNmb;
+extern const ParamDef RasFactor;
 // Min-max ant system
-extern const ParamSpec MmasMinPher;
-extern const ParamSpec MmasMaxPher;
-extern const ParamSpec MmasUpdateMode;
-extern const ParamSpec MmasPeriodUpdate;
+extern const ParamDef MmasMinPher;
+extern const ParamDef MmasMaxPher;
+extern const ParamDef MmasUpdateMode;
+extern const ParamDef MmasPeriodUpdate;
 // Best-worst ant system
-extern const ParamSpec BwasFactor;
-extern const ParamSpec BwasEvapFactor;
+extern const ParamDef BwasFactor;
+extern const ParamDef BwasEvapFactor;
 // Ant colony system
-extern const ParamSpec AcsLocEvapFactor;
-extern const ParamSpec AcsRndSelTrsh;
-extern const ParamSpec AcsPherSource;
+extern const ParamDef AcsLocEvapFactor;
+extern const ParamDef AcsRndSelTrsh;
+extern const ParamDef AcsPherSource;
 // Pheromone mutations
-extern const ParamSpec MutAllowed;
-extern const ParamSpec MutMinPher;
-extern const ParamSpec MutMaxPher;
-extern const ParamSpec MutPeriod;
-extern const ParamSpec MutRndTrsh;
-extern const ParamSpec MutRate;
-extern const ParamSpec MutStrength;
-extern const ParamSpec MutRstTrsh;
+extern const ParamDef MutAllowed;
+extern const ParamDef MutMinPher;
+extern const ParamDef MutMaxPher;
+extern const ParamDef MutPeriod;
+extern const ParamDef MutRndTrsh;
+extern const ParamDef MutRate;
+extern const ParamDef MutStrength;
+extern const ParamDef MutRstTrsh;
 /** The colony's count of reset events since the last mutation point: saved with the mutation
  *  settings, never edited. */
-extern const ParamSpec MutRstCnt;
+extern const ParamDef MutRstCnt;
 // Pheromone resets
-extern const ParamSpec RstAllowed;
-extern const ParamSpec RstTrsh;
-extern const ParamSpec RstCntTrsh;
-extern const ParamSpec RstAction;
+extern const ParamDef RstAllowed;
+extern const ParamDef RstTrsh;
+extern const ParamDef RstCntTrsh;
+extern const ParamDef RstAction;
 // Statistics
-extern const ParamSpec StatMask;
-extern const ParamSpec BranchTrsh;
+extern const ParamDef StatMask;
+extern const ParamDef BranchTrsh;
 // Research options: candidate lists and local search
-extern const ParamSpec Candidates;
-extern const ParamSpec LocalSearch;
-extern const ParamSpec LsNeighbours;
+extern const ParamDef Candidates;
+extern const ParamDef LocalSearch;
+extern const ParamDef LsNeighbours;
 // The main window's six sliders
-extern const ParamSpec Alpha;
-extern const ParamSpec Beta;
-extern const ParamSpec Evap;
-extern const ParamSpec CitiesExtent;
-extern const ParamSpec CitiesNum;
-extern const ParamSpec MaxTests;
+extern const ParamDef Alpha;
+extern const ParamDef Beta;
+extern const ParamDef Evap;
+extern const ParamDef CitiesExtent;
+extern const ParamDef CitiesNum;
+extern const ParamDef MaxTests;
 /** `myrvex-cli run --epochs`: the epochs of the run, any positive count. */
-extern const ParamSpec Epochs;
+extern const ParamDef Epochs;
 
 /** The parameters of each algorithm, in the order its files list them (the Ant System has none). */
 ParamTable AsTable();

@@ -28,7 +28,7 @@ std::string ShellQuote(const std::string& text) {
 std::string Build(const CommandLineInput& in) {
     std::string cmd = "myrvex-cli run --alg " + ShellQuote(in.AlgName);
     const ProcessSettings defaults;
-    for (const ParamSpec* p : Params::SettingsTable()) {
+    for (const ParamDef* p : Params::SettingsTable()) {
         if (Params::Get(*p, in.Settings) == Params::Get(*p, defaults)) {
             continue;
         }
@@ -40,7 +40,7 @@ std::string Build(const CommandLineInput& in) {
     } else {
         cmd += std::string(" --placement ") + (a.GenType == GEN_AUTOMATIC ? "automatic" : "random");
     }
-    for (const ParamSpec* p : Params::MainSliderTable()) {
+    for (const ParamDef* p : Params::MainSliderTable()) {
         if (p->Option != nullptr) {
             cmd += std::string(" --") + p->Option + " " + Params::NumberText(Params::Get(*p, a));
         }

@@ -23,7 +23,7 @@ void OnKey(QWidget* window, const QKeySequence& key, std::function<void()> act) 
     QObject::connect(shortcut, &QShortcut::activated, window, std::move(act));
 }
 
-QString Tip(const ParamSpec& p) {
+QString Tip(const ParamDef& p) {
     return QString::fromUtf8(p.Help);
 }
 

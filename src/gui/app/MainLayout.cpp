@@ -174,7 +174,7 @@ void CMainControls::SetStatus(int part, const QString& text) const {
 
 CMainControls MainLayout::Build(QDialog* window) {
     CMainControls c;
-    auto makeSlider = [](CSliderGdiCtrl* s, int id, const char* name, const ParamSpec& p) {
+    auto makeSlider = [](CSliderGdiCtrl* s, int id, const char* name, const ParamDef& p) {
         s->setObjectName(QString::fromLatin1(name));
         s->SetCtrlID(id);
         s->SetCaption(Q(p.Caption));
@@ -359,7 +359,7 @@ void MainLayout::InitContents(const CMainControls& c) {
     QSignalBlocker blockStop(c.btnStop);
     c.btnStop->setChecked(false);
 
-    const std::pair<CSliderGdiCtrl*, const ParamSpec*> sliders[] = {
+    const std::pair<CSliderGdiCtrl*, const ParamDef*> sliders[] = {
         {c.sldAlpha, &Params::Alpha},         {c.sldBeta, &Params::Beta},           {c.sldEvap, &Params::Evap},
         {c.sldExtent, &Params::CitiesExtent}, {c.sldCitiesNum, &Params::CitiesNum}, {c.sldMaxTests, &Params::MaxTests},
     };

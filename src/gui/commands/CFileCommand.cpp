@@ -43,12 +43,12 @@ void CFileCommand::SetExecutablePath(const QString& path) {
 
 QString CFileCommand::StartFolder() const {
     const QString exe = ExecutablePath().isEmpty() ? QCoreApplication::applicationFilePath() : ExecutablePath();
-    QString proposed = QString::fromStdString(CDataFolders::Propose(exe.toStdString(), std::string(m_spec.Subfolder)));
+    QString proposed = QString::fromStdString(CDataFolders::Propose(exe.toStdString(), std::string(m_def.Subfolder)));
     // A proposed folder that does not exist cannot be started in; the platform's choice follows.
     if (!proposed.isEmpty() && QFileInfo(proposed).isDir()) {
         return proposed;
     }
-    QString last = ProgramSettings().value(LastFolderKey(m_spec.SettingsKey)).toString();
+    QString last = ProgramSettings().value(LastFolderKey(m_def.SettingsKey)).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) {
         return last;
     }
@@ -61,10 +61,10 @@ bool CFileCommand::HasXmlExtension(const QString& path) {
 
 QString CFileCommand::AskPath() const {
     FileDialogRequest request;
-    request.Save = m_spec.Save;
-    request.Title = QString::fromUtf8(m_spec.Title);
+    request.Save = m_def.Save;
+    request.Title = QString::fromUtf8(m_def.Title);
     request.Folder = StartFolder();
-    request.Filter = QString::fromUtf8(m_spec.Filter);
+    request.Filter = QString::fromUtf8(m_def.Filter);
     QString path;
     if (Hook()) {
         path = Hook()(request);
@@ -78,7 +78,7 @@ QString CFileCommand::AskPath() const {
         }
     }
     if (!path.isEmpty()) {
-        ProgramSettings().setValue(LastFolderKey(m_spec.SettingsKey), QFileInfo(path).absolutePath());
+        ProgramSettings().setValue(LastFolderKey(m_def.SettingsKey), QFileInfo(path).absolutePath());
     }
     return path;
 }

@@ -78,7 +78,7 @@ struct CFileCommandContext {
 class CFileCommand {
 public:
     /** What tells one command's dialog from another's. */
-    struct Spec {
+    struct Def {
         bool Save;
         const char* Title;
         const char* Subfolder;
@@ -101,15 +101,15 @@ public:
     /** Where this command's dialog starts: the folder the rule proposes when it exists, else the
      *  folder the command used last (kept in the program's settings), else the home folder. */
     QString StartFolder() const;
-    const Spec& GetSpec() const {
-        return m_spec;
+    const Def& GetDef() const {
+        return m_def;
     }
 
     /** The extension check of the dialogs: exactly "xml", letter case included. */
     static bool HasXmlExtension(const QString& path);
 
 protected:
-    CFileCommand(CFileCommandContext& context, const Spec& spec) : m_ctx(context), m_spec(spec) {}
+    CFileCommand(CFileCommandContext& context, const Def& def) : m_ctx(context), m_def(def) {}
 
     /** Shows the dialog; the chosen path, or empty when the user cancelled. */
     QString AskPath() const;
@@ -122,5 +122,5 @@ protected:
     CFileCommandContext& m_ctx;
 
 private:
-    Spec m_spec;
+    Def m_def;
 };

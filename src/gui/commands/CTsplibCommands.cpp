@@ -157,16 +157,16 @@ bool CTsplibCommands::InstanceInUse() const {
 
 void CTsplibCommands::Follow() {
     SliderGdi::CSliderGdiCtrl* cities = m_ctx.Controls->sldCitiesNum;
-    const ParamSpec& spec = Params::CitiesNum;
+    const ParamDef& def = Params::CitiesNum;
     if (InstanceInUse()) {
         const int32_t n = m_ctx.CityGraph->VertexCount();
-        cities->SetRange(spec.Precision, spec.Lo, std::max(spec.Hi, static_cast<double>(n)), n);
+        cities->SetRange(def.Precision, def.Lo, std::max(def.Hi, static_cast<double>(n)), n);
         cities->setEnabled(false);
         m_ctx.Controls->sldExtent->setEnabled(false);
         m_timer.start();
     } else {
-        if (cities->Maximum() > spec.Hi) {
-            cities->SetRange(spec.Precision, spec.Lo, spec.Hi, std::min(cities->GetValue(), spec.Hi));
+        if (cities->Maximum() > def.Hi) {
+            cities->SetRange(def.Precision, def.Lo, def.Hi, std::min(cities->GetValue(), def.Hi));
         }
         m_timer.stop();
     }

@@ -57,7 +57,7 @@ void CDlgParamBase::SetupSlider(CSliderGdiCtrl* slider, int ctrlId, const QStrin
     slider->SetRange(precision, minValue, maxValue, std::clamp(initial, minValue, maxValue));
 }
 
-CSliderGdiCtrl* CDlgParamBase::MakeSlider(int ctrlId, const ParamSpec& p, int32_t cities) {
+CSliderGdiCtrl* CDlgParamBase::MakeSlider(int ctrlId, const ParamDef& p, int32_t cities) {
     CSliderGdiCtrl* slider = nullptr;
     if (p.Type == ParamType::Int) {
         slider = new SliderGdi::CSliderGdiCtrlT<int>(this);
@@ -70,7 +70,7 @@ CSliderGdiCtrl* CDlgParamBase::MakeSlider(int ctrlId, const ParamSpec& p, int32_
     return slider;
 }
 
-void CDlgParamBase::LoadSlider(CSliderGdiCtrl* slider, const ParamSpec& p, double value, int32_t cities) {
+void CDlgParamBase::LoadSlider(CSliderGdiCtrl* slider, const ParamDef& p, double value, int32_t cities) {
     LoadSlider(slider, p.Precision, p.Lo, p.High(cities), value);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/slider/CSliderGdiCtrlT.h"
-#include "params/ParamSpec.h"
+#include "params/ParamDef.h"
 
 #include <QDialog>
 #include <QString>
@@ -54,10 +54,10 @@ protected:
      * precision and range (up to cities when the range follows the number of cities), showing p's
      * default until the first opening. Whole numbers get an int slider, the others a double slider.
      */
-    SliderGdi::CSliderGdiCtrl* MakeSlider(int ctrlId, const ParamSpec& p, int32_t cities = 0);
+    SliderGdi::CSliderGdiCtrl* MakeSlider(int ctrlId, const ParamDef& p, int32_t cities = 0);
 
     /** LoadSlider with p's precision and range. */
-    static void LoadSlider(SliderGdi::CSliderGdiCtrl* slider, const ParamSpec& p, double value, int32_t cities = 0);
+    static void LoadSlider(SliderGdi::CSliderGdiCtrl* slider, const ParamDef& p, double value, int32_t cities = 0);
 
     /**
      * Gives a slider its range and a stored value. A value the slider refuses (outside the range,

@@ -60,8 +60,8 @@ void InstallEditParamsHook(QWidget* owner) {
     cache->owner = owner;
     CASTravelBase::SetEditHook([cache](CASTravelBase& alg) -> int32_t {
         const std::string name = alg.GetName();
-        const AlgorithmSpec* spec = Params::FindAlgorithm(name);
-        const DialogFactory factory = spec != nullptr ? FactoryOf(spec->Kind) : nullptr;
+        const AlgorithmDef* def = Params::FindAlgorithm(name);
+        const DialogFactory factory = def != nullptr ? FactoryOf(def->Kind) : nullptr;
         if (factory == nullptr) {
             ShowDlgMessage(cache->owner, QMessageBox::NoIcon, QString::fromUtf8(CASTravelBase::NoParamsMessage()));
             return kDialogCancel;

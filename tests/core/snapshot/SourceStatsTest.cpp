@@ -8,20 +8,20 @@
 
 namespace {
 
-struct EdgeSpec {
+struct EdgeDef {
     int32_t target;
     double dist, pher;
     bool traveled;
 };
 
 /** Four cities; the out-edges of city 0 as given, in that order; one edge 1 -> 2 besides. */
-CColonyGraph Graph(const std::vector<EdgeSpec>& fromZero) {
+CColonyGraph Graph(const std::vector<EdgeDef>& fromZero) {
     CColonyGraph g;
     g.AddVertex(CVertex{0, "A", false, 0.1f, 0.2f});
     g.AddVertex(CVertex{1, "B", false, 0.5f, 0.25f});
     g.AddVertex(CVertex{2, "C", false, 0.9f, 0.75f});
     g.AddVertex(CVertex{3, "D", false, 0.3f, 0.8f});
-    for (const EdgeSpec& e : fromZero) {
+    for (const EdgeDef& e : fromZero) {
         g.AddEdge(0, e.target, CEdge{e.traveled, e.dist, e.pher});
     }
     g.AddEdge(1, 2, CEdge{false, 1.0, 1.0});
@@ -34,7 +34,7 @@ CColonyGraph Graph(const std::vector<EdgeSpec>& fromZero) {
 TEST(CSourceStats, TiesTakeTheFirstMinimumAndTheLastMaximum) {
     struct Case {
         const char* name;
-        std::vector<EdgeSpec> edges;
+        std::vector<EdgeDef> edges;
         int32_t shortest, longest, minPher, maxPher, minProb, maxProb, traveled;
     };
     const Case cases[] = {

@@ -1,4 +1,4 @@
-#include "params/ParamSpec.h"
+#include "params/ParamDef.h"
 
 #include <cmath>
 #include <sstream>
@@ -8,7 +8,7 @@
 namespace {
 
 /** The value of p's member in owner as a double; throws std::logic_error when p lives elsewhere. */
-template <typename Owner> double GetIn(const ParamSpec& p, const Owner& owner) {
+template <typename Owner> double GetIn(const ParamDef& p, const Owner& owner) {
     return std::visit(
         [&owner, &p](auto field) -> double {
             if constexpr (requires { owner.*field; }) {
@@ -19,7 +19,7 @@ template <typename Owner> double GetIn(const ParamSpec& p, const Owner& owner) {
         p.Field);
 }
 
-template <typename Owner> void SetIn(const ParamSpec& p, Owner& owner, double v) {
+template <typename Owner> void SetIn(const ParamDef& p, Owner& owner, double v) {
     std::visit(
         [&owner, &p, v](auto field) {
             if constexpr (requires { owner.*field = v; }) {
@@ -38,13 +38,13 @@ template <typename Owner> void SetIn(const ParamSpec& p, Owner& owner, double v)
         p.Field);
 }
 
-bool KeptIn(const ParamSpec& p, const ProcessSettings* /*tag*/) {
+bool KeptIn(const ParamDef& p, const ProcessSettings* /*tag*/) {
     return std::holds_alternative<double ProcessSettings::*>(p.Field) ||
            std::holds_alternative<int32_t ProcessSettings::*>(p.Field) ||
            std::holds_alternative<bool ProcessSettings::*>(p.Field);
 }
 
-bool KeptIn(const ParamSpec& p, const ColonyApplySettings* /*tag*/) {
+bool KeptIn(const ParamDef& p, const ColonyApplySettings* /*tag*/) {
     return std::holds_alternative<double ColonyApplySettings::*>(p.Field) ||
            std::holds_alternative<int32_t ColonyApplySettings::*>(p.Field) ||
            std::holds_alternative<float ColonyApplySettings::*>(p.Field);
@@ -54,19 +54,19 @@ bool KeptIn(const ParamSpec& p, const ColonyApplySettings* /*tag*/) {
 
 namespace Params {
 
-double Get(const ParamSpec& p, const ProcessSettings& s) {
+double Get(const ParamDef& p, const ProcessSettings& s) {
     return GetIn(p, s);
 }
 
-double Get(const ParamSpec& p, const ColonyApplySettings& s) {
+double Get(const ParamDef& p, const ColonyApplySettings& s) {
     return GetIn(p, s);
 }
 
-void Set(const ParamSpec& p, ProcessSettings& s, double v) {
+void Set(const ParamDef& p, ProcessSettings& s, double v) {
     SetIn(p, s, v);
 }
 
-double Default(const ParamSpec& p) {
+double Default(const ParamDef& p) {
     if (KeptIn(p, static_cast<const ProcessSettings*>(nullptr))) {
         return GetIn(p, ProcessSettings{});
     }
@@ -76,7 +76,7 @@ double Default(const ParamSpec& p) {
     return GetIn(p, CColony{});
 }
 
-AttrValue ToAttr(const ParamSpec& p, const ProcessSettings& s) {
+AttrValue ToAttr(const ParamDef& p, const ProcessSettings& s) {
     const double v = Get(p, s);
     switch (p.Type) {
     case ParamType::Real:
@@ -93,7 +93,7 @@ AttrValue ToAttr(const ParamSpec& p, const ProcessSettings& s) {
     throw std::logic_error("ToAttr: unknown parameter type");
 }
 
-void FromAttr(const ParamSpec& p, const AttrValue& v, ProcessSettings& s) {
+void FromAttr(const ParamDef& p, const AttrValue& v, ProcessSettings& s) {
     switch (p.Type) {
     case ParamType::Real:
     case ParamType::Float:
@@ -117,7 +117,7 @@ void FromAttr(const ParamSpec& p, const AttrValue& v, ProcessSettings& s) {
 }
 
 void WriteList(ParamTable table, const ProcessSettings& s, AttrList& attributes) {
-    for (const ParamSpec* p : table) {
+    for (const ParamDef* p : table) {
         attributes.emplace_back(p->Key, ToAttr(*p, s));
     }
 }
@@ -133,7 +133,7 @@ void ReadList(ParamTable table, const AttrList& attributes) {
         }
     }
     ProcessSettings& live = Settings();
-    for (const ParamSpec* p : table) {
+    for (const ParamDef* p : table) {
         Set(*p, live, Get(*p, s));
     }
 }
@@ -144,7 +144,7 @@ std::string NumberText(double v) {
     return s.str();
 }
 
-std::string RangeText(const ParamSpec& p, int32_t cities) {
+std::string RangeText(const ParamDef& p, int32_t cities) {
     switch (p.Type) {
     case ParamType::Choice: {
         std::string text = "one of";

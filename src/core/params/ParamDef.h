@@ -31,7 +31,7 @@ using ParamField = std::variant<double ProcessSettings::*, int32_t ProcessSettin
  * and precision of its slider, the slider's caption and a one-line help text saying what it changes.
  * The default is the member's value in a default-constructed owner.
  */
-struct ParamSpec {
+struct ParamDef {
     const char* Key;
     ParamType Type;
     ParamField Field;
@@ -58,26 +58,26 @@ struct ParamSpec {
     }
 };
 
-using ParamTable = std::span<const ParamSpec* const>;
+using ParamTable = std::span<const ParamDef* const>;
 
 namespace Params {
 
 /** The value of p in s (process-wide parameters only), as a double. */
-double Get(const ParamSpec& p, const ProcessSettings& s);
+double Get(const ParamDef& p, const ProcessSettings& s);
 /** The value of p in s (Apply parameters only), as a double. */
-double Get(const ParamSpec& p, const ColonyApplySettings& s);
+double Get(const ParamDef& p, const ColonyApplySettings& s);
 /** Stores v (already checked) into s; whole numbers and choices are rounded. */
-void Set(const ParamSpec& p, ProcessSettings& s, double v);
+void Set(const ParamDef& p, ProcessSettings& s, double v);
 /** The default value: the member in a default-constructed owner. */
-double Default(const ParamSpec& p);
+double Default(const ParamDef& p);
 
 /** The value of p in s as a file attribute: reals as double, whole numbers and masks as int32,
  *  booleans as "true"/"false", choices by name. */
-AttrValue ToAttr(const ParamSpec& p, const ProcessSettings& s);
+AttrValue ToAttr(const ParamDef& p, const ProcessSettings& s);
 /** Converts a file attribute into s the way the files are read: numbers converted (throwing
  *  std::invalid_argument when they do not), booleans from their text, a choice name that matches
  *  none leaves the setting unchanged. */
-void FromAttr(const ParamSpec& p, const AttrValue& v, ProcessSettings& s);
+void FromAttr(const ParamDef& p, const AttrValue& v, ProcessSettings& s);
 
 /** Appends the parameters of table with their values in s, in table order. */
 void WriteList(ParamTable table, const ProcessSettings& s, AttrList& attributes);
@@ -92,6 +92,6 @@ void ReadList(ParamTable table, const AttrList& attributes);
 std::string NumberText(double v);
 /** The allowed values as the messages show them: "0.01..10", "one of 'a', 'b'", "true or false",
  *  "1..127 with bit 0x1 set". */
-std::string RangeText(const ParamSpec& p, int32_t cities);
+std::string RangeText(const ParamDef& p, int32_t cities);
 
 } // namespace Params
