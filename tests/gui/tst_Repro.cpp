@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "app/CExportCommands.h"
 #include "app/CMyrvexDlg.h"
+#include "commands/CTsplibCommands.h"
 #include "app/CRunSeed.h"
 #include "app/CWindowMemory.h"
 #include "controls/chart/CChartRenderer.h"
@@ -253,6 +254,7 @@ void tst_Repro::copiedCommandLineRepeatsTheRun_data() {
     QTest::newRow("random placement") << 1;
     QTest::newRow("automatic placement") << 0;
     QTest::newRow("existing map, through its cities file") << 6;
+    QTest::newRow("imported TSPLIB instance, through its file") << -1;
 }
 
 void tst_Repro::copiedCommandLineRepeatsTheRun() {
@@ -263,10 +265,18 @@ void tst_Repro::copiedCommandLineRepeatsTheRun() {
     Find<CSliderGdiCtrl>("sliderAlpha")->SetValue(1.25);
     Find<CSliderGdiCtrl>("sliderCitiesNum")->SetValue(23);
     m_dlg->Seed().SetFixedSeed(99);
+    const std::string instanceFile = std::string(MYRVEX_TEST_DATA) + "/tsplib/eil51.tsp";
     if (gen == 6) {
         ApplyAndRun(1);
     }
-    ApplyAndRun(gen);
+    if (gen == -1) {
+        // The import applies as Apply does; the run follows.
+        QVERIFY(m_dlg->TsplibCommands().ImportFile(QString::fromStdString(instanceFile)));
+        QTest::mouseClick(Button("btnRun"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_READY), kRunTimeout);
+    } else {
+        ApplyAndRun(gen);
+    }
     const std::string window = WindowCsv("window.csv");
 
     const std::string citiesFile = (m_dir / "cities.xml").string();
@@ -285,6 +295,9 @@ void tst_Repro::copiedCommandLineRepeatsTheRun() {
     QVERIFY2(command.endsWith(QStringLiteral(" --epochs 1000 --seed 99")), qPrintable(command));
     QCOMPARE(asked, gen == 6 ? 1 : 0);
     QCOMPARE(command.contains(QStringLiteral("--cities-file")), gen == 6);
+    QCOMPARE(command.contains(QStringLiteral(" --tsp ") + QString::fromStdString(instanceFile) + QStringLiteral(" ")),
+             gen == -1);
+    QCOMPARE(command.contains(QStringLiteral(" --cities ")), gen != -1);
     QVERIFY(m_messages.isEmpty());
 
     std::vector<std::string> args = ShellWords(command.toStdString());

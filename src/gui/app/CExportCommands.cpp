@@ -28,7 +28,7 @@ QString CExportCommands::Ask(const QString& title, const QStringList& filters, c
 }
 
 QString CExportCommands::CopyCommandLine(CommandLineInput input, bool repeatsFromSeed, const WriteCities& writeCities) {
-    if (!CommandLine::SeedMakesTheCities(input.Apply.GenType)) {
+    if (input.TspFile.empty() && !CommandLine::SeedMakesTheCities(input.Apply.GenType)) {
         const QString path = Ask(QStringLiteral("Save the Cities for the Command Line"),
                                  {QStringLiteral("Cities (*.xml)")}, QStringLiteral("xml"));
         if (path.isEmpty()) {

@@ -583,13 +583,16 @@ void CMyrvexDlg::CopyCommandLine() {
     if (!m_applied || m_alg == nullptr) {
         return;
     }
-    if (m_tsplib->InstanceInUse()) {
-        // A cities file would lose the instance's own distances: say so rather than copy a command
-        // that gives another run.
-        MessageBox(QMessageBox::Information, Q(CExportCommands::MsgInstance));
-        return;
-    }
     CommandLineInput input;
+    if (m_tsplib->InstanceInUse()) {
+        // A cities file would lose the instance's own distances: the command names the instance's
+        // file, and without one it says so rather than copy a command that gives another run.
+        input.TspFile = m_tsplib->InstanceFile().toStdString();
+        if (input.TspFile.empty()) {
+            MessageBox(QMessageBox::Information, Q(CExportCommands::MsgInstance));
+            return;
+        }
+    }
     input.AlgName = m_alg->GetName();
     input.Apply = m_lastApply;
     input.Settings = Settings();

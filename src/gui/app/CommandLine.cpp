@@ -35,17 +35,22 @@ std::string Build(const CommandLineInput& in) {
         cmd += " --set " + ShellQuote(std::string(p->Key) + "=" + AttrToText(Params::ToAttr(*p, in.Settings)));
     }
     const ColonyApplySettings& a = in.Apply;
-    if (!in.CitiesFile.empty()) {
+    const bool instance = !in.TspFile.empty();
+    if (instance) {
+        cmd += " --tsp " + ShellQuote(in.TspFile);
+    } else if (!in.CitiesFile.empty()) {
         cmd += " --cities-file " + ShellQuote(in.CitiesFile);
     } else {
         cmd += std::string(" --placement ") + (a.GenType == GEN_AUTOMATIC ? "automatic" : "random");
     }
     for (const ParamDef* p : Params::MainSliderTable()) {
-        if (p->Option != nullptr) {
+        // An instance brings its own cities and extent.
+        const bool ofTheCities = p == &Params::CitiesNum || p == &Params::CitiesExtent;
+        if (p->Option != nullptr && !(instance && ofTheCities)) {
             cmd += std::string(" --") + p->Option + " " + Params::NumberText(Params::Get(*p, a));
         }
     }
-    if (a.Symmetric) {
+    if (a.Symmetric && !instance) {
         cmd += " --symmetric";
     }
     cmd += std::string(" --") + Params::Epochs.Option + " " + std::to_string(a.MaxTests);

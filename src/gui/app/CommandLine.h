@@ -15,6 +15,8 @@ struct CommandLineInput {
     uint32_t Seed = 0;
     /** The cities when the seed cannot make them again (manual placement, a loaded file). */
     std::string CitiesFile;
+    /** The TSPLIB instance the colony was imported from; it brings the cities and the extent. */
+    std::string TspFile;
 };
 
 namespace CommandLine {
@@ -24,7 +26,8 @@ bool SeedMakesTheCities(int32_t genType);
 
 /** "myrvex-cli run --alg ... --set KEY=VALUE ... --placement ... --cities N --extent E --alpha A
  *  --beta B --evap R [--symmetric] --epochs M --seed S": every setting that differs from its
- *  default as --set, the six sliders, the seed; --cities-file when CitiesFile is given. Arguments
+ *  default as --set, the six sliders, the seed; --cities-file when CitiesFile is given, --tsp in
+ *  place of the cities' options when TspFile is. Arguments
  *  are quoted for a POSIX shell where needed. */
 std::string Build(const CommandLineInput& input);
 

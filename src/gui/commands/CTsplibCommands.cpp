@@ -109,7 +109,18 @@ bool CTsplibCommands::ImportFile(const QString& path) {
     Follow();
     m_ctx.Apply();
     Follow();
+    m_importedFile = QFileInfo(path).absoluteFilePath();
+    m_importedName = instance.Name;
     return true;
+}
+
+QString CTsplibCommands::InstanceFile() const {
+    // A graph file of an instance loaded since brings the instance without its file.
+    const InstanceInfo* info = m_ctx.CityGraph->Instance();
+    if (!InstanceInUse() || info == nullptr || info->Name != m_importedName) {
+        return {};
+    }
+    return m_importedFile;
 }
 
 bool CTsplibCommands::Export() {

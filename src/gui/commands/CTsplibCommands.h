@@ -67,6 +67,8 @@ public:
 
     /** Whether the colony of an instance is what Apply builds now. */
     bool InstanceInUse() const;
+    /** The file the instance in use was imported from; empty when it came another way. */
+    QString InstanceFile() const;
     /** The status bar's excess text, empty when there is nothing to show. */
     QString ExcessText() const;
     /** The cities slider and the excess label follow the current colony (after every Apply). */
@@ -80,6 +82,8 @@ private:
     void UpdateExcess();
 
     Context m_ctx;
+    QString m_importedFile;
+    std::string m_importedName;
     QLabel* m_excess = nullptr;
     QTimer m_timer;
 };
