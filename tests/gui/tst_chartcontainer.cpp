@@ -764,7 +764,8 @@ void tst_ChartContainer::saveChartsWithoutFileLayerSaysSo() {
     AddChart("red", Red, {{0, 0}, {100, 100}});
     m_c->OnCommand(ChartCmd::Save);
     QCOMPARE(m_messages, QStringList{QString::fromLatin1(CChartFileIO::MsgUnavailable)});
-    QCOMPARE(m_c->LoadCharts(QStringLiteral("/tmp/x.xml")), 1);
+    QTemporaryDir dir;
+    QCOMPARE(m_c->LoadCharts(dir.filePath(QStringLiteral("x.xml"))), 1);
     QCOMPARE(m_c->Data().GetChartCount(), size_t(1));
 }
 
@@ -773,13 +774,15 @@ void tst_ChartContainer::loadChartsReplacesContentsOnlyOnSuccess() {
     AddChart("red", Red, {{0, 0}, {100, 100}});
     m_c->OnCommand(ChartCmd::Legend);
     m_io.readResult = 1;
-    QCOMPARE(m_c->LoadCharts(QStringLiteral("/tmp/x.xml")), 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.xml"));
+    QCOMPARE(m_c->LoadCharts(path), 1);
     QCOMPARE(m_messages, QStringList{QStringLiteral("It is not a chart file")});
     QCOMPARE(m_c->Data().GetChartName(0), std::string("red"));
     QVERIFY(m_c->IsDataWndVisible());
 
     m_io.readResult = 0;
-    QCOMPARE(m_c->LoadCharts(QStringLiteral("/tmp/x.xml")), 0);
+    QCOMPARE(m_c->LoadCharts(path), 0);
     QCOMPARE(m_c->Data().GetChartCount(), size_t(1));
     QCOMPARE(m_c->Data().GetChartName(0), std::string("Loaded"));
     QCOMPARE(m_c->Data().GetNameX(), std::string("Epoch"));
