@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStringList>
@@ -16,8 +18,37 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace dlgtest {
+
+/** The menu's action for a command number (the number is the action's data). */
+inline QAction* MenuCommand(QMenu* menu, int command) {
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator() && a->data().toInt() == command) {
+            return a;
+        }
+    }
+    qFatal("no menu command %d", command);
+}
+
+/** Calls act once ready() holds, polling from the event loop every 10 ms; gives up after tries. */
+inline void When(std::function<bool()> ready, std::function<void()> act, int tries) {
+    auto* timer = new QTimer;
+    auto left = std::make_shared<int>(tries);
+    QObject::connect(timer, &QTimer::timeout, [timer, left, ready, act] {
+        const bool now = ready();
+        if (!now && --*left > 0) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        if (now) {
+            act();
+        }
+    });
+    timer->start(10);
+}
 
 inline SliderGdi::CSliderGdiCtrl* Slider(QWidget* dlg, const QString& name) {
     return dlg->findChild<SliderGdi::CSliderGdiCtrl*>(name);

@@ -79,22 +79,9 @@ void AnswerPlacement(int choice) {
     QTimer::singleShot(0, *attempt);
 }
 
-/** Calls act once ready() holds, polling from the event loop; gives up after about 10 s. */
+// Polls for about 10 s.
 void When(std::function<bool()> ready, std::function<void()> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(1000);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, ready, act] {
-        const bool now = ready();
-        if (!now && --*tries > 0) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        if (now) {
-            act();
-        }
-    });
-    timer->start(10);
+    dlgtest::When(std::move(ready), std::move(act), 1000);
 }
 
 /** Acts on the next modal dialog of type Dlg once its exec() runs; act must close it. */
@@ -216,12 +203,7 @@ private:
         return Find<QLabel>(qPrintable(QStringLiteral("status%1").arg(part)))->text();
     }
     QAction* Action(int command) const {
-        for (QAction* a : Find<QMenu>("menuOptions")->actions()) {
-            if (!a->isSeparator() && a->data().toInt() == command) {
-                return a;
-            }
-        }
-        qFatal("no menu command %d", command);
+        return dlgtest::MenuCommand(Find<QMenu>("menuOptions"), command);
     }
     void Click(const char* button) {
         QPushButton* b = Button(button);

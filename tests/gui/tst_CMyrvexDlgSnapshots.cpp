@@ -37,22 +37,9 @@ namespace {
 
 constexpr int kRunTimeout = 30000;
 
-/** Calls act once ready() holds, polling from the event loop; gives up after about 20 s. */
+// Polls for about 20 s.
 void When(std::function<bool()> ready, std::function<void()> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(2000);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, ready, act] {
-        const bool now = ready();
-        if (!now && --*tries > 0) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        if (now) {
-            act();
-        }
-    });
-    timer->start(10);
+    dlgtest::When(std::move(ready), std::move(act), 2000);
 }
 
 void ClickBox(QAbstractButton* box) {
@@ -95,12 +82,7 @@ private:
         return w;
     }
     QAction* Action(int command) const {
-        for (QAction* a : Find<QMenu>("menuOptions")->actions()) {
-            if (!a->isSeparator() && a->data().toInt() == command) {
-                return a;
-            }
-        }
-        qFatal("no menu command %d", command);
+        return dlgtest::MenuCommand(Find<QMenu>("menuOptions"), command);
     }
     void PickOption(int command) {
         QAction* action = Action(command);

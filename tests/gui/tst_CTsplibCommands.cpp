@@ -1,3 +1,4 @@
+#include "DlgTestUtil.h"
 #include "app/CMyrvexDlg.h"
 #include "commands/CFileCommand.h"
 #include "commands/CTsplibCommands.h"
@@ -71,12 +72,7 @@ private:
         return w;
     }
     QAction* Action(int command) const {
-        for (QAction* a : Find<QMenu>("menuOptions")->actions()) {
-            if (!a->isSeparator() && a->data().toInt() == command) {
-                return a;
-            }
-        }
-        qFatal("no menu command %d", command);
+        return dlgtest::MenuCommand(Find<QMenu>("menuOptions"), command);
     }
     /** Picks a menu command; the file dialog hook answers with m_answer. */
     void Pick(int command) {

@@ -2,6 +2,7 @@
 
 #include "../core/files/GraphSignature.h"
 
+#include "DlgTestUtil.h"
 #include "TestFiles.h"
 #include "app/CMyrvexDlg.h"
 #include "cli/CliRunner.h"
@@ -137,12 +138,7 @@ private:
         return w;
     }
     QAction* Action(int command) const {
-        for (QAction* a : Find<QMenu>("menuOptions")->actions()) {
-            if (!a->isSeparator() && a->data().toInt() == command) {
-                return a;
-            }
-        }
-        qFatal("no menu command %d", command);
+        return dlgtest::MenuCommand(Find<QMenu>("menuOptions"), command);
     }
     void Click(const char* button) {
         QPushButton* b = Find<QPushButton>(button);

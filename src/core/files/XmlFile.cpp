@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -23,7 +24,8 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-template <class T> bool ParseInteger(std::string_view text, T& value) {
+// Numbers as the files store them: an optional '+', no surrounding text; reals must be finite.
+template <class T> bool ParseNumber(std::string_view text, T& value) {
     std::string_view t = Trim(text);
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);
@@ -39,25 +41,10 @@ template <class T> bool ParseInteger(std::string_view text, T& value) {
     if (ec != std::errc() || ptr != t.data() + t.size()) {
         return false;
     }
-    value = v;
-    return true;
-}
-
-template <class T> bool ParseReal(std::string_view text, T& value) {
-    std::string_view t = Trim(text);
-    if (!t.empty() && t.front() == '+') {
-        t.remove_prefix(1);
-        if (!t.empty() && t.front() == '-') {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(v)) {
             return false;
         }
-    }
-    if (t.empty()) {
-        return false;
-    }
-    T v{};
-    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) {
-        return false;
     }
     value = v;
     return true;
@@ -798,23 +785,23 @@ std::vector<pugi::xml_node> ElementsByName(pugi::xml_node node, const char* name
 }
 
 bool ParseXmlInt(std::string_view text, int32_t& value) {
-    return ParseInteger(text, value);
+    return ParseNumber(text, value);
 }
 
 bool ParseXmlUInt(std::string_view text, uint32_t& value) {
-    return ParseInteger(text, value);
+    return ParseNumber(text, value);
 }
 
 bool ParseXmlByte(std::string_view text, uint8_t& value) {
-    return ParseInteger(text, value);
+    return ParseNumber(text, value);
 }
 
 bool ParseXmlFloat(std::string_view text, float& value) {
-    return ParseReal(text, value);
+    return ParseNumber(text, value);
 }
 
 bool ParseXmlDouble(std::string_view text, double& value) {
-    return ParseReal(text, value);
+    return ParseNumber(text, value);
 }
 
 bool ParseXmlBool(std::string_view text, bool& value) {
