@@ -1,6 +1,7 @@
 #include "views/CStCities.h"
 
 #include "engine/CAntPath.h"
+#include "gfx/BufferedPaint.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Brush.h"
 #include "gfx/Font.h"
@@ -292,13 +293,7 @@ void CStCities::Draw(gfx::Graphics& g) {
 
 void CStCities::paintEvent(QPaintEvent*) {
     try {
-        gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
-        {
-            gfx::Graphics g(buffer);
-            Draw(g);
-        }
-        gfx::Graphics screen(this);
-        screen.DrawImage(buffer, QRectF(0, 0, width(), height()));
+        gfx::PaintBuffered(this, [&](gfx::Graphics& g) { Draw(g); });
     } catch (const std::exception& e) {
         Report(e);
     }

@@ -1,5 +1,6 @@
 #include "views/CStEdgeView.h"
 
+#include "gfx/BufferedPaint.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Brush.h"
 #include "gfx/Font.h"
@@ -366,13 +367,7 @@ void CStEdgeView::Draw(Graphics& g) {
 }
 
 void CStEdgeView::paintEvent(QPaintEvent*) {
-    Bitmap buffer(width(), height(), devicePixelRatioF());
-    {
-        Graphics g(buffer);
-        Draw(g);
-    }
-    Graphics screen(this);
-    screen.DrawImage(buffer, QRectF(0, 0, width(), height()));
+    gfx::PaintBuffered(this, [&](gfx::Graphics& g) { Draw(g); });
 }
 
 void CStEdgeView::MoveRows(TableKey key) {

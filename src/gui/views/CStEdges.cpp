@@ -1,5 +1,6 @@
 #include "views/CStEdges.h"
 
+#include "gfx/BufferedPaint.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Brush.h"
 #include "gfx/Font.h"
@@ -162,13 +163,7 @@ void CStEdges::Draw(gfx::Graphics& g) {
 }
 
 void CStEdges::paintEvent(QPaintEvent*) {
-    gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
-    {
-        gfx::Graphics g(buffer);
-        Draw(g);
-    }
-    gfx::Graphics screen(this);
-    screen.DrawImage(buffer, QRectF(0, 0, width(), height()));
+    gfx::PaintBuffered(this, [&](gfx::Graphics& g) { Draw(g); });
 }
 
 int32_t CStEdges::HitTest(QPointF p) const {

@@ -1,6 +1,6 @@
 #include "views/CStLegend.h"
 
-#include "gfx/Bitmap.h"
+#include "gfx/BufferedPaint.h"
 #include "gfx/Brush.h"
 #include "gfx/Font.h"
 #include "gfx/Graphics.h"
@@ -106,13 +106,7 @@ void CStLegend::Draw(gfx::Graphics& g, int w, int h) {
 }
 
 void CStLegend::paintEvent(QPaintEvent*) {
-    gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
-    {
-        gfx::Graphics g(buffer);
-        Draw(g, width(), height());
-    }
-    gfx::Graphics screen(this);
-    screen.DrawImage(buffer, QRectF(0, 0, width(), height()));
+    gfx::PaintBuffered(this, [&](gfx::Graphics& g) { Draw(g, width(), height()); });
 }
 
 QSize CStLegend::sizeHint() const {

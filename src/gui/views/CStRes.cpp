@@ -1,6 +1,6 @@
 #include "views/CStRes.h"
 
-#include "gfx/Bitmap.h"
+#include "gfx/BufferedPaint.h"
 #include "gfx/Brush.h"
 #include "gfx/Font.h"
 #include "gfx/Graphics.h"
@@ -35,14 +35,10 @@ void CStRes::Draw(gfx::Graphics& g, int w, int h) const {
 }
 
 void CStRes::paintEvent(QPaintEvent*) {
-    gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
-    {
-        gfx::Graphics g(buffer);
+    gfx::PaintBuffered(this, [&](gfx::Graphics& g) {
         g.SetSmoothing(true);
         Draw(g, width(), height());
-    }
-    gfx::Graphics screen(this);
-    screen.DrawImage(buffer, QRectF(0, 0, width(), height()));
+    });
 }
 
 QSize CStRes::sizeHint() const {

@@ -1,6 +1,7 @@
 #include "controls/slider/CSliderGdiCtrl.h"
 
 #include "controls/slider/CTipWnd.h"
+#include "gfx/BufferedPaint.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Brush.h"
 #include "gfx/Font.h"
@@ -305,13 +306,7 @@ void CSliderGdiCtrl::Draw(gfx::Graphics& g) {
 
 void CSliderGdiCtrl::paintEvent(QPaintEvent*) {
     EnsureLayout();
-    gfx::Bitmap buffer(width(), height(), devicePixelRatioF());
-    {
-        gfx::Graphics g(buffer);
-        Draw(g);
-    }
-    gfx::Graphics screen(this);
-    screen.DrawImage(buffer, QRectF(0, 0, width(), height()));
+    gfx::PaintBuffered(this, [&](gfx::Graphics& g) { Draw(g); });
 }
 
 bool CSliderGdiCtrl::CursorOverChannel() const {
