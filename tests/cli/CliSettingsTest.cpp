@@ -5,6 +5,7 @@
 #include "cli/CliRunner.h"
 #include "cli/CliSettings.h"
 #include "engine/CAlgRegistry.h"
+#include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 
@@ -43,7 +44,7 @@ TEST(CliSettings, EveryKeyTakesItsFileText) {
         {"RstCntTrsh", "1"},        {"RstAction", "End_Run"},
         {"StatMask", "93"},         {"BranchTrsh", "0.75"},
         {"Candidates", "15"},       {"LocalSearch", "2.5-opt"},
-        {"LsNeighbours", "8"},
+        {"LsNeighbours", "8"},      {"MmasTrails", "adaptive"},
     };
     for (const auto& [key, value] : sets) {
         EXPECT_EQ(Apply(key, value, s), "") << key;
@@ -77,6 +78,7 @@ TEST(CliSettings, EveryKeyTakesItsFileText) {
     EXPECT_EQ(s.Candidates, 15);
     EXPECT_EQ(s.LocalSearch, LS_25OPT);
     EXPECT_EQ(s.LsNeighbours, 8);
+    EXPECT_EQ(s.MmasTrails, MMAS_TRAILS_BEST_TOUR);
     EXPECT_EQ(CliSettings::Keys().size(), std::size(sets)) << "every key of the table is covered here";
 
     // Back again, and the names of the other choices.

@@ -10,6 +10,7 @@
 #include "dialogs/CDlgResearch.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
+#include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 #include "dialogs/CDlgMut.h"
@@ -912,7 +913,8 @@ void tst_CMyrvexDlg::researchOptionsFromTheMenu() {
     QCOMPARE(Settings().LocalSearch, int32_t(LS_3OPT));
     QCOMPARE(Settings().LsNeighbours, 20);
     QVERIFY(mark->isVisible());
-    QCOMPARE(mark->text(), QStringLiteral("Research: candidates 12, 3-opt (20 neighbours)"));
+    QCOMPARE(Settings().MmasTrails, int32_t(MMAS_TRAILS_AUTO));
+    QCOMPARE(mark->text(), QStringLiteral("Research: candidates 12, 3-opt (20 neighbours), Min-Max trails adaptive"));
     dlgtest::SaveGallery(m_dlg.get(), QStringLiteral("research_mark"));
 
     // Cancel stores nothing; the dialog is kept.
@@ -939,6 +941,17 @@ void tst_CMyrvexDlg::researchOptionsFromTheMenu() {
     OnModal<CDlgResearch>([&](CDlgResearch* dlg) {
         dlg->findChild<QSpinBox*>(QStringLiteral("spnCandidates"))->setValue(0);
         dlg->findChild<QComboBox*>(QStringLiteral("cmbLocalSearch"))->setCurrentIndex(0);
+        auto* trails = dlg->findChild<QComboBox*>(QStringLiteral("cmbMmasTrails"));
+        trails->setFocus();
+        QTest::keyClick(trails, Qt::Key_Down);
+        dlgtest::ClickOk(dlg);
+    });
+    PickOption(ID_OPTIONS_RESEARCH);
+    QCOMPARE(Settings().MmasTrails, int32_t(MMAS_TRAILS_FIXED));
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->text(), QStringLiteral("Research: Min-Max trails fixed"));
+    OnModal<CDlgResearch>([&](CDlgResearch* dlg) {
+        dlg->findChild<QComboBox*>(QStringLiteral("cmbMmasTrails"))->setCurrentIndex(MMAS_TRAILS_AUTO);
         dlgtest::ClickOk(dlg);
     });
     PickOption(ID_OPTIONS_RESEARCH);

@@ -32,6 +32,9 @@ void CColony::InitRun(int32_t maxRun, const CColonyGraph& cityGraph) {
     Init_Epoch = 0;
     LastReset = 0;
     NumOfResets = 0;
+    TrailsBest = 0.0;
+    TrailsImproved = 0;
+    TrailsRestarted = false;
     Graph = cityGraph;
     if (Graph.VertexCount() < 10) {
         throw std::invalid_argument("InitRun: the city graph has fewer than 10 cities");

@@ -52,6 +52,12 @@ public:
     /** Reset events since the last mutation point: saved with the mutation settings, set to 0 when
      *  Apply starts a fresh colony. */
     int32_t MutRstCnt = 0;
+    /** Run state of the min-max system's adaptive trails: the best-after-reset length the last
+     *  update saw (0: none yet), the epoch it last became shorter, and a restart whose
+     *  best-after-reset ant starts over with the next epoch's tours. Never saved. */
+    double TrailsBest = 0.0;
+    int32_t TrailsImproved = 0;
+    bool TrailsRestarted = false;
 
     /** Prepares a run on cityGraph: counters to 0, a copy of the graph, fifteen fresh ants.
      *  Throws std::invalid_argument when the graph has fewer than 10 vertices (the graph and

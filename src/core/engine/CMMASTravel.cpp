@@ -1,9 +1,12 @@
 #include "engine/CMMASTravel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
@@ -52,8 +55,132 @@ int32_t CMMASTravel::DepositingAnt(int32_t mode, int32_t period, int32_t curEpoc
     }
 }
 
+const char* CMMASTravel::TrailsName(int32_t kind) {
+    switch (kind) {
+    case MMAS_TRAILS_AUTO:
+        return "auto";
+    case MMAS_TRAILS_FIXED:
+        return "fixed";
+    case MMAS_TRAILS_BEST_TOUR:
+        return "adaptive";
+    default:
+        return "";
+    }
+}
+
+int32_t CMMASTravel::TrailsFromName(const std::string& text) {
+    for (int32_t kind = MMAS_TRAILS_AUTO; kind <= MMAS_TRAILS_BEST_TOUR; ++kind) {
+        if (text == TrailsName(kind)) {
+            return kind;
+        }
+    }
+    return -1;
+}
+
+bool CMMASTravel::AdaptiveTrails(const ProcessSettings& s) {
+    return s.MmasTrails == MMAS_TRAILS_BEST_TOUR || (s.MmasTrails == MMAS_TRAILS_AUTO && s.LocalSearch != LS_NONE);
+}
+
+double CMMASTravel::BranchingFactor(const CColonyGraph& g, double lambda) {
+    const int32_t n = g.VertexCount();
+    double branches = 0.0;
+    for (int32_t u = 0; u < n; ++u) {
+        const int32_t b = g.OutBegin(u);
+        const int32_t e = g.OutEnd(u);
+        if (b == e) {
+            continue;
+        }
+        double lo = g.Pher(b);
+        double hi = lo;
+        for (int32_t i = b + 1; i < e; ++i) {
+            lo = std::min(lo, g.Pher(i));
+            hi = std::max(hi, g.Pher(i));
+        }
+        const double cut = lo + lambda * (hi - lo);
+        for (int32_t i = b; i < e; ++i) {
+            if (g.Pher(i) >= cut) {
+                branches += 1.0;
+            }
+        }
+    }
+    return n > 0 ? branches / (static_cast<double>(n) * (g.Props().TreatedAsSymmetric() ? 2.0 : 1.0)) : 0.0;
+}
+
+bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
+    const ProcessSettings& s = Settings();
+    CColonyGraph& g = colony.Graph;
+    const int32_t n = g.VertexCount();
+    const double q = static_cast<double>(g.Props().CitiesExtent);
+    const double rho = g.Props().Evap;
+    const CAnt& restartBest = colony.AntAt(Ant_BestAfterReset);
+    const double tauMax = q / (rho * restartBest.TravelLength);
+    double tauMin = tauMax / (2.0 * n);
+    if (s.LocalSearch == LS_NONE) {
+        // The chance of building the best tour once the colony has converged is 0.05.
+        const double px = std::exp(std::log(0.05) / n);
+        tauMin = tauMax * (1.0 - px) / (px * (n / 2.0 - 1.0));
+    }
+    if (!std::isfinite(tauMax) || !(tauMax > 0.0) || !(tauMin > 0.0)) {
+        return false;
+    }
+    const int32_t since = colony.Curr_Epoch - colony.LastReset;
+    if (since <= 1) {
+        // A fresh start or a reset: every trail starts at the upper limit.
+        g.SetAllPher(tauMax);
+    }
+    if (since <= 1 || colony.TrailsBest <= 0.0 || restartBest.TravelLength < colony.TrailsBest) {
+        colony.TrailsBest = restartBest.TravelLength;
+        colony.TrailsImproved = colony.Curr_Epoch;
+    }
+    // The best ant since the restart deposits more and more often as the run settles.
+    int32_t every = 25;
+    if (s.LocalSearch != LS_NONE) {
+        every = since < 25 ? 25 : since < 75 ? 5 : since < 125 ? 3 : since < 250 ? 2 : 1;
+    }
+    const CAnt& ant = colony.AntAt(colony.Curr_Epoch % every == 0 ? Ant_BestAfterReset : Ant_LastIterBest);
+    const double delta = q / ant.TravelLength;
+    const bool symmetric = g.Props().TreatedAsSymmetric();
+    double* pher = g.MutablePher();
+    const double keep = 1.0 - rho;
+    for (int32_t e = 0, count = g.EdgeCount(); e < count; ++e) {
+        const double tau = pher[e] * keep;
+        pher[e] = tauMin < tau ? tau : tauMin;
+    }
+    const CAntPath& path = ant.Travel_Path;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const int32_t a = path.Id(i - 1);
+        const int32_t b = path.Id(i);
+        const int32_t e = g.FindEdge(a, b);
+        if (e < 0) {
+            throw std::invalid_argument("Min-Max Ant System: a tour edge is missing from the graph");
+        }
+        const double tau = std::min(pher[e] + delta, tauMax);
+        pher[e] = tau;
+        if (symmetric) {
+            const int32_t r = g.FindEdge(b, a);
+            if (r < 0) {
+                throw std::invalid_argument("Min-Max Ant System: a reverse tour edge is missing from the graph");
+            }
+            pher[r] = tau;
+        }
+    }
+    if (colony.Curr_Epoch - colony.TrailsImproved > kRestartIdleEpochs &&
+        BranchingFactor(g, 0.05) < kConvergedBranching) {
+        // A restart: a reset event, and the best ant since it starts over with the next tours.
+        g.SetAllPher(tauMax);
+        colony.LastReset = colony.Curr_Epoch;
+        ++colony.NumOfResets;
+        colony.TrailsRestarted = true;
+        colony.TrailsBest = 0.0;
+    }
+    return true;
+}
+
 void CMMASTravel::UpdatePheromone(CColony& colony) {
     const ProcessSettings& s = Settings();
+    if (AdaptiveTrails(s) && AdaptiveUpdate(colony)) {
+        return;
+    }
     const CAnt& ant = colony.AntAt(DepositingAnt(s.MmasUpdateMode, s.MmasPeriodUpdate, colony.Curr_Epoch));
     CColonyGraph& g = colony.Graph;
     const double tauMin = s.MmasMinPher;

@@ -5,8 +5,9 @@
 EpochOutcome CEpochStep::Run(CColony& colony, CASTravelBase& alg, const CollectFn& collect) {
     EpochOutcome out;
     colony.PlaceAnts(colony.DrawStartCities(colony.Graph.VertexCount()));
-    if (m_resetInPreviousEpoch) {
+    if (m_resetInPreviousEpoch || colony.TrailsRestarted) {
         colony.Ant(Ant_BestAfterReset).ResetNamed(0, colony.Graph, false);
+        colony.TrailsRestarted = false;
     }
     out.TravelFlags = alg.Travel(colony);
     out.Epoch = ++colony.Curr_Epoch;

@@ -74,6 +74,8 @@ struct ProcessSettings {
     int32_t Candidates = 0;
     int32_t LocalSearch = 0;
     int32_t LsNeighbours = 20;
+    // How the min-max system manages its trails (MmasTrailsKind): auto follows the local search.
+    int32_t MmasTrails = 0;
 
     bool operator==(const ProcessSettings&) const = default;
 };

@@ -12,6 +12,7 @@
 
 #include "engine/CAlgRegistry.h"
 #include "engine/LocalSearch.h"
+#include "engine/CMMASTravel.h"
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
 #include "files/CConfigGraphFile.h"
@@ -185,11 +186,12 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         const ProcessSettings& ps = Settings();
         const ProcessSettings defaults;
         if (ps.Candidates != defaults.Candidates || ps.LocalSearch != defaults.LocalSearch ||
-            ps.LsNeighbours != defaults.LsNeighbours) {
+            ps.LsNeighbours != defaults.LsNeighbours || ps.MmasTrails != defaults.MmasTrails) {
             pugi::xml_node ro = root.Child(CColonyGraphFile::ResearchElement);
             SetIntAttr(ro, Params::Candidates.Key, ps.Candidates);
             SetTextAttr(ro, Params::LocalSearch.Key, LocalSearchName(ps.LocalSearch));
             SetIntAttr(ro, Params::LsNeighbours.Key, ps.LsNeighbours);
+            SetTextAttr(ro, Params::MmasTrails.Key, CMMASTravel::TrailsName(ps.MmasTrails));
         }
 
         root.Finish();
@@ -676,7 +678,11 @@ void ColonyTreeReader::Finish() {
         m_d.Candidates = ra.Int(Params::Candidates.Key);
         m_d.LocalSearch = LocalSearchFromName(ra.Text(Params::LocalSearch.Key));
         m_d.LsNeighbours = ra.Int(Params::LsNeighbours.Key);
-        if (m_d.LocalSearch < 0) {
+        // Files written before the trails option lack it: auto is what they ran with.
+        if (m_e.Research.attribute(Params::MmasTrails.Key)) {
+            m_d.MmasTrails = CMMASTravel::TrailsFromName(ra.Text(Params::MmasTrails.Key));
+        }
+        if (m_d.LocalSearch < 0 || m_d.MmasTrails < 0) {
             FailRead(style, CColonyGraphFile::MsgResearch);
         }
     }
@@ -937,6 +943,7 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
         Settings().Candidates = data.Candidates;
         Settings().LocalSearch = data.LocalSearch;
         Settings().LsNeighbours = data.LsNeighbours;
+        Settings().MmasTrails = data.MmasTrails;
 
         targets.CityGraph = std::move(data.Graph);
         targets.Cities.swap(cities);

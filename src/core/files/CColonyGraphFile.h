@@ -30,6 +30,7 @@ struct ColonyGraphData {
     int32_t Candidates = 0;
     int32_t LocalSearch = 0;
     int32_t LsNeighbours = 20;
+    int32_t MmasTrails = 0;
 };
 
 /** What a committed colony graph file replaces. The process-wide settings are replaced too. */

@@ -22,6 +22,12 @@ int32_t MmasModeFromName(const std::string& text) {
 const char* AcsSourceName(int32_t source) {
     return CACSTravel::SourceName(source);
 }
+const char* MmasTrailsName(int32_t kind) {
+    return CMMASTravel::TrailsName(kind);
+}
+int32_t MmasTrailsFromName(const std::string& text) {
+    return CMMASTravel::TrailsFromName(text);
+}
 int32_t AcsSourceFromName(const std::string& text) {
     return CACSTravel::SourceFromName(text);
 }
@@ -168,6 +174,10 @@ constinit const ParamDef LocalSearch =
            "The local search that improves every ant's tour before the pheromone update");
 constinit const ParamDef LsNeighbours = Whole("LsNeighbours", &PS::LsNeighbours, 1, 100, "LS NEIGHBOURS",
                                               "How many nearest cities the local search tries for each city");
+constinit const ParamDef MmasTrails =
+    Choice("MmasTrails", &PS::MmasTrails, MmasTrailsName, MmasTrailsFromName, 3,
+           "How the Min-Max Ant System keeps its trails: fixed (its levels and update mode), adaptive "
+           "(limits from the best tour, restarts when it converges) or auto (adaptive while a local search runs)");
 
 namespace {
 constexpr ParamDef Slider(const char* key, ParamType type, ParamField field, double lo, double hi, int32_t precision,
@@ -204,14 +214,14 @@ const ParamDef* const kMutation[] = {&MutAllowed, &MutMinPher, &MutMaxPher,  &Mu
                                      &MutRndTrsh, &MutRate,    &MutStrength, &MutRstTrsh};
 const ParamDef* const kReset[] = {&RstAllowed, &RstTrsh, &RstCntTrsh, &RstAction};
 const ParamDef* const kStatistics[] = {&StatMask, &BranchTrsh};
-const ParamDef* const kResearch[] = {&Candidates, &LocalSearch, &LsNeighbours};
+const ParamDef* const kResearch[] = {&Candidates, &LocalSearch, &LsNeighbours, &MmasTrails};
 const ParamDef* const kMain[] = {&Alpha, &Beta, &Evap, &CitiesExtent, &CitiesNum, &MaxTests};
 const ParamDef* const kSettings[] = {
     &EasFactor,        &RasNmb,     &RasFactor,      &MmasMinPher,      &MmasMaxPher,   &MmasUpdateMode,
     &MmasPeriodUpdate, &BwasFactor, &BwasEvapFactor, &AcsLocEvapFactor, &AcsRndSelTrsh, &AcsPherSource,
     &MutAllowed,       &MutMinPher, &MutMaxPher,     &MutPeriod,        &MutRndTrsh,    &MutRate,
     &MutStrength,      &MutRstTrsh, &RstAllowed,     &RstTrsh,          &RstCntTrsh,    &RstAction,
-    &StatMask,         &BranchTrsh, &Candidates,     &LocalSearch,      &LsNeighbours,
+    &StatMask,         &BranchTrsh, &Candidates,     &LocalSearch,      &LsNeighbours,  &MmasTrails,
 };
 } // namespace
 

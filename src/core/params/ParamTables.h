@@ -50,6 +50,7 @@ extern const ParamDef BranchTrsh;
 extern const ParamDef Candidates;
 extern const ParamDef LocalSearch;
 extern const ParamDef LsNeighbours;
+extern const ParamDef MmasTrails;
 // The main window's six sliders
 extern const ParamDef Alpha;
 extern const ParamDef Beta;
@@ -71,7 +72,8 @@ ParamTable AcsTable();
 ParamTable MutationTable();
 ParamTable ResetTable();
 ParamTable StatisticsTable();
-/** Candidates, LocalSearch and LsNeighbours; off by default, stored only when one is changed. */
+/** Candidates, LocalSearch, LsNeighbours and MmasTrails; off by default, stored only when one is
+ *  changed. */
 ParamTable ResearchTable();
 /** Alpha, beta, evaporation, extent, cities and max tests, as the main window shows them. */
 ParamTable MainSliderTable();

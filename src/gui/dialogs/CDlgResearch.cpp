@@ -1,6 +1,7 @@
 #include "dialogs/CDlgResearch.h"
 
 #include "engine/CASTravelBase.h"
+#include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 #include "params/ParamTables.h"
@@ -35,9 +36,18 @@ CDlgResearch::CDlgResearch(QWidget* parent) : QDialog(parent) {
     m_neighbours->setRange(static_cast<int>(Params::LsNeighbours.Lo), static_cast<int>(Params::LsNeighbours.Hi));
     m_neighbours->setToolTip(QString::fromUtf8(Params::LsNeighbours.Help));
     form->addRow(QStringLiteral("Neighbour list size:"), m_neighbours);
+    m_trails = new QComboBox(this);
+    m_trails->setObjectName(QStringLiteral("cmbMmasTrails"));
+    for (int32_t kind = MMAS_TRAILS_AUTO; kind <= MMAS_TRAILS_BEST_TOUR; ++kind) {
+        m_trails->addItem(QString::fromUtf8(CMMASTravel::TrailsName(kind)));
+    }
+    m_trails->setToolTip(QString::fromUtf8(Params::MmasTrails.Help));
+    form->addRow(QStringLiteral("Min-Max trails:"), m_trails);
     auto* note = new QLabel(QStringLiteral("Off by default: with these options the colony no longer runs the\n"
                                            "algorithms exactly as defined. The local search needs distances\n"
-                                           "that are the same both ways."),
+                                           "that are the same both ways. Min-Max trails: auto keeps the\n"
+                                           "levels of the Min-Max dialog without a local search and takes\n"
+                                           "them from the best tour, with restarts, while one runs."),
                             this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
@@ -59,6 +69,8 @@ int CDlgResearch::DoModal() {
     m_localSearch->setCurrentIndex(s.LocalSearch >= LS_NONE && s.LocalSearch <= LS_3OPT ? s.LocalSearch : LS_NONE);
     m_neighbours->setValue(s.LsNeighbours);
     m_neighbours->setEnabled(m_localSearch->currentIndex() != LS_NONE);
+    m_trails->setCurrentIndex(
+        s.MmasTrails >= MMAS_TRAILS_AUTO && s.MmasTrails <= MMAS_TRAILS_BEST_TOUR ? s.MmasTrails : MMAS_TRAILS_AUTO);
     if (exec() != QDialog::Accepted) {
         return kDialogCancel;
     }
@@ -66,6 +78,7 @@ int CDlgResearch::DoModal() {
     live.Candidates = m_candidates->value();
     live.LocalSearch = m_localSearch->currentIndex();
     live.LsNeighbours = m_neighbours->value();
+    live.MmasTrails = m_trails->currentIndex();
     return kDialogOk;
 }
 
@@ -78,6 +91,11 @@ QString CDlgResearch::MarkText(const ProcessSettings& s) {
         text += (text.isEmpty() ? QString() : QStringLiteral(", ")) +
                 QString::fromUtf8(LocalSearchName(s.LocalSearch)) +
                 QStringLiteral(" (%1 neighbours)").arg(s.LsNeighbours);
+    }
+    // Auto follows the local search, so a local search or a chosen kind says which one runs.
+    if (s.LocalSearch != LS_NONE || s.MmasTrails != MMAS_TRAILS_AUTO) {
+        text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Min-Max trails ") +
+                QString::fromLatin1(CMMASTravel::AdaptiveTrails(s) ? "adaptive" : "fixed");
     }
     return text.isEmpty() ? text : QStringLiteral("Research: ") + text;
 }

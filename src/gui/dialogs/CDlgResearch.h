@@ -8,8 +8,9 @@ class QComboBox;
 class QSpinBox;
 
 /**
- * "Research options": candidate lists of the choice rule and the local search applied to every
- * ant's tour, off by default. OK stores them into the process-wide settings; Cancel stores nothing.
+ * "Research options": candidate lists of the choice rule, the local search applied to every
+ * ant's tour and the Min-Max trail management, off by default. OK stores them into the process-wide settings; Cancel
+ * stores nothing.
  */
 class CDlgResearch : public QDialog {
     Q_OBJECT
@@ -27,4 +28,5 @@ private:
     QSpinBox* m_candidates = nullptr;
     QComboBox* m_localSearch = nullptr;
     QSpinBox* m_neighbours = nullptr;
+    QComboBox* m_trails = nullptr;
 };
