@@ -106,6 +106,15 @@ double CMMASTravel::BranchingFactor(const CColonyGraph& g, double lambda) {
     return n > 0 ? branches / (static_cast<double>(n) * (g.Props().TreatedAsSymmetric() ? 2.0 : 1.0)) : 0.0;
 }
 
+int32_t CMMASTravel::AdaptiveDepositingAnt(int32_t since, int32_t curEpoch, bool localSearch) {
+    // The best ant since the restart deposits more and more often as the run settles.
+    int32_t every = 25;
+    if (localSearch) {
+        every = since < 25 ? 25 : since < 75 ? 5 : since < 125 ? 3 : since < 250 ? 2 : 1;
+    }
+    return curEpoch % every == 0 ? Ant_BestAfterReset : Ant_LastIterBest;
+}
+
 bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
     const ProcessSettings& s = Settings();
     CColonyGraph& g = colony.Graph;
@@ -132,12 +141,7 @@ bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
         colony.TrailsBest = restartBest.TravelLength;
         colony.TrailsImproved = colony.Curr_Epoch;
     }
-    // The best ant since the restart deposits more and more often as the run settles.
-    int32_t every = 25;
-    if (s.LocalSearch != LS_NONE) {
-        every = since < 25 ? 25 : since < 75 ? 5 : since < 125 ? 3 : since < 250 ? 2 : 1;
-    }
-    const CAnt& ant = colony.AntAt(colony.Curr_Epoch % every == 0 ? Ant_BestAfterReset : Ant_LastIterBest);
+    const CAnt& ant = colony.AntAt(AdaptiveDepositingAnt(since, colony.Curr_Epoch, s.LocalSearch != LS_NONE));
     const double delta = q / ant.TravelLength;
     const bool symmetric = g.Props().TreatedAsSymmetric();
     double* pher = g.MutablePher();

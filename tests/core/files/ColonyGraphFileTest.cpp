@@ -5,6 +5,7 @@
 
 #include "ColonyFixture.h"
 #include "FileTestUtil.h"
+#include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
 #include "files/CColonyGraphFile.h"
@@ -428,13 +429,15 @@ TEST_F(ColonyGraphFile, ResearchOptionsTravelInAnElementOfTheirOwn) {
         int32_t candidates;
         int32_t localSearch;
         int32_t neighbours;
+        int32_t trails;
         bool element;
     };
     const Case cases[] = {
-        {"off", 0, LS_NONE, 20, false},
-        {"candidates", 7, LS_NONE, 20, true},
-        {"3-opt", 0, LS_3OPT, 12, true},
-        {"both", 10, LS_25OPT, 20, true},
+        {"off", 0, LS_NONE, 20, MMAS_TRAILS_AUTO, false},
+        {"candidates", 7, LS_NONE, 20, MMAS_TRAILS_AUTO, true},
+        {"3-opt", 0, LS_3OPT, 12, MMAS_TRAILS_AUTO, true},
+        {"both", 10, LS_25OPT, 20, MMAS_TRAILS_FIXED, true},
+        {"trails alone", 0, LS_NONE, 20, MMAS_TRAILS_BEST_TOUR, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,6 +445,7 @@ TEST_F(ColonyGraphFile, ResearchOptionsTravelInAnElementOfTheirOwn) {
         Settings().Candidates = c.candidates;
         Settings().LocalSearch = c.localSearch;
         Settings().LsNeighbours = c.neighbours;
+        Settings().MmasTrails = c.trails;
         const CColony colony = MakeColony(10, 2);
         const std::string file = Write(colony, nullptr);
         EXPECT_EQ(c.element, file.find("<Research_Options") != std::string::npos);
@@ -449,11 +453,13 @@ TEST_F(ColonyGraphFile, ResearchOptionsTravelInAnElementOfTheirOwn) {
         Settings().Candidates = 3;
         Settings().LocalSearch = LS_2OPT;
         Settings().LsNeighbours = 5;
+        Settings().MmasTrails = MMAS_TRAILS_FIXED + MMAS_TRAILS_BEST_TOUR - c.trails;
         Live live;
         ASSERT_TRUE(Load(file, live).Ok());
         EXPECT_EQ(c.candidates, Settings().Candidates);
         EXPECT_EQ(c.localSearch, Settings().LocalSearch);
         EXPECT_EQ(c.neighbours, Settings().LsNeighbours);
+        EXPECT_EQ(c.trails, Settings().MmasTrails);
         EXPECT_EQ(file, Write(live.colony, live.alg.get()));
     }
     ResetProcessSettings();
@@ -467,7 +473,8 @@ TEST_F(ColonyGraphFile, BadResearchOptionsRefuseTheFile) {
     for (const auto& [from, to] :
          std::initializer_list<std::pair<std::string, std::string>>{{"Candidates=\"5\"", "Candidates=\"11\""},
                                                                     {"LocalSearch=\"3-opt\"", "LocalSearch=\"4-opt\""},
-                                                                    {"LsNeighbours=\"20\"", "LsNeighbours=\"0\""}}) {
+                                                                    {"LsNeighbours=\"20\"", "LsNeighbours=\"0\""},
+                                                                    {"MmasTrails=\"auto\"", "MmasTrails=\"Auto\""}}) {
         SCOPED_TRACE(to);
         std::string bad = good;
         const size_t at = bad.find(from);
@@ -478,4 +485,21 @@ TEST_F(ColonyGraphFile, BadResearchOptionsRefuseTheFile) {
         EXPECT_EQ(0, Settings().Candidates);
         EXPECT_EQ(LS_NONE, Settings().LocalSearch);
     }
+}
+
+TEST_F(ColonyGraphFile, AResearchElementWithoutTheTrailsKindLoadsAsAuto) {
+    // As the files of the version before the trails option wrote it.
+    Settings().LocalSearch = LS_2OPT;
+    std::string file = Write(MakeColony(10, 2), nullptr);
+    const std::string attr = " MmasTrails=\"auto\"";
+    const size_t at = file.find(attr);
+    ASSERT_NE(std::string::npos, at);
+    file.erase(at, attr.size());
+    ResetProcessSettings();
+    Settings().MmasTrails = MMAS_TRAILS_FIXED;
+    Live live;
+    ASSERT_TRUE(Load(file, live).Ok());
+    EXPECT_EQ(LS_2OPT, Settings().LocalSearch);
+    EXPECT_EQ(MMAS_TRAILS_AUTO, Settings().MmasTrails);
+    ResetProcessSettings();
 }
