@@ -395,9 +395,11 @@ int CliRunner::Run(const CliRunOptions& o) {
     step.StartRun();
     int32_t done = 0;
     std::string line;
-    if (Settings().LocalSearch != LS_NONE && !CLocalSearch::SymmetricDistances(colony.Graph)) {
+    if (Settings().LocalSearch != LS_NONE && Settings().LocalSearch != LS_2OPT &&
+        !CLocalSearch::SymmetricDistances(colony.Graph)) {
         throw CliUsageError{std::string("--set LocalSearch=") + LocalSearchName(Settings().LocalSearch) +
-                            ": the local search needs distances that are the same both ways (not an ATSP instance)"};
+                            ": the local search needs distances that are the same both ways (not an ATSP instance; "
+                            "2-opt takes one)"};
     }
     std::optional<double> stopAt;
     if (o.StopAtOptimum) {

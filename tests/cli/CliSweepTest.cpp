@@ -324,8 +324,9 @@ TEST_F(CliSweepTest, StopAtOptimumAndItsRefusals) {
     EXPECT_EQ(none.code, 2);
     EXPECT_NE(none.err.find("--stop-at-optimum: no optimum is known"), std::string::npos) << none.err;
 
-    // The local search needs the same distance both ways.
-    const std::filesystem::path atsp = std::filesystem::temp_directory_path() / "myrvex_research_test.atsp";
+    // 2.5-opt and 3-opt need the same distance both ways.
+    const filetest::TempDir dir;
+    const std::filesystem::path atsp = dir.Path() / "asym.atsp";
     {
         std::ofstream f(atsp);
         f << "NAME : asym\nTYPE : ATSP\nDIMENSION : 10\nEDGE_WEIGHT_TYPE : EXPLICIT\nEDGE_WEIGHT_FORMAT : "
@@ -338,9 +339,14 @@ TEST_F(CliSweepTest, StopAtOptimumAndItsRefusals) {
         }
         f << "EOF\n";
     }
-    const Result asym = RunCli({"run", "--tsp", atsp.string(), "--set", "LocalSearch=2-opt", "--epochs", "3"});
-    std::filesystem::remove(atsp);
-    EXPECT_EQ(asym.code, 2) << asym.err;
-    EXPECT_NE(asym.err.find("the local search needs distances that are the same both ways"), std::string::npos)
-        << asym.err;
+    for (const char* kind : {"LocalSearch=2.5-opt", "LocalSearch=3-opt"}) {
+        const Result asym = RunCli({"run", "--tsp", atsp.string(), "--set", kind, "--epochs", "3"});
+        EXPECT_EQ(asym.code, 2) << asym.err;
+        EXPECT_NE(asym.err.find("the local search needs distances that are the same both ways"), std::string::npos)
+            << asym.err;
+    }
+    // 2-opt prices the reversed path in its own direction.
+    const Result twoOpt = RunCli({"run", "--tsp", atsp.string(), "--set", "LocalSearch=2-opt", "--epochs", "3"});
+    EXPECT_EQ(twoOpt.code, 0) << twoOpt.err;
+    EXPECT_NE(twoOpt.out.find("\n3,"), std::string::npos) << twoOpt.out;
 }

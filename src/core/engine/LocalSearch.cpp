@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/AsymmetricTwoOpt.h"
 #include "engine/CColony.h"
 #include "engine/NeighbourLists.h"
 #include "engine/ProcessSettings.h"
@@ -356,10 +357,14 @@ bool CLocalSearch::Improve(std::vector<int32_t>& tour, int32_t kind, const CColo
         return false;
     }
     const DenseDist& d = DenseDist::For(graph);
-    if (!d.Symmetric) {
-        throw std::invalid_argument("Local search: it needs an instance whose distances are the same both ways");
+    if (!d.Symmetric && kind != LS_2OPT) {
+        throw std::invalid_argument(std::string("Local search: ") + LocalSearchName(kind) +
+                                    " needs an instance whose distances are the same both ways");
     }
     const NeighbourLists& nl = NeighbourLists::For(graph, k);
+    if (!d.Symmetric) {
+        return AsymmetricTwoOpt(tour, d.D.data(), nl, Epsilon(TourLength(tour, d), static_cast<int32_t>(tour.size())));
+    }
     Search search(tour, d, nl, Epsilon(TourLength(tour, d), static_cast<int32_t>(tour.size())));
     return search.Run(kind);
 }

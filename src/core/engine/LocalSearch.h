@@ -22,7 +22,9 @@ const char* LocalSearchName(int32_t kind);
 int32_t LocalSearchFromName(const std::string& text);
 
 /**
- * Tour improvement with neighbour lists and don't-look bits on a graph with symmetric distances.
+ * Tour improvement with neighbour lists and don't-look bits. 2.5-opt and 3-opt need symmetric
+ * distances; 2-opt on distances that differ by direction prices the reversed path both ways
+ * (AsymmetricTwoOpt).
  *
  * A move is taken when it shortens the tour by more than Epsilon (so that rounding can never make
  * the search go round in circles); the search ends when no city's neighbour list offers such a
@@ -33,8 +35,8 @@ int32_t LocalSearchFromName(const std::string& text);
 class CLocalSearch {
 public:
     /** Improves tour (every vertex of graph once, closed implicitly) with neighbour lists of k
-     *  cities; returns true when it changed. Throws std::invalid_argument when the graph's
-     *  distances are not symmetric. */
+     *  cities; returns true when it changed. Throws std::invalid_argument for 2.5-opt and 3-opt
+     *  when the graph's distances are not symmetric. */
     static bool Improve(std::vector<int32_t>& tour, int32_t kind, const CColonyGraph& graph, int32_t k);
 
     /** The smallest gain a move must have for a tour of length length on n cities. */

@@ -211,7 +211,7 @@ TEST(LocalSearch, AsymmetricDistancesAreRefused) {
     EXPECT_FALSE(CLocalSearch::SymmetricDistances(g));
     std::vector<int32_t> tour(10);
     std::iota(tour.begin(), tour.end(), 0);
-    EXPECT_THROW(CLocalSearch::Improve(tour, LS_2OPT, g, 9), std::invalid_argument);
+    EXPECT_THROW(CLocalSearch::Improve(tour, LS_3OPT, g, 9), std::invalid_argument);
     EXPECT_TRUE(CLocalSearch::SymmetricDistances(RandomGraph(10, 1)));
 }
 
