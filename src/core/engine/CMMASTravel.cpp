@@ -106,13 +106,17 @@ double CMMASTravel::BranchingFactor(const CColonyGraph& g, double lambda) {
     return n > 0 ? branches / (static_cast<double>(n) * (g.Props().TreatedAsSymmetric() ? 2.0 : 1.0)) : 0.0;
 }
 
-int32_t CMMASTravel::AdaptiveDepositingAnt(int32_t since, int32_t curEpoch, bool localSearch) {
+int32_t CMMASTravel::AdaptiveDepositingAnt(int32_t since, int32_t idle, int32_t curEpoch, bool localSearch) {
     // The best ant since the restart deposits more and more often as the run settles.
     int32_t every = 25;
     if (localSearch) {
         every = since < 25 ? 25 : since < 75 ? 5 : since < 125 ? 3 : since < 250 ? 2 : 1;
     }
-    return curEpoch % every == 0 ? Ant_BestAfterReset : Ant_LastIterBest;
+    if (curEpoch % every != 0) {
+        return Ant_LastIterBest;
+    }
+    // A settled colony stuck since the restart is pulled towards the best tour of the whole run.
+    return every == 1 && idle > kBestToDateIdleEpochs ? Ant_BestToDate : Ant_BestAfterReset;
 }
 
 bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
@@ -141,7 +145,8 @@ bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
         colony.TrailsBest = restartBest.TravelLength;
         colony.TrailsImproved = colony.Curr_Epoch;
     }
-    const CAnt& ant = colony.AntAt(AdaptiveDepositingAnt(since, colony.Curr_Epoch, s.LocalSearch != LS_NONE));
+    const CAnt& ant = colony.AntAt(AdaptiveDepositingAnt(since, colony.Curr_Epoch - colony.TrailsImproved,
+                                                         colony.Curr_Epoch, s.LocalSearch != LS_NONE));
     const double delta = q / ant.TravelLength;
     const bool symmetric = g.Props().TreatedAsSymmetric();
     double* pher = g.MutablePher();

@@ -47,10 +47,12 @@ public:
     static double BranchingFactor(const CColonyGraph& g, double lambda);
 
     /** The ant key that deposits with adaptive trails in epoch curEpoch, since epochs after the
-     *  last start or reset: the best since the reset every 25th epoch, with a local search more
-     *  and more often (every 5th, 3rd, 2nd epoch from 25, 75, 125 epochs on, every epoch from
-     *  250), else the best of the epoch. */
-    static int32_t AdaptiveDepositingAnt(int32_t since, int32_t curEpoch, bool localSearch);
+     *  last start or reset and idle epochs after the best since it last improved: the best since
+     *  the reset every 25th epoch, with a local search more and more often (every 5th, 3rd, 2nd
+     *  epoch from 25, 75, 125 epochs on, every epoch from 250, then the best to date once idle
+     *  exceeds kBestToDateIdleEpochs), else the best of the epoch. */
+    static int32_t AdaptiveDepositingAnt(int32_t since, int32_t idle, int32_t curEpoch, bool localSearch);
+    static constexpr int32_t kBestToDateIdleEpochs = 50;
 
     /** Epochs without a shorter tour since the last restart before a converged colony restarts. */
     static constexpr int32_t kRestartIdleEpochs = 250;

@@ -177,7 +177,8 @@ constinit const ParamDef LsNeighbours = Whole("LsNeighbours", &PS::LsNeighbours,
 constinit const ParamDef MmasTrails =
     Choice("MmasTrails", &PS::MmasTrails, MmasTrailsName, MmasTrailsFromName, 3,
            "How the Min-Max Ant System keeps its trails: fixed (its levels and update mode), adaptive "
-           "(limits from the best tour, restarts when it converges) or auto (adaptive while a local search runs)");
+           "(limits from the best tour, scheduled best-tour deposits, restarts when it converges) or auto (adaptive "
+           "while a local search runs)");
 
 namespace {
 constexpr ParamDef Slider(const char* key, ParamType type, ParamField field, double lo, double hi, int32_t precision,

@@ -59,22 +59,23 @@ TEST_F(MmasTrailsTest, AutoFollowsTheLocalSearch) {
 
 TEST_F(MmasTrailsTest, TheBestSinceTheResetDepositsOnASchedule) {
     struct Case {
-        int32_t since, epoch;
+        int32_t since, idle, epoch;
         bool localSearch;
         int32_t key;
     };
     const Case cases[] = {
-        {1, 1, true, Ant_LastIterBest},      {24, 25, true, Ant_BestAfterReset},
-        {24, 24, true, Ant_LastIterBest},    {30, 35, true, Ant_BestAfterReset},
-        {30, 36, true, Ant_LastIterBest},    {100, 99, true, Ant_BestAfterReset},
-        {100, 100, true, Ant_LastIterBest},  {200, 200, true, Ant_BestAfterReset},
-        {200, 201, true, Ant_LastIterBest},  {250, 251, true, Ant_BestAfterReset},
-        {30, 35, false, Ant_LastIterBest},   {300, 300, false, Ant_BestAfterReset},
-        {300, 301, false, Ant_LastIterBest},
+        {1, 0, 1, true, Ant_LastIterBest},          {24, 0, 25, true, Ant_BestAfterReset},
+        {24, 0, 24, true, Ant_LastIterBest},        {30, 0, 35, true, Ant_BestAfterReset},
+        {30, 0, 36, true, Ant_LastIterBest},        {100, 0, 99, true, Ant_BestAfterReset},
+        {100, 0, 100, true, Ant_LastIterBest},      {200, 60, 200, true, Ant_BestAfterReset},
+        {200, 0, 201, true, Ant_LastIterBest},      {250, 0, 251, true, Ant_BestAfterReset},
+        {250, 50, 251, true, Ant_BestAfterReset},   {250, 51, 251, true, Ant_BestToDate},
+        {30, 0, 35, false, Ant_LastIterBest},       {300, 0, 300, false, Ant_BestAfterReset},
+        {300, 100, 300, false, Ant_BestAfterReset}, {300, 0, 301, false, Ant_LastIterBest},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.key, CMMASTravel::AdaptiveDepositingAnt(c.since, c.epoch, c.localSearch))
-            << c.since << " " << c.epoch << " " << c.localSearch;
+        EXPECT_EQ(c.key, CMMASTravel::AdaptiveDepositingAnt(c.since, c.idle, c.epoch, c.localSearch))
+            << c.since << " " << c.idle << " " << c.epoch << " " << c.localSearch;
     }
 }
 
