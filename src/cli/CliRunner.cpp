@@ -177,6 +177,8 @@ std::string CliRunner::Usage() {
            "  --save-tour FILE      at the end, write the best-to-date tour as a TSPLIB tour file\n"
            "  --stop-at-optimum     end the run in the epoch whose best tour reaches the optimum, and print\n"
            "                        that epoch and the time\n"
+           "  --threads N           threads that improve the ants' tours at once with --set LocalSearch,\n"
+           "                        1..1024 (default: the cores, at most one per ant); the output is the same\n"
            "  --row                 print one sweep row (see sweep --help) instead of the epoch lines\n"
            "  --help                this text\n"
            "  --version             print the program's version\n"
@@ -262,6 +264,11 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
             o.SaveTour = value();
         } else if (a == "--row") {
             o.Row = true;
+        } else if (a == "--threads") {
+            o.Threads = ParseNumber<int32_t>(a, value(), "1..1024");
+            if (*o.Threads < 1 || *o.Threads > 1024) {
+                throw CliUsageError{"--threads: out of range, allowed 1..1024"};
+            }
         } else if (CliFiles::IsOption(a)) {
             CliFiles::ParseOption(a, value(), o.Files);
         } else if (a == "--set") {
@@ -306,6 +313,9 @@ int CliRunner::Run(const CliRunOptions& o) {
         SeedEnginesFromClock();
     }
     std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
+    if (o.Threads) {
+        SetLocalSearchThreads(*o.Threads);
+    }
     const bool loadGraph = !o.Files.LoadGraph.empty();
     TsplibInstance instance;
     if (!o.Tsp.empty()) {

@@ -39,6 +39,8 @@ struct CliRunOptions {
     bool StopAtOptimum = false;
     /** --save-tour: the best-to-date tour as a TSPLIB tour file. */
     std::string SaveTour;
+    /** --threads: how many threads improve the ants' tours at once (the result is the same). */
+    std::optional<int32_t> Threads;
     /** --row: one sweep row instead of the per-epoch lines. */
     bool Row = false;
 };

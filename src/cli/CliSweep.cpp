@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "cli/CliRunner.h"
+#include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 
 extern char** environ;
@@ -317,6 +318,8 @@ Child StartRun(size_t index, const std::vector<std::string>& args) {
         std::signal(SIGINT, SIG_DFL);
         close(fds[0]);
         ResetProcessSettings();
+        // Every core runs a colony already: one thread each unless the run asks for more.
+        SetLocalSearchThreads(1);
         std::ostringstream out;
         std::ostringstream err;
         CliRunner runner(out, err);

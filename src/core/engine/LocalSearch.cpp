@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <unistd.h>
 
 #include "engine/AsymmetricTwoOpt.h"
 #include "engine/CColony.h"
 #include "engine/NeighbourLists.h"
 #include "engine/ProcessSettings.h"
+#include "engine/WorkerPool.h"
 
 namespace {
 
@@ -352,24 +359,33 @@ bool CLocalSearch::SymmetricDistances(const CColonyGraph& graph) {
     return DenseDist::For(graph).Symmetric;
 }
 
-bool CLocalSearch::Improve(std::vector<int32_t>& tour, int32_t kind, const CColonyGraph& graph, int32_t k) {
+namespace {
+
+/** True when the kind runs on distances d (2-opt also on distances that differ by direction). */
+bool Runs(const DenseDist& d, int32_t kind) {
+    return d.Symmetric || kind == LS_2OPT;
+}
+
+/** Improves tour with distances and lists built beforehand (nl, null when the kind cannot run on
+ *  d: then it throws as Improve does). Reads only d and nl. */
+bool ImproveTour(std::vector<int32_t>& tour, int32_t kind, const DenseDist& d, const NeighbourLists* nl) {
     if (kind == LS_NONE || tour.size() < 5) {
         return false;
     }
-    const DenseDist& d = DenseDist::For(graph);
     if (!d.Symmetric && kind != LS_2OPT) {
         throw std::invalid_argument(std::string("Local search: ") + LocalSearchName(kind) +
                                     " needs an instance whose distances are the same both ways");
     }
-    const NeighbourLists& nl = NeighbourLists::For(graph, k);
+    const double eps = CLocalSearch::Epsilon(TourLength(tour, d), static_cast<int32_t>(tour.size()));
     if (!d.Symmetric) {
-        return AsymmetricTwoOpt(tour, d.D.data(), nl, Epsilon(TourLength(tour, d), static_cast<int32_t>(tour.size())));
+        return AsymmetricTwoOpt(tour, d.D.data(), *nl, eps);
     }
-    Search search(tour, d, nl, Epsilon(TourLength(tour, d), static_cast<int32_t>(tour.size())));
+    Search search(tour, d, *nl, eps);
     return search.Run(kind);
 }
 
-void CLocalSearch::ImproveAnt(CAnt& ant, int32_t kind, int32_t k) {
+/** ImproveAnt with the distances and lists of the ant's graph built beforehand; writes only ant. */
+void ImproveAntWith(CAnt& ant, int32_t kind, const DenseDist& d, const NeighbourLists* nl) {
     CColonyGraph& g = ant.Graph;
     const int32_t n = g.VertexCount();
     CAntPath& path = ant.Travel_Path;
@@ -380,7 +396,7 @@ void CLocalSearch::ImproveAnt(CAnt& ant, int32_t kind, int32_t k) {
     for (int32_t i = 0; i < n; ++i) {
         tour[static_cast<size_t>(i)] = path.Id(static_cast<size_t>(i));
     }
-    if (!Improve(tour, kind, g, k)) {
+    if (!ImproveTour(tour, kind, d, nl)) {
         return;
     }
     // Walk from the ant's start city, as its tour did.
@@ -420,12 +436,108 @@ void CLocalSearch::ImproveAnt(CAnt& ant, int32_t kind, int32_t k) {
     ant.CurrCity = ant.StartCity;
 }
 
+std::atomic<int32_t> g_threads{0}; // 0: the default
+
+/** The pool of the colony's local search, made on first use with more than one thread and joined
+ *  at exit. A child forked from a process with a pool has none of its threads: it makes its own. */
+struct PoolHolder {
+    std::mutex Lock;
+    std::unique_ptr<WorkerPool> Pool;
+    pid_t Owner = 0;
+
+    PoolHolder() = default;
+    PoolHolder(const PoolHolder&) = delete;
+    PoolHolder& operator=(const PoolHolder&) = delete;
+    ~PoolHolder() {
+        if (Owner != getpid()) {
+            (void)Pool.release(); // its threads live in another process
+        }
+    }
+};
+
+PoolHolder& Holder() {
+    static PoolHolder holder;
+    return holder;
+}
+
+} // namespace
+
+void SetLocalSearchThreads(int32_t threads) {
+    g_threads = std::max(threads, 0);
+}
+
+int32_t LocalSearchThreads() {
+    const int32_t set = g_threads;
+    if (set > 0) {
+        return set;
+    }
+    const auto hardware = static_cast<int32_t>(std::thread::hardware_concurrency());
+    return std::clamp(hardware, 1, kAntsNumber);
+}
+
+int32_t LocalSearchPoolThreads() {
+    PoolHolder& holder = Holder();
+    const std::lock_guard<std::mutex> guard(holder.Lock);
+    return holder.Pool && holder.Owner == getpid() ? holder.Pool->Threads() : 0;
+}
+
+void StopLocalSearchThreads() {
+    PoolHolder& holder = Holder();
+    const std::lock_guard<std::mutex> guard(holder.Lock);
+    if (holder.Owner != getpid()) {
+        (void)holder.Pool.release();
+    }
+    holder.Pool.reset();
+}
+
+bool CLocalSearch::Improve(std::vector<int32_t>& tour, int32_t kind, const CColonyGraph& graph, int32_t k) {
+    if (kind == LS_NONE || tour.size() < 5) {
+        return false;
+    }
+    const DenseDist& d = DenseDist::For(graph);
+    return ImproveTour(tour, kind, d, Runs(d, kind) ? &NeighbourLists::For(graph, k) : nullptr);
+}
+
+void CLocalSearch::ImproveAnt(CAnt& ant, int32_t kind, int32_t k) {
+    const CColonyGraph& g = ant.Graph;
+    if (kind == LS_NONE || ant.Travel_Path.size() != static_cast<size_t>(g.VertexCount()) + 1 || g.VertexCount() < 5) {
+        return;
+    }
+    const DenseDist& d = DenseDist::For(g);
+    ImproveAntWith(ant, kind, d, Runs(d, kind) ? &NeighbourLists::For(g, k) : nullptr);
+}
+
 void CLocalSearch::ImproveColony(CColony& colony) {
     const ProcessSettings& s = Settings();
     if (s.LocalSearch == LS_NONE) {
         return;
     }
-    for (int32_t i = 0; i < kAntsNumber; ++i) {
-        ImproveAnt(colony.Ant(i), s.LocalSearch, s.LsNeighbours);
+    const int32_t threads = std::min(LocalSearchThreads(), kAntsNumber);
+    // The ants share one set of distances and lists, built here on the caller's thread.
+    const uint64_t stamp = colony.Ant(0).Graph.Topology().Stamp;
+    bool shared = threads > 1;
+    for (int32_t i = 1; i < kAntsNumber && shared; ++i) {
+        shared = colony.Ant(i).Graph.Topology().Stamp == stamp;
     }
+    if (!shared) {
+        for (int32_t i = 0; i < kAntsNumber; ++i) {
+            ImproveAnt(colony.Ant(i), s.LocalSearch, s.LsNeighbours);
+        }
+        return;
+    }
+    const CColonyGraph& g = colony.Ant(0).Graph;
+    const DenseDist& d = DenseDist::For(g);
+    const NeighbourLists* nl = Runs(d, s.LocalSearch) ? &NeighbourLists::For(g, s.LsNeighbours) : nullptr;
+    const int32_t kind = s.LocalSearch;
+    PoolHolder& holder = Holder();
+    const std::lock_guard<std::mutex> guard(holder.Lock);
+    if (!holder.Pool || holder.Owner != getpid() || holder.Pool->Threads() != threads) {
+        if (holder.Owner != getpid()) {
+            (void)holder.Pool.release();
+        }
+        holder.Pool.reset();
+        holder.Pool = std::make_unique<WorkerPool>(threads - 1);
+        holder.Owner = getpid();
+    }
+    holder.Pool->Run(kAntsNumber, [&colony, kind, &d, nl](int32_t i) { ImproveAntWith(colony.Ant(i), kind, d, nl); });
 }

@@ -21,6 +21,17 @@ const char* LocalSearchName(int32_t kind);
 /** The kind whose name is text in full, or -1. */
 int32_t LocalSearchFromName(const std::string& text);
 
+/** The number of threads that improve the ants of a colony at once (the caller's included); 0 puts
+ *  back the default, the number of cores but at most one per ant. 1 improves them one after the
+ *  other on the caller (a sweep, which runs a colony on every core already). */
+void SetLocalSearchThreads(int32_t threads);
+int32_t LocalSearchThreads();
+/** The threads of the pool the colony's local search has made (the caller's included), 0 while
+ *  there is none: it is made on first use with more than one thread and stopped at exit. */
+int32_t LocalSearchPoolThreads();
+/** Joins the pool's threads now (the next use with more than one thread makes a new one). */
+void StopLocalSearchThreads();
+
 /**
  * Tour improvement with neighbour lists and don't-look bits. 2.5-opt and 3-opt need symmetric
  * distances; 2-opt on distances that differ by direction prices the reversed path both ways
@@ -48,6 +59,7 @@ public:
     /** Applies the chosen local search to ant's finished tour: the improved tour, its traveled
      *  flags and its length (summed in walking order) replace the ant's when it is shorter. */
     static void ImproveAnt(CAnt& ant, int32_t kind, int32_t k);
-    /** ImproveAnt on the ten working ants with the process-wide settings; nothing when none. */
+    /** ImproveAnt on the ten working ants with the process-wide settings; nothing when none. The
+     *  ants are improved on LocalSearchThreads() threads at once, with the same result as one. */
     static void ImproveColony(CColony& colony);
 };

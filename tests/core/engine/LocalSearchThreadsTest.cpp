@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../files/FileTestUtil.h"
+#include "cli/CliRunner.h"
+#include "engine/CASTravel.h"
+#include "engine/CACSTravel.h"
+#include "engine/CColony.h"
+#include "engine/LocalSearch.h"
+#include "engine/ProcessSettings.h"
+#include "engine/RandomEngines.h"
+#include "engine/WorkerPool.h"
+
+// These tests run the local search's worker threads; the TSan build runs them by the label
+// "threads" (see tests/CMakeLists.txt).
+
+namespace {
+
+std::string Instance(const char* name) {
+    return (filetest::DataDir() / "tsplib" / name).string();
+}
+
+/** The epoch lines of a run with the given number of threads. */
+std::string RunWith(std::vector<std::string> args, int32_t threads) {
+    ResetProcessSettings();
+    args.insert(args.begin(), "run");
+    args.emplace_back("--threads");
+    args.push_back(std::to_string(threads));
+    std::ostringstream out, err;
+    CliRunner runner(out, err);
+    EXPECT_EQ(runner.Main(args), 0) << err.str();
+    return out.str();
+}
+
+/** n cities whose distances differ by direction. */
+CColonyGraph AsymmetricGraph(int32_t n) {
+    std::vector<CVertex> vertices(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        vertices[static_cast<size_t>(i)].id = i;
+    }
+    return CColonyGraph::Complete(
+        vertices, [](int32_t u, int32_t v) { return 1.0 + ((u * 7 + v * 13) % 17) + (u < v ? 0.5 : 0.0); }, 0.5);
+}
+
+struct ThreadsGuard {
+    ~ThreadsGuard() {
+        SetLocalSearchThreads(0);
+        ResetProcessSettings();
+    }
+};
+
+} // namespace
+
+TEST(LocalSearchThreads, RunsGiveTheSameBytesOnOneAndOnSeveralThreads) {
+    const ThreadsGuard guard;
+    struct Case {
+        const char* alg;
+        const char* kind;
+        const char* seed;
+        const char* candidates;
+    };
+    const Case cases[] = {
+        {"Min-Max Ant System", "3-opt", "1", "10"},    {"Min-Max Ant System", "2-opt", "2", "0"},
+        {"Ant System", "2.5-opt", "3", "8"},           {"Ant Colony System", "3-opt", "4", "10"},
+        {"Ant Colony System", "2-opt", "5", "0"},      {"Ranked Ant System", "2.5-opt", "6", "0"},
+        {"Best-Worst Ant System", "3-opt", "7", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.alg) + " " + c.kind + " seed " + c.seed);
+        const std::vector<std::string> args{"--tsp",    Instance("eil51.tsp"),
+                                            "--alg",    c.alg,
+                                            "--set",    std::string("LocalSearch=") + c.kind,
+                                            "--set",    std::string("Candidates=") + c.candidates,
+                                            "--set",    "LsNeighbours=8",
+                                            "--seed",   c.seed,
+                                            "--epochs", "40"};
+        const std::string one = RunWith(args, 1);
+        EXPECT_EQ(one.size() > 40 * 20, true);
+        EXPECT_EQ(RunWith(args, 3), one);
+        EXPECT_EQ(RunWith(args, 10), one);
+    }
+}
+
+TEST(LocalSearchThreads, AnAsymmetricColonyIsRefusedOnEveryThreadCount) {
+    const ThreadsGuard guard;
+    for (const int32_t kind : {LS_25OPT, LS_3OPT}) {
+        for (const int32_t threads : {1, 4}) {
+            SCOPED_TRACE(std::to_string(kind) + " on " + std::to_string(threads));
+            ResetProcessSettings();
+            ResetEngines();
+            SetLocalSearchThreads(threads);
+            Settings().LocalSearch = kind;
+            CColony colony;
+            colony.InitRun(10, AsymmetricGraph(10));
+            colony.PlaceAnts(colony.DrawStartCities(10));
+            EXPECT_THROW(CASTravel().Travel(colony), std::invalid_argument);
+            CColony acs;
+            acs.InitRun(10, AsymmetricGraph(10));
+            acs.PlaceAnts(acs.DrawStartCities(10));
+            EXPECT_THROW(CACSTravel().Travel(acs), std::invalid_argument);
+        }
+    }
+}
+
+TEST(LocalSearchThreads, AsymmetricTwoOptGivesTheSameToursOnEveryThreadCount) {
+    const ThreadsGuard guard;
+    std::vector<std::vector<int32_t>> first;
+    for (const int32_t threads : {1, 3, 10}) {
+        SCOPED_TRACE(threads);
+        ResetProcessSettings();
+        ResetEngines();
+        SetLocalSearchThreads(threads);
+        Settings().LocalSearch = LS_2OPT;
+        Settings().LsNeighbours = 8;
+        CColony colony;
+        colony.InitRun(10, AsymmetricGraph(40));
+        std::vector<std::vector<int32_t>> tours;
+        for (int32_t epoch = 0; epoch < 5; ++epoch) {
+            colony.PlaceAnts(colony.DrawStartCities(40));
+            CASTravel().Travel(colony);
+            for (int32_t i = 0; i < kAntsNumber; ++i) {
+                std::vector<int32_t> tour;
+                const CAntPath& path = colony.Ant(i).Travel_Path;
+                for (size_t j = 0; j < path.size(); ++j) {
+                    tour.push_back(path.Id(j));
+                }
+                tours.push_back(tour);
+            }
+        }
+        if (first.empty()) {
+            first = tours;
+        } else {
+            EXPECT_EQ(tours, first);
+        }
+    }
+}
+
+TEST(LocalSearchThreads, NoThreadsWithoutALocalSearch) {
+    const ThreadsGuard guard;
+    StopLocalSearchThreads();
+    const std::vector<std::string> args{"--tsp", Instance("eil51.tsp"), "--seed", "1", "--epochs", "20"};
+    RunWith(args, 4);
+    EXPECT_EQ(LocalSearchPoolThreads(), 0);
+    std::vector<std::string> with = args;
+    with.insert(with.end(), {"--set", "LocalSearch=2-opt"});
+    RunWith(with, 4);
+    EXPECT_EQ(LocalSearchPoolThreads(), 4);
+    RunWith(with, 1);
+    EXPECT_EQ(LocalSearchPoolThreads(), 4); // one thread uses the caller alone and leaves the pool
+    StopLocalSearchThreads();
+    EXPECT_EQ(LocalSearchPoolThreads(), 0);
+}
+
+TEST(LocalSearchThreads, TheKnobTakesItsDefaultBack) {
+    const ThreadsGuard guard;
+    SetLocalSearchThreads(3);
+    EXPECT_EQ(LocalSearchThreads(), 3);
+    SetLocalSearchThreads(0);
+    const auto cores = static_cast<int32_t>(std::thread::hardware_concurrency());
+    EXPECT_EQ(LocalSearchThreads(), std::clamp(cores, 1, kAntsNumber));
+    SetLocalSearchThreads(-2);
+    EXPECT_EQ(LocalSearchThreads(), std::clamp(cores, 1, kAntsNumber));
+}
+
+TEST(WorkerPool, EveryItemRunsOnceInEveryBatch) {
+    for (const int32_t workers : {0, 1, 3, 9}) {
+        WorkerPool pool(workers);
+        EXPECT_EQ(pool.Threads(), workers + 1);
+        for (const int32_t count : {0, 1, 2, 10, 37}) {
+            for (int32_t batch = 0; batch < 20; ++batch) {
+                std::vector<int32_t> runs(static_cast<size_t>(count), 0);
+                pool.Run(count, [&runs](int32_t i) { ++runs[static_cast<size_t>(i)]; });
+                EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), count) << workers << " " << count;
+            }
+        }
+    }
+}
+
+TEST(WorkerPool, TheLowestFailingItemsExceptionReachesTheCallerAfterAllEnded) {
+    WorkerPool pool(3);
+    std::atomic<int32_t> ended{0};
+    try {
+        pool.Run(10, [&ended](int32_t i) {
+            ++ended;
+            if (i == 7 || i == 4) {
+                throw std::invalid_argument("item " + std::to_string(i));
+            }
+        });
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "item 4");
+    }
+    EXPECT_EQ(ended.load(), 10);
+    // The pool goes on working after a failed batch.
+    std::atomic<int32_t> sum{0};
+    pool.Run(5, [&sum](int32_t i) { sum += i; });
+    EXPECT_EQ(sum.load(), 10);
+}
+
+TEST(WorkerPool, CallersOnSeveralThreadsTakeTurns) {
+    WorkerPool pool(2);
+    std::vector<int32_t> totals(4, 0);
+    std::vector<std::thread> callers;
+    for (size_t t = 0; t < totals.size(); ++t) {
+        callers.emplace_back([&pool, &totals, t] {
+            for (int32_t batch = 0; batch < 50; ++batch) {
+                std::vector<int32_t> items(6, 0);
+                pool.Run(6, [&items](int32_t i) { items[static_cast<size_t>(i)] = i + 1; });
+                for (const int32_t v : items) {
+                    totals[t] += v;
+                }
+            }
+        });
+    }
+    for (std::thread& c : callers) {
+        c.join();
+    }
+    for (const int32_t total : totals) {
+        EXPECT_EQ(total, 50 * 21);
+    }
+}
