@@ -62,12 +62,55 @@ struct DenseDist {
     }
 };
 
+/** The neighbour lists of the search with the distance to each neighbour beside it, so that the
+ *  inner loops read one row instead of the whole table; kept per thread like the lists. */
+struct Neighbours {
+    uint64_t Stamp = 0;
+    int32_t K = -1;
+    const NeighbourLists* Lists = nullptr;
+    std::vector<double> D;
+
+    const int32_t* Of(int32_t c) const {
+        return Lists->Of(c);
+    }
+    int32_t Size(int32_t c) const {
+        return Lists->Size(c);
+    }
+    const double* DistOf(int32_t c) const {
+        return D.data() + static_cast<size_t>(c) * static_cast<size_t>(Lists->K());
+    }
+
+    static const Neighbours& For(const CColonyGraph& g, const DenseDist& d, int32_t k) {
+        thread_local Neighbours cache;
+        const NeighbourLists& nl = NeighbourLists::For(g, k);
+        if (cache.Lists != &nl || cache.Stamp != g.Topology().Stamp || cache.K != k) {
+            const int32_t n = g.VertexCount();
+            const auto kk = static_cast<size_t>(nl.K());
+            cache.D.assign(static_cast<size_t>(n) * kk, 0.0);
+            for (int32_t c = 0; c < n; ++c) {
+                const int32_t* list = nl.Of(c);
+                for (int32_t i = 0; i < nl.Size(c); ++i) {
+                    cache.D[static_cast<size_t>(c) * kk + static_cast<size_t>(i)] = d(c, list[i]);
+                }
+            }
+            cache.Lists = &nl;
+            cache.Stamp = g.Topology().Stamp;
+            cache.K = k;
+        }
+        return cache;
+    }
+};
+
 using Edge = std::array<int32_t, 2>;
 
-/** The search on one tour. */
+bool SameEdge(const Edge& x, int32_t u, int32_t v) {
+    return (x[0] == u && x[1] == v) || (x[0] == v && x[1] == u);
+}
+
+/** The search on one tour, kept as an array of cities and the position of each city. */
 class Search {
 public:
-    Search(std::vector<int32_t>& tour, const DenseDist& d, const NeighbourLists& nl, double eps)
+    Search(std::vector<int32_t>& tour, const DenseDist& d, const Neighbours& nl, double eps)
         : m_tour(tour), m_d(d), m_nl(nl), m_eps(eps), m_n(static_cast<int32_t>(tour.size())) {
         m_pos.assign(static_cast<size_t>(m_n), 0);
         for (int32_t i = 0; i < m_n; ++i) {
@@ -100,81 +143,161 @@ public:
     }
 
 private:
+    int32_t Pos(int32_t c) const {
+        return m_pos[static_cast<size_t>(c)];
+    }
+    int32_t At(int32_t p) const {
+        return m_tour[static_cast<size_t>(p)];
+    }
     int32_t Succ(int32_t c) const {
-        const int32_t p = m_pos[static_cast<size_t>(c)] + 1;
-        return m_tour[static_cast<size_t>(p == m_n ? 0 : p)];
+        const int32_t p = Pos(c) + 1;
+        return At(p == m_n ? 0 : p);
     }
     int32_t Pred(int32_t c) const {
-        const int32_t p = m_pos[static_cast<size_t>(c)];
-        return m_tour[static_cast<size_t>(p == 0 ? m_n - 1 : p - 1)];
+        const int32_t p = Pos(c);
+        return At(p == 0 ? m_n - 1 : p - 1);
     }
 
-    /** Replaces the removed edges by the added ones when the result is one tour through every
-     *  city; clears the don't-look bits of their ends. */
+    /** Reverses the cities at positions i, i+1, ..., j (around the end); when that is more than
+     *  half the tour, the others instead, which gives the same cycle walked the other way. */
+    void ReversePath(int32_t i, int32_t j) {
+        int32_t len = j - i;
+        len = (len < 0 ? len + m_n : len) + 1;
+        if (2 * len > m_n) {
+            const int32_t from = j + 1 == m_n ? 0 : j + 1;
+            j = i == 0 ? m_n - 1 : i - 1;
+            i = from;
+            len = m_n - len;
+        }
+        int32_t* t = m_tour.data();
+        int32_t* pos = m_pos.data();
+        for (int32_t k = len / 2; k > 0; --k) {
+            const int32_t ci = t[i];
+            const int32_t cj = t[j];
+            t[i] = cj;
+            pos[cj] = i;
+            t[j] = ci;
+            pos[ci] = j;
+            i = i + 1 == m_n ? 0 : i + 1;
+            j = j == 0 ? m_n - 1 : j - 1;
+        }
+    }
+
+    /** The 2-opt move on tour edges (x1,x2) and (y1,y2), met in this order walking one way round:
+     *  they become (x1,y1) and (x2,y2) by reversing the path x2..y1 (y2 is implied). */
+    void Move(int32_t x1, int32_t x2, int32_t y1) {
+        if (Succ(x1) == x2) {
+            ReversePath(Pos(x2), Pos(y1));
+        } else {
+            ReversePath(Pos(y1), Pos(x2));
+        }
+    }
+
+    /** Replaces the removed tour edges by the added ones when the result is one tour through every
+     *  city, as at most three reversals; clears the don't-look bits of their ends. */
     template <size_t R> bool Reconnect(const std::array<Edge, R>& removed, const std::array<Edge, R>& added) {
-        std::vector<std::array<int32_t, 2>>& adj = m_adj;
-        adj.resize(static_cast<size_t>(m_n));
-        for (int32_t i = 0; i < m_n; ++i) {
-            const int32_t c = m_tour[static_cast<size_t>(i)];
-            adj[static_cast<size_t>(c)] = {Pred(c), Succ(c)};
-        }
-        auto drop = [&adj](int32_t u, int32_t v) {
-            auto& a = adj[static_cast<size_t>(u)];
-            if (a[0] == v) {
-                a[0] = -1;
-            } else if (a[1] == v) {
-                a[1] = -1;
-            } else {
-                return false;
+        // An edge both removed and added stays: what is left is a 2-opt or a pure 3-opt move.
+        std::array<Edge, 3> rem{};
+        std::array<Edge, 3> add{};
+        size_t k = 0;
+        for (const Edge& r : removed) {
+            bool kept = false;
+            for (const Edge& x : added) {
+                kept = kept || SameEdge(x, r[0], r[1]);
             }
-            return true;
-        };
-        auto link = [&adj](int32_t u, int32_t v) {
-            auto& a = adj[static_cast<size_t>(u)];
-            if (a[0] == -1) {
-                a[0] = v;
-            } else if (a[1] == -1) {
-                a[1] = v;
-            } else {
-                return false;
-            }
-            return true;
-        };
-        for (const Edge& e : removed) {
-            if (!drop(e[0], e[1]) || !drop(e[1], e[0])) {
-                return false;
+            if (!kept) {
+                rem[k++] = r;
             }
         }
-        for (const Edge& e : added) {
-            if (e[0] == e[1] || !link(e[0], e[1]) || !link(e[1], e[0])) {
+        size_t m = 0;
+        for (const Edge& x : added) {
+            if (x[0] == x[1]) {
                 return false;
             }
-        }
-        // Walk the new edges: one cycle through all cities, or no move.
-        std::vector<int32_t>& next = m_next;
-        next.clear();
-        std::vector<uint8_t>& seen = m_seen;
-        seen.assign(static_cast<size_t>(m_n), 0);
-        const int32_t start = m_tour[0];
-        int32_t prev = -1;
-        int32_t cur = start;
-        for (int32_t i = 0; i < m_n; ++i) {
-            if (cur < 0 || seen[static_cast<size_t>(cur)] != 0) {
-                return false;
+            bool kept = false;
+            for (const Edge& r : removed) {
+                kept = kept || SameEdge(r, x[0], x[1]);
             }
-            seen[static_cast<size_t>(cur)] = 1;
-            next.push_back(cur);
-            const auto& a = adj[static_cast<size_t>(cur)];
-            const int32_t nxt = a[0] != prev ? a[0] : a[1];
-            prev = cur;
-            cur = nxt;
+            if (!kept) {
+                add[m++] = x;
+            }
         }
-        if (cur != start) {
+        if (k != m || k < 2) {
             return false;
         }
-        m_tour = next;
-        for (int32_t i = 0; i < m_n; ++i) {
-            m_pos[static_cast<size_t>(m_tour[static_cast<size_t>(i)])] = i;
+        // Each removed edge as (u, v) with v after u, in the order of u along the tour.
+        std::array<int32_t, 3> u{};
+        std::array<int32_t, 3> v{};
+        for (size_t i = 0; i < k; ++i) {
+            if (Succ(rem[i][0]) == rem[i][1]) {
+                u[i] = rem[i][0];
+                v[i] = rem[i][1];
+            } else if (Succ(rem[i][1]) == rem[i][0]) {
+                u[i] = rem[i][1];
+                v[i] = rem[i][0];
+            } else {
+                return false;
+            }
+        }
+        for (size_t i = 1; i < k; ++i) {
+            for (size_t j = i; j > 0 && Pos(u[j]) < Pos(u[j - 1]); --j) {
+                std::swap(u[j], u[j - 1]);
+                std::swap(v[j], v[j - 1]);
+            }
+        }
+        for (size_t i = 1; i < k; ++i) {
+            if (u[i] == u[i - 1]) {
+                return false;
+            }
+        }
+        auto has = [&add, m](int32_t p, int32_t q) {
+            for (size_t i = 0; i < m; ++i) {
+                if (SameEdge(add[i], p, q)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (k == 2) {
+            if (!has(u[0], u[1]) || !has(v[0], v[1])) {
+                return false; // two cycles
+            }
+            Move(u[0], v[0], u[1]);
+        } else {
+            // The tour is u0 v0..u1 v1..u2 v2..u0: segments S0 = v0..u1, S1 = v1..u2, S2 = v2..u0.
+            if (has(u[1], v[2]) && has(u[0], v[1]) && has(u[2], v[0])) {
+                // S0 S2 S1: the segments swapped, as three reversals that leave the longest alone.
+                auto length = [this](int32_t from, int32_t to) {
+                    const int32_t l = Pos(to) - Pos(from);
+                    return (l < 0 ? l + m_n : l) + 1;
+                };
+                const std::array<int32_t, 3> len{length(v[0], u[1]), length(v[1], u[2]), length(v[2], u[0])};
+                const size_t r = len[0] >= len[1] && len[0] >= len[2] ? 0 : (len[1] >= len[2] ? 1 : 2);
+                std::rotate(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(r), u.end());
+                std::rotate(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(r), v.end());
+                Move(u[1], v[1], u[0]);
+                Move(u[1], u[0], v[2]);
+                Move(u[0], u[2], v[1]);
+            } else if (has(v[1], v[0]) && has(u[0], u[2]) && has(u[1], v[2])) {
+                // S0 and S2 reversed in place.
+                Move(u[0], v[0], u[1]);
+                Move(u[2], v[2], u[0]);
+            } else if (has(u[0], u[1]) && has(v[0], u[2]) && has(v[1], v[2])) {
+                // S0 and S1 reversed in place.
+                Move(u[0], v[0], u[1]);
+                Move(v[0], v[1], u[2]);
+            } else if (has(u[1], u[2]) && has(v[1], u[0]) && has(v[2], v[0])) {
+                // S1 and S2 reversed in place.
+                Move(u[1], v[1], u[2]);
+                Move(v[1], v[2], u[0]);
+            } else {
+                return false; // not one tour
+            }
+        }
+        for (size_t i = 0; i < m; ++i) {
+            if (Succ(add[i][0]) != add[i][1] && Pred(add[i][0]) != add[i][1]) {
+                throw std::logic_error("Local search: a move did not give the tour it was meant to");
+            }
         }
         for (size_t i = 0; i < R; ++i) {
             for (const int32_t c : {removed[i][0], removed[i][1], added[i][0], added[i][1]}) {
@@ -184,18 +307,16 @@ private:
         return true;
     }
 
-    // The tour walked forward (dir 0) or backward (dir 1).
-    int32_t Next(int32_t c, int32_t dir) const {
-        return dir == 0 ? Succ(c) : Pred(c);
+    // The tour walked forward (Dir 0) or backward (Dir 1).
+    template <int Dir> int32_t Next(int32_t c) const {
+        return Dir == 0 ? Succ(c) : Pred(c);
     }
-    int32_t Prev(int32_t c, int32_t dir) const {
-        return dir == 0 ? Pred(c) : Succ(c);
+    template <int Dir> int32_t Prev(int32_t c) const {
+        return Dir == 0 ? Pred(c) : Succ(c);
     }
-    /** Steps from x to y walking in direction dir. */
-    int32_t Ahead(int32_t x, int32_t y, int32_t dir) const {
-        const int32_t px = m_pos[static_cast<size_t>(x)];
-        const int32_t py = m_pos[static_cast<size_t>(y)];
-        const int32_t steps = dir == 0 ? py - px : px - py;
+    /** Steps from position px to position py walking in direction Dir. */
+    template <int Dir> int32_t Steps(int32_t px, int32_t py) const {
+        const int32_t steps = Dir == 0 ? py - px : px - py;
         return steps < 0 ? steps + m_n : steps;
     }
 
@@ -203,71 +324,96 @@ private:
      *  remove (c,d), then either close with (b,d) or add (d,e), remove (e,f) and close with (f,b);
      *  each added edge must keep the partial gain above eps. */
     bool Sequential(int32_t a, bool depth3) {
+        return SequentialFrom<0>(a, depth3) || SequentialFrom<1>(a, depth3);
+    }
+
+    template <int Dir> bool SequentialFrom(int32_t a, bool depth3) {
         const int32_t* list = m_nl.Of(a);
+        const double* dist = m_nl.DistOf(a);
         const int32_t size = m_nl.Size(a);
-        for (int32_t dir = 0; dir < 2; ++dir) {
-            const int32_t b = Next(a, dir);
-            const double g0 = m_d(a, b);
-            for (int32_t i = 0; i < size; ++i) {
-                const int32_t c = list[i];
-                const double g1 = g0 - m_d(a, c);
-                if (!(g1 > m_eps)) {
-                    break;
+        const int32_t b = Next<Dir>(a);
+        const double g0 = m_d(a, b);
+        for (int32_t i = 0; i < size; ++i) {
+            const int32_t c = list[i];
+            const double g1 = g0 - dist[i];
+            if (!(g1 > m_eps)) {
+                break;
+            }
+            if (c == b) {
+                continue;
+            }
+            // side 0: d follows c as b follows a, so (b, d) closes a 2-opt move.
+            const int32_t d0 = Next<Dir>(c);
+            if (d0 != a) {
+                const double g1b = g1 + m_d(c, d0);
+                if (g1b - m_d(b, d0) > m_eps && Reconnect<2>({Edge{a, b}, Edge{c, d0}}, {Edge{a, c}, Edge{b, d0}})) {
+                    return true;
                 }
-                if (c == b) {
-                    continue;
+                if (depth3 && ThirdAfter<Dir>(a, b, c, d0, g1b)) {
+                    return true;
                 }
-                for (int32_t side = 0; side < 2; ++side) {
-                    // side 0: d follows c as b follows a, so (b, d) closes a 2-opt move.
-                    const int32_t d = side == 0 ? Next(c, dir) : Prev(c, dir);
-                    if (d == a) {
-                        continue;
-                    }
-                    const double g1b = g1 + m_d(c, d);
-                    if (side == 0 && g1b - m_d(b, d) > m_eps &&
-                        Reconnect<2>({Edge{a, b}, Edge{c, d}}, {Edge{a, c}, Edge{b, d}})) {
-                        return true;
-                    }
-                    if (depth3 && Third(a, b, c, d, g1b, dir, side)) {
-                        return true;
-                    }
-                }
+            }
+            const int32_t d1 = Prev<Dir>(c);
+            if (depth3 && d1 != a && ThirdBefore<Dir>(a, b, c, d1, g1 + m_d(c, d1))) {
+                return true;
             }
         }
         return false;
     }
 
-    /** The third exchange. side 0: a b..c d..a with (a,b), (c,d) removed and (a,c) added leaves the
-     *  path b..c a..d, closed by removing the edge after e on it. side 1: a b..d c..a leaves the
-     *  path b..d and the cycle c..a, joined by removing either edge of e on the cycle. */
-    bool Third(int32_t a, int32_t b, int32_t c, int32_t d, double g1b, int32_t dir, int32_t side) {
+    /** The third exchange, d after c: a b..c d..a with (a,b), (c,d) removed and (a,c) added leaves
+     *  the path b..c a..d, closed by removing the edge after e on it. */
+    template <int Dir> bool ThirdAfter(int32_t a, int32_t b, int32_t c, int32_t d, double g1b) {
         const int32_t* list = m_nl.Of(d);
+        const double* dist = m_nl.DistOf(d);
         const int32_t size = m_nl.Size(d);
+        const int32_t pb = Pos(b);
+        const int32_t pd = Pos(d);
+        const int32_t bc = Steps<Dir>(pb, Pos(c));
+        const int32_t da = Steps<Dir>(pd, Pos(a));
         for (int32_t i = 0; i < size; ++i) {
             const int32_t e = list[i];
-            const double g2 = g1b - m_d(d, e);
+            const double g2 = g1b - dist[i];
             if (!(g2 > m_eps)) {
                 break;
             }
             if (e == c || e == d) {
                 continue;
             }
-            std::array<int32_t, 2> fs{-1, -1};
-            if (side == 0) {
-                if (Ahead(b, e, dir) < Ahead(b, c, dir)) {
-                    fs[0] = Next(e, dir);
-                } else if (Ahead(d, e, dir) <= Ahead(d, a, dir)) {
-                    fs[0] = Prev(e, dir);
-                }
-            } else if (Ahead(c, e, dir) <= Ahead(c, a, dir)) {
-                fs[0] = e != a ? Next(e, dir) : -1;
-                fs[1] = Prev(e, dir);
+            const int32_t pe = Pos(e);
+            int32_t f = -1;
+            if (Steps<Dir>(pb, pe) < bc) {
+                f = Next<Dir>(e);
+            } else if (Steps<Dir>(pd, pe) <= da) {
+                f = Prev<Dir>(e);
             }
-            for (const int32_t f : fs) {
-                if (f < 0 || f == b) {
-                    continue;
-                }
-                if (g2 + m_d(e, f) - m_d(f, b) > m_eps &&
+            if (f >= 0 && f != b && g2 + m_d(e, f) - m_d(f, b) > m_eps &&
+                Reconnect<3>({Edge{a, b}, Edge{c, d}, Edge{e, f}}, {Edge{a, c}, Edge{d, e}, Edge{f, b}})) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** The third exchange, d before c: a b..d c..a leaves the path b..d and the cycle c..a, joined
+     *  by removing either edge of e on the cycle. */
+    template <int Dir> bool ThirdBefore(int32_t a, int32_t b, int32_t c, int32_t d, double g1b) {
+        const int32_t* list = m_nl.Of(d);
+        const double* dist = m_nl.DistOf(d);
+        const int32_t size = m_nl.Size(d);
+        const int32_t pc = Pos(c);
+        const int32_t ca = Steps<Dir>(pc, Pos(a));
+        for (int32_t i = 0; i < size; ++i) {
+            const int32_t e = list[i];
+            const double g2 = g1b - dist[i];
+            if (!(g2 > m_eps)) {
+                break;
+            }
+            if (e == c || e == d || Steps<Dir>(pc, Pos(e)) > ca) {
+                continue;
+            }
+            for (const int32_t f : {e != a ? Next<Dir>(e) : -1, Prev<Dir>(e)}) {
+                if (f >= 0 && f != b && g2 + m_d(e, f) - m_d(f, b) > m_eps &&
                     Reconnect<3>({Edge{a, b}, Edge{c, d}, Edge{e, f}}, {Edge{a, c}, Edge{d, e}, Edge{f, b}})) {
                     return true;
                 }
@@ -288,13 +434,14 @@ private:
             return false;
         }
         const int32_t* list = m_nl.Of(a);
+        const double* dist = m_nl.DistOf(a);
         for (int32_t i = 0, size = m_nl.Size(a); i < size; ++i) {
             const int32_t c = list[i];
             for (const int32_t x : {Succ(c), Pred(c)}) {
                 if (c == a || x == a || (c == p && x == s) || (c == s && x == p)) {
                     continue;
                 }
-                const double cost = m_d(c, a) + m_d(a, x) - m_d(c, x);
+                const double cost = dist[i] + m_d(a, x) - m_d(c, x);
                 if (g - cost > m_eps &&
                     Reconnect<3>({Edge{p, a}, Edge{a, s}, Edge{c, x}}, {Edge{p, s}, Edge{c, a}, Edge{a, x}})) {
                     return true;
@@ -306,14 +453,11 @@ private:
 
     std::vector<int32_t>& m_tour;
     const DenseDist& m_d;
-    const NeighbourLists& m_nl;
+    const Neighbours& m_nl;
     double m_eps;
     int32_t m_n;
     std::vector<int32_t> m_pos;
     std::vector<uint8_t> m_dlb;
-    std::vector<std::array<int32_t, 2>> m_adj;
-    std::vector<int32_t> m_next;
-    std::vector<uint8_t> m_seen;
 };
 
 double TourLength(const std::vector<int32_t>& tour, const DenseDist& d) {
@@ -368,7 +512,7 @@ bool Runs(const DenseDist& d, int32_t kind) {
 
 /** Improves tour with distances and lists built beforehand (nl, null when the kind cannot run on
  *  d: then it throws as Improve does). Reads only d and nl. */
-bool ImproveTour(std::vector<int32_t>& tour, int32_t kind, const DenseDist& d, const NeighbourLists* nl) {
+bool ImproveTour(std::vector<int32_t>& tour, int32_t kind, const DenseDist& d, const Neighbours* nl) {
     if (kind == LS_NONE || tour.size() < 5) {
         return false;
     }
@@ -378,14 +522,14 @@ bool ImproveTour(std::vector<int32_t>& tour, int32_t kind, const DenseDist& d, c
     }
     const double eps = CLocalSearch::Epsilon(TourLength(tour, d), static_cast<int32_t>(tour.size()));
     if (!d.Symmetric) {
-        return AsymmetricTwoOpt(tour, d.D.data(), *nl, eps);
+        return AsymmetricTwoOpt(tour, d.D.data(), *nl->Lists, eps);
     }
     Search search(tour, d, *nl, eps);
     return search.Run(kind);
 }
 
 /** ImproveAnt with the distances and lists of the ant's graph built beforehand; writes only ant. */
-void ImproveAntWith(CAnt& ant, int32_t kind, const DenseDist& d, const NeighbourLists* nl) {
+void ImproveAntWith(CAnt& ant, int32_t kind, const DenseDist& d, const Neighbours* nl) {
     CColonyGraph& g = ant.Graph;
     const int32_t n = g.VertexCount();
     CAntPath& path = ant.Travel_Path;
@@ -495,7 +639,7 @@ bool CLocalSearch::Improve(std::vector<int32_t>& tour, int32_t kind, const CColo
         return false;
     }
     const DenseDist& d = DenseDist::For(graph);
-    return ImproveTour(tour, kind, d, Runs(d, kind) ? &NeighbourLists::For(graph, k) : nullptr);
+    return ImproveTour(tour, kind, d, Runs(d, kind) ? &Neighbours::For(graph, d, k) : nullptr);
 }
 
 void CLocalSearch::ImproveAnt(CAnt& ant, int32_t kind, int32_t k) {
@@ -504,7 +648,7 @@ void CLocalSearch::ImproveAnt(CAnt& ant, int32_t kind, int32_t k) {
         return;
     }
     const DenseDist& d = DenseDist::For(g);
-    ImproveAntWith(ant, kind, d, Runs(d, kind) ? &NeighbourLists::For(g, k) : nullptr);
+    ImproveAntWith(ant, kind, d, Runs(d, kind) ? &Neighbours::For(g, d, k) : nullptr);
 }
 
 void CLocalSearch::ImproveColony(CColony& colony) {
@@ -527,7 +671,7 @@ void CLocalSearch::ImproveColony(CColony& colony) {
     }
     const CColonyGraph& g = colony.Ant(0).Graph;
     const DenseDist& d = DenseDist::For(g);
-    const NeighbourLists* nl = Runs(d, s.LocalSearch) ? &NeighbourLists::For(g, s.LsNeighbours) : nullptr;
+    const Neighbours* nl = Runs(d, s.LocalSearch) ? &Neighbours::For(g, d, s.LsNeighbours) : nullptr;
     const int32_t kind = s.LocalSearch;
     PoolHolder& holder = Holder();
     const std::lock_guard<std::mutex> guard(holder.Lock);

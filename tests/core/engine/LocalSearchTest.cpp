@@ -175,6 +175,36 @@ TEST(LocalSearch, ReachesALocalOptimumAndNeverLengthens) {
     }
 }
 
+TEST(LocalSearch, LongerToursStayPermutationsAndGetShorter) {
+    // Long enough that moves reverse either side of the tour and segments of every length move. The
+    // don't-look bits make the search stop short of a full local optimum on long tours now and then
+    // (a reversal changes which pairs of edges make one tour), so that is checked on 36 cities only.
+    struct Case {
+        int32_t kind;
+        int32_t n;
+        int32_t k;
+    };
+    const Case cases[] = {{LS_3OPT, 36, 35},   {LS_2OPT, 150, 149}, {LS_25OPT, 150, 149},
+                          {LS_3OPT, 150, 149}, {LS_3OPT, 400, 8},   {LS_25OPT, 400, 8}};
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(LocalSearchName(c.kind)) + " n=" + std::to_string(c.n) +
+                         " seed=" + std::to_string(seed));
+            const CColonyGraph g = RandomGraph(c.n, seed);
+            std::vector<int32_t> tour = RandomTour(c.n, seed);
+            const double before = Length(g, tour);
+            EXPECT_TRUE(CLocalSearch::Improve(tour, c.kind, g, c.k));
+            ASSERT_TRUE(IsPermutation(tour, c.n));
+            EXPECT_LT(Length(g, tour), before);
+            if (c.n <= 36) {
+                EXPECT_EQ(Best2Opt(g, tour), 0.0);
+                EXPECT_EQ(BestInsertion(g, tour), 0.0);
+                EXPECT_EQ(Best3Opt(g, tour), 0.0);
+            }
+        }
+    }
+}
+
 TEST(LocalSearch, TheBruteForceChecksFindMovesWhereThereAreSome) {
     // A 2-opt optimum is seldom a 3-opt optimum, and a random tour never is a 2-opt optimum.
     int32_t more = 0;
