@@ -310,9 +310,11 @@ void CASTravelBase::Evaporate(CColony& colony, double rho) {
 }
 
 uint8_t CASTravelBase::SharedTravel(CColony& colony) {
+    CLocalSearchPipeline improve(colony);
     for (int32_t i = 0; i < kAntsNumber; ++i) {
         BuildTour(colony.Ant(i));
+        improve.Ready(i);
     }
-    CLocalSearch::ImproveColony(colony);
+    improve.Finish();
     return colony.UpdateNamedAnts();
 }

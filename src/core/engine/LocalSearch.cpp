@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -604,6 +605,36 @@ PoolHolder& Holder() {
     return holder;
 }
 
+/** The pool of threads threads, made anew when it has another size or belongs to the parent of
+ *  a forked child; the caller holds holder.Lock. */
+WorkerPool& PoolOf(PoolHolder& holder, int32_t threads) {
+    if (!holder.Pool || holder.Owner != getpid() || holder.Pool->Threads() != threads) {
+        if (holder.Owner != getpid()) {
+            (void)holder.Pool.release();
+        }
+        holder.Pool.reset();
+        holder.Pool = std::make_unique<WorkerPool>(threads - 1);
+        holder.Owner = getpid();
+    }
+    return *holder.Pool;
+}
+
+/** The local search's lists for a pipeline, owned here rather than per thread: the caller's own
+ *  per-thread lists serve the choice rule while the workers read these. */
+std::shared_ptr<const NeighbourLists> PipelineLists(const CColonyGraph& g, int32_t k) {
+    static std::mutex lock;
+    static uint64_t stamp = 0;
+    static int32_t size = -1;
+    static std::shared_ptr<const NeighbourLists> lists;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!lists || stamp != g.Topology().Stamp || size != k) {
+        lists = std::make_shared<const NeighbourLists>(g, k);
+        stamp = g.Topology().Stamp;
+        size = k;
+    }
+    return lists;
+}
+
 } // namespace
 
 void SetLocalSearchThreads(int32_t threads) {
@@ -675,13 +706,102 @@ void CLocalSearch::ImproveColony(CColony& colony) {
     const int32_t kind = s.LocalSearch;
     PoolHolder& holder = Holder();
     const std::lock_guard<std::mutex> guard(holder.Lock);
-    if (!holder.Pool || holder.Owner != getpid() || holder.Pool->Threads() != threads) {
-        if (holder.Owner != getpid()) {
-            (void)holder.Pool.release();
-        }
-        holder.Pool.reset();
-        holder.Pool = std::make_unique<WorkerPool>(threads - 1);
-        holder.Owner = getpid();
+    PoolOf(holder, threads).Run(kAntsNumber, [&colony, kind, &d, nl](int32_t i) {
+        ImproveAntWith(colony.Ant(i), kind, d, nl);
+    });
+}
+
+/** What a pipeline holds while a batch of the pool improves the ants: the pool's lock, the
+ *  shared tables and how many ants are ready. */
+struct CLocalSearchPipeline::Batch {
+    std::unique_lock<std::mutex> Guard;
+    WorkerPool* Pool = nullptr;
+    const DenseDist* Dist = nullptr;
+    std::shared_ptr<const NeighbourLists> Lists;
+    std::array<CAnt*, kAntsNumber> Ants{};
+    int32_t Kind = LS_NONE;
+    std::atomic<int32_t> Ready{0};
+    std::atomic<bool> Abandoned{false};
+    std::function<void(int32_t)> Item;
+};
+
+CLocalSearchPipeline::CLocalSearchPipeline(CColony& colony) : m_colony(colony) {
+    const ProcessSettings& s = Settings();
+    if (s.LocalSearch == LS_NONE) {
+        return;
     }
-    holder.Pool->Run(kAntsNumber, [&colony, kind, &d, nl](int32_t i) { ImproveAntWith(colony.Ant(i), kind, d, nl); });
+    m_pending = true;
+    const int32_t threads = std::min(LocalSearchThreads(), kAntsNumber);
+    const uint64_t stamp = colony.Ant(0).Graph.Topology().Stamp;
+    bool shared = threads > 1;
+    for (int32_t i = 1; i < kAntsNumber && shared; ++i) {
+        shared = colony.Ant(i).Graph.Topology().Stamp == stamp;
+    }
+    const CColonyGraph& g = colony.Ant(0).Graph;
+    if (!shared || g.VertexCount() < 5) {
+        return;
+    }
+    const DenseDist& d = DenseDist::For(g);
+    if (!Runs(d, s.LocalSearch)) {
+        return; // Finish throws as ImproveColony does
+    }
+    auto batch = std::make_unique<Batch>();
+    batch->Dist = &d;
+    batch->Lists = PipelineLists(g, s.LsNeighbours);
+    batch->Kind = s.LocalSearch;
+    for (int32_t i = 0; i < kAntsNumber; ++i) {
+        batch->Ants[static_cast<size_t>(i)] = &colony.Ant(i);
+    }
+    Batch* b = batch.get();
+    b->Item = [b](int32_t i) {
+        // Waits for ant i's tour; an abandoned pipeline's ants are left as they are.
+        for (int32_t r = b->Ready.load(std::memory_order_acquire); r <= i;
+             r = b->Ready.load(std::memory_order_acquire)) {
+            b->Ready.wait(r, std::memory_order_acquire);
+        }
+        if (!b->Abandoned.load(std::memory_order_acquire)) {
+            ImproveAntWith(*b->Ants[static_cast<size_t>(i)], b->Kind, *b->Dist, b->Lists.get());
+        }
+    };
+    PoolHolder& holder = Holder();
+    b->Guard = std::unique_lock<std::mutex>(holder.Lock);
+    b->Pool = &PoolOf(holder, threads);
+    b->Pool->Start(kAntsNumber, b->Item);
+    m_batch = std::move(batch);
+}
+
+CLocalSearchPipeline::~CLocalSearchPipeline() {
+    if (m_batch) {
+        // Left before Finish (a tour failed): the workers stop waiting and improve nothing more.
+        m_batch->Abandoned.store(true, std::memory_order_release);
+        m_batch->Ready.store(kAntsNumber, std::memory_order_release);
+        m_batch->Ready.notify_all();
+        try {
+            m_batch->Pool->Wait();
+        } catch (...) {
+            (void)0; // the failure that ends the epoch is already on its way
+        }
+    }
+}
+
+void CLocalSearchPipeline::Ready(int32_t ant) {
+    if (m_batch) {
+        m_batch->Ready.store(ant + 1, std::memory_order_release);
+        m_batch->Ready.notify_all();
+    }
+}
+
+void CLocalSearchPipeline::Finish() {
+    if (!m_pending) {
+        return;
+    }
+    m_pending = false;
+    if (!m_batch) {
+        CLocalSearch::ImproveColony(m_colony);
+        return;
+    }
+    const std::unique_ptr<Batch> batch = std::move(m_batch);
+    batch->Ready.store(kAntsNumber, std::memory_order_release);
+    batch->Ready.notify_all();
+    batch->Pool->Wait();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,4 +63,30 @@ public:
     /** ImproveAnt on the ten working ants with the process-wide settings; nothing when none. The
      *  ants are improved on LocalSearchThreads() threads at once, with the same result as one. */
     static void ImproveColony(CColony& colony);
+};
+
+/**
+ * The local search of the ten working ants while their tours are still being built: Ready(i),
+ * once ant i's tour is complete, lets a worker of the pool improve it while the caller builds the
+ * next ones; Finish returns when all ten are improved and rethrows as ImproveColony does. The
+ * result is ImproveColony's after the ten tours, byte for byte. Without a local search it does
+ * nothing; with one thread (or a kind the distances refuse) Finish calls ImproveColony.
+ */
+class CLocalSearchPipeline {
+public:
+    explicit CLocalSearchPipeline(CColony& colony);
+    /** Without Finish (a tour failed): the ants not yet improved are left as they are. */
+    ~CLocalSearchPipeline();
+    CLocalSearchPipeline(const CLocalSearchPipeline&) = delete;
+    CLocalSearchPipeline& operator=(const CLocalSearchPipeline&) = delete;
+
+    /** Ant ant's tour is built (ants become ready in key order). */
+    void Ready(int32_t ant);
+    void Finish();
+
+private:
+    struct Batch;
+    CColony& m_colony;
+    bool m_pending = false;
+    std::unique_ptr<Batch> m_batch;
 };

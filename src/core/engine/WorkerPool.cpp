@@ -59,17 +59,26 @@ void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& item) {
     if (count <= 0) {
         return;
     }
-    const std::lock_guard<std::mutex> batch(m_batchLock);
+    Start(count, item);
+    Wait();
+}
+
+void WorkerPool::Start(int32_t count, const std::function<void(int32_t)>& item) {
+    std::unique_lock<std::mutex> batch(m_batchLock);
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         m_item = &item;
-        m_count = count;
+        m_count = count > 0 ? count : 0;
         m_next = 0;
         m_running = 0;
-        m_errors.assign(static_cast<size_t>(count), nullptr);
+        m_errors.assign(static_cast<size_t>(m_count), nullptr);
         ++m_batch;
     }
+    m_batchHeld = std::move(batch);
     m_wake.notify_all();
+}
+
+void WorkerPool::Wait() {
     std::vector<std::exception_ptr> errors;
     {
         std::unique_lock<std::mutex> lock(m_lock);
@@ -79,6 +88,10 @@ void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& item) {
         m_count = 0;
         m_next = 0;
         errors.swap(m_errors);
+    }
+    {
+        // Taken out while still held, so the next batch's Start never meets this one's lock object.
+        const std::unique_lock<std::mutex> held = std::move(m_batchHeld);
     }
     for (const std::exception_ptr& e : errors) {
         if (e) {

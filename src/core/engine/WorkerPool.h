@@ -33,13 +33,20 @@ public:
      *  One batch at a time: callers on other threads wait for the running batch. */
     void Run(int32_t count, const std::function<void(int32_t)>& item);
 
+    /** Run in two halves: Start hands the batch to the workers and returns at once (the caller
+     *  may do other work meanwhile; item must live until Wait); Wait runs what is left on the
+     *  caller, waits for every item and rethrows as Run does. Every Start needs its Wait. */
+    void Start(int32_t count, const std::function<void(int32_t)>& item);
+    void Wait();
+
 private:
     void Work();
     /** Takes and runs items of the current batch until none is left; lock holds m_lock. */
     void Drain(std::unique_lock<std::mutex>& lock);
 
-    std::mutex m_batchLock; // one batch at a time
-    std::mutex m_lock;      // guards everything below
+    std::mutex m_batchLock;                   // one batch at a time
+    std::unique_lock<std::mutex> m_batchHeld; // from Start to Wait
+    std::mutex m_lock;                        // guards everything below
     std::condition_variable m_wake;
     std::condition_variable m_done;
     const std::function<void(int32_t)>* m_item = nullptr;

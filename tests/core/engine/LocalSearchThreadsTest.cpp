@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "../files/FileTestUtil.h"
 #include "cli/CliRunner.h"
+#include "EngineFixture.h"
 #include "engine/CASTravel.h"
 #include "engine/CACSTravel.h"
 #include "engine/CColony.h"
@@ -224,5 +226,47 @@ TEST(WorkerPool, CallersOnSeveralThreadsTakeTurns) {
     }
     for (const int32_t total : totals) {
         EXPECT_EQ(total, 50 * 21);
+    }
+}
+
+TEST(WorkerPool, StartLeavesTheCallerFreeUntilWait) {
+    // The items wait for what the caller does after Start: a Start that ran items on the caller
+    // would never return.
+    WorkerPool pool(2);
+    for (int32_t batch = 0; batch < 20; ++batch) {
+        std::atomic<int32_t> released{0};
+        std::vector<int32_t> seen(3, -1);
+        const std::function<void(int32_t)> item = [&](int32_t i) {
+            for (int32_t r = released.load(); r <= i; r = released.load()) {
+                released.wait(r);
+            }
+            seen[static_cast<size_t>(i)] = i;
+        };
+        pool.Start(3, item);
+        for (int32_t i = 0; i < 3; ++i) {
+            released.store(i + 1);
+            released.notify_all();
+        }
+        pool.Wait();
+        EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 2}));
+    }
+}
+
+TEST(LocalSearchThreads, ATourThatFailsWhileTheOthersAreImprovedEndsTheEpochCleanly) {
+    const ThreadsGuard guard;
+    ResetEngines();
+    Settings().LocalSearch = LS_2OPT;
+    Settings().Candidates = 6;
+    SetLocalSearchThreads(4);
+    CColony colony = RandomColony(30, 1.0f, true);
+    CASTravel alg;
+    colony.PlaceAnts(colony.DrawStartCities(30));
+    colony.Ant(5).Travel_Path.clear(); // ant 5 cannot build its tour
+    EXPECT_THROW(alg.Travel(colony), std::invalid_argument);
+    // The pool is free again, and the next epoch runs whole.
+    colony.PlaceAnts(colony.DrawStartCities(30));
+    alg.Travel(colony);
+    for (int32_t i = 0; i < kAntsNumber; ++i) {
+        EXPECT_EQ(colony.AntAt(i).Travel_Path.size(), 31u) << i;
     }
 }
