@@ -81,25 +81,43 @@ struct Neighbours {
         return D.data() + static_cast<size_t>(c) * static_cast<size_t>(Lists->K());
     }
 
+    /** Takes nl (which must outlive this) with the distances of d beside it. */
+    void Fill(const NeighbourLists& nl, const CColonyGraph& g, const DenseDist& d, int32_t k) {
+        const int32_t n = g.VertexCount();
+        const auto kk = static_cast<size_t>(nl.K());
+        D.assign(static_cast<size_t>(n) * kk, 0.0);
+        for (int32_t c = 0; c < n; ++c) {
+            const int32_t* list = nl.Of(c);
+            for (int32_t i = 0; i < nl.Size(c); ++i) {
+                D[static_cast<size_t>(c) * kk + static_cast<size_t>(i)] = d(c, list[i]);
+            }
+        }
+        Lists = &nl;
+        Stamp = g.Topology().Stamp;
+        K = k;
+    }
+
     static const Neighbours& For(const CColonyGraph& g, const DenseDist& d, int32_t k) {
         thread_local Neighbours cache;
         const NeighbourLists& nl = NeighbourLists::For(g, k);
         if (cache.Lists != &nl || cache.Stamp != g.Topology().Stamp || cache.K != k) {
-            const int32_t n = g.VertexCount();
-            const auto kk = static_cast<size_t>(nl.K());
-            cache.D.assign(static_cast<size_t>(n) * kk, 0.0);
-            for (int32_t c = 0; c < n; ++c) {
-                const int32_t* list = nl.Of(c);
-                for (int32_t i = 0; i < nl.Size(c); ++i) {
-                    cache.D[static_cast<size_t>(c) * kk + static_cast<size_t>(i)] = d(c, list[i]);
-                }
-            }
-            cache.Lists = &nl;
-            cache.Stamp = g.Topology().Stamp;
-            cache.K = k;
+            cache.Fill(nl, g, d, k);
         }
         return cache;
     }
+};
+
+/** Neighbour lists with their distances that own their lists: what a pipeline's workers read
+ *  while the caller's per-thread lists serve the choice rule. */
+struct OwnedNeighbours {
+    NeighbourLists Lists;
+    Neighbours View;
+
+    OwnedNeighbours(const CColonyGraph& g, const DenseDist& d, int32_t k) : Lists(g, k) {
+        View.Fill(Lists, g, d, k);
+    }
+    OwnedNeighbours(const OwnedNeighbours&) = delete;
+    OwnedNeighbours& operator=(const OwnedNeighbours&) = delete;
 };
 
 using Edge = std::array<int32_t, 2>;
@@ -621,14 +639,14 @@ WorkerPool& PoolOf(PoolHolder& holder, int32_t threads) {
 
 /** The local search's lists for a pipeline, owned here rather than per thread: the caller's own
  *  per-thread lists serve the choice rule while the workers read these. */
-std::shared_ptr<const NeighbourLists> PipelineLists(const CColonyGraph& g, int32_t k) {
+std::shared_ptr<const OwnedNeighbours> PipelineLists(const CColonyGraph& g, const DenseDist& d, int32_t k) {
     static std::mutex lock;
     static uint64_t stamp = 0;
     static int32_t size = -1;
-    static std::shared_ptr<const NeighbourLists> lists;
+    static std::shared_ptr<const OwnedNeighbours> lists;
     const std::lock_guard<std::mutex> guard(lock);
     if (!lists || stamp != g.Topology().Stamp || size != k) {
-        lists = std::make_shared<const NeighbourLists>(g, k);
+        lists = std::make_shared<const OwnedNeighbours>(g, d, k);
         stamp = g.Topology().Stamp;
         size = k;
     }
@@ -717,7 +735,7 @@ struct CLocalSearchPipeline::Batch {
     std::unique_lock<std::mutex> Guard;
     WorkerPool* Pool = nullptr;
     const DenseDist* Dist = nullptr;
-    std::shared_ptr<const NeighbourLists> Lists;
+    std::shared_ptr<const OwnedNeighbours> Lists;
     std::array<CAnt*, kAntsNumber> Ants{};
     int32_t Kind = LS_NONE;
     std::atomic<int32_t> Ready{0};
@@ -747,7 +765,7 @@ CLocalSearchPipeline::CLocalSearchPipeline(CColony& colony) : m_colony(colony) {
     }
     auto batch = std::make_unique<Batch>();
     batch->Dist = &d;
-    batch->Lists = PipelineLists(g, s.LsNeighbours);
+    batch->Lists = PipelineLists(g, d, s.LsNeighbours);
     batch->Kind = s.LocalSearch;
     for (int32_t i = 0; i < kAntsNumber; ++i) {
         batch->Ants[static_cast<size_t>(i)] = &colony.Ant(i);
@@ -760,7 +778,7 @@ CLocalSearchPipeline::CLocalSearchPipeline(CColony& colony) : m_colony(colony) {
             b->Ready.wait(r, std::memory_order_acquire);
         }
         if (!b->Abandoned.load(std::memory_order_acquire)) {
-            ImproveAntWith(*b->Ants[static_cast<size_t>(i)], b->Kind, *b->Dist, b->Lists.get());
+            ImproveAntWith(*b->Ants[static_cast<size_t>(i)], b->Kind, *b->Dist, &b->Lists->View);
         }
     };
     PoolHolder& holder = Holder();
