@@ -72,7 +72,7 @@ TEST(LocalSearchThreads, RunsGiveTheSameBytesOnOneAndOnSeveralThreads) {
         {"Min-Max Ant System", "3-opt", "1", "10"},    {"Min-Max Ant System", "2-opt", "2", "0"},
         {"Ant System", "2.5-opt", "3", "8"},           {"Ant Colony System", "3-opt", "4", "10"},
         {"Ant Colony System", "2-opt", "5", "0"},      {"Ranked Ant System", "2.5-opt", "6", "0"},
-        {"Best-Worst Ant System", "3-opt", "7", "12"},
+        {"Best-Worst Ant System", "3-opt", "7", "12"}, {"Elitist Ant System", "3-opt", "8", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.alg) + " " + c.kind + " seed " + c.seed);
