@@ -1,6 +1,7 @@
 #include "engine/CASTravelBase.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #if defined(__SSE2__)
@@ -68,11 +69,10 @@ void CloseTour(CAnt& ant, int32_t c) {
 /** The walk with candidate lists: the roulette over the current city's unvisited candidates in
  *  list order (nearest first); when all of them are visited, the unvisited city with the largest
  *  weight (the last of equal ones in out-edge order), without a draw. */
-void CandidateWalk(CAnt& ant, const TourWeightCache& cache, const NeighbourLists& nl) {
+void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache, const NeighbourLists& nl) {
     CColonyGraph& g = ant.Graph;
     const double* w = cache.W();
     const bool monotone = cache.WMonotone();
-    std::mt19937& engine = Engines().Tour;
     TourScratch& s = Scratch();
     const auto k = static_cast<size_t>(std::max(nl.K(), 1));
     s.prefix.resize(std::max(s.prefix.size(), k));
@@ -141,17 +141,22 @@ int32_t CASTravelBase::EditParams() {
 }
 
 void CASTravelBase::BuildTour(CAnt& ant) {
+    TourWeightCache& cache = TourWeightCache::ForThisThread();
+    cache.Sync(ant.Graph);
+    const int32_t k = Settings().Candidates;
+    WalkTour(ant, Engines().Tour, cache, k > 0 ? &NeighbourLists::For(ant.Graph, k) : nullptr);
+}
+
+void CASTravelBase::WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
+                             const NeighbourLists* candidates) {
     CColonyGraph& g = ant.Graph;
     const int32_t n = g.VertexCount();
     if (ant.Travel_Path.size() != 1 || ant.CurrCity < 0 || ant.CurrCity >= n || !g.Visited(ant.CurrCity)) {
         throw std::invalid_argument("BuildTour: the ant is not placed on its start city");
     }
     ++ant.Curr_Epoch;
-
-    TourWeightCache& cache = TourWeightCache::ForThisThread();
-    cache.Sync(g);
-    if (const int32_t k = Settings().Candidates; k > 0) {
-        CandidateWalk(ant, cache, NeighbourLists::For(g, k));
+    if (candidates != nullptr) {
+        CandidateWalk(ant, engine, cache, *candidates);
         return;
     }
     const double* w = cache.W();
@@ -159,7 +164,6 @@ void CASTravelBase::BuildTour(CAnt& ant) {
     const GraphTopology& topo = g.Topology();
     const int32_t* target = topo.Target.data();
     const double* dist = topo.Dist.data();
-    std::mt19937& engine = Engines().Tour;
     TourScratch& s = Scratch();
     s.prefix.resize(static_cast<size_t>(n));
     s.edge.resize(static_cast<size_t>(std::max(n, 1)));
@@ -310,11 +314,53 @@ void CASTravelBase::Evaporate(CColony& colony, double rho) {
 }
 
 uint8_t CASTravelBase::SharedTravel(CColony& colony) {
-    CLocalSearchPipeline improve(colony);
+    if (Settings().LocalSearch != LS_NONE) {
+        return AntsOnThePool(colony);
+    }
     for (int32_t i = 0; i < kAntsNumber; ++i) {
         BuildTour(colony.Ant(i));
-        improve.Ready(i);
     }
-    improve.Finish();
+    return colony.UpdateNamedAnts();
+}
+
+uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
+    // Each ant walks with an engine of its own, seeded in key order from the tour engine, so its
+    // tour is the same on whichever thread builds it, and builds and improves it there.
+    std::array<uint32_t, kAntsNumber> seeds{};
+    for (uint32_t& seed : seeds) {
+        seed = static_cast<uint32_t>(Engines().Tour());
+    }
+    std::array<CAnt*, kAntsNumber> ants{};
+    for (int32_t i = 0; i < kAntsNumber; ++i) {
+        ants[static_cast<size_t>(i)] = &colony.Ant(i);
+    }
+    const CColonyGraph& g = ants[0]->Graph;
+    bool shared = true;
+    for (const CAnt* ant : ants) {
+        shared = shared && ant->Graph.Topology().Stamp == g.Topology().Stamp && ant->Graph.PherStamp() == g.PherStamp();
+    }
+    const int32_t k = Settings().Candidates;
+    if (!shared) {
+        // Ants on graphs of their own (only a damaged or hand-made colony): one after another.
+        for (size_t i = 0; i < ants.size(); ++i) {
+            std::mt19937 engine(seeds[i]);
+            TourWeightCache& cache = TourWeightCache::ForThisThread();
+            cache.Sync(ants[i]->Graph);
+            WalkTour(*ants[i], engine, cache, k > 0 ? &NeighbourLists::For(ants[i]->Graph, k) : nullptr);
+        }
+        CLocalSearch::ImproveColony(colony);
+        return colony.UpdateNamedAnts();
+    }
+    // What the workers read is made here: the weights, the candidates and the search's tables.
+    TourWeightCache& cache = TourWeightCache::ForThisThread();
+    cache.Sync(g);
+    const std::shared_ptr<const NeighbourLists> candidates = k > 0 ? NeighbourLists::Shared(g, k) : nullptr;
+    const CColonyLocalSearch search(g);
+    RunForEachAnt([&](int32_t i) {
+        std::mt19937 engine(seeds[static_cast<size_t>(i)]);
+        CAnt& ant = *ants[static_cast<size_t>(i)];
+        WalkTour(ant, engine, cache, candidates.get());
+        search.Improve(ant);
+    });
     return colony.UpdateNamedAnts();
 }

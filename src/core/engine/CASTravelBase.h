@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "engine/Attributes.h"
 #include "engine/CAnt.h"
 #include "engine/CColony.h"
+
+class NeighbourLists;
+class TourWeightCache;
 
 /** Lowest pheromone the evaporation leaves: ten times the smallest normal double. */
 inline constexpr double kPherFloor = 2.2250738585072014e-307;
@@ -50,6 +54,10 @@ public:
 
     /** Builds the complete tour of one placed ant on its own graph copy (random-proportional rule). */
     static void BuildTour(CAnt& ant);
+    /** BuildTour drawing from engine, with the weights of cache (synced to the ant's graph) and the
+     *  candidate lists (null: every city); reads nothing else that another thread writes. */
+    static void WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
+                         const NeighbourLists* candidates);
     /** Adds Q / L on every edge of the ant's tour in graph (mirrored when symmetric). */
     static void Deposit(CColonyGraph& graph, const CAnt& ant);
     /** Adds (weight * Q) / L on every edge of the ant's tour in graph (mirrored when symmetric). */
@@ -57,8 +65,13 @@ public:
     /** tau <- tau * (1 - rho) on every edge of the colony's graph, floored at kPherFloor. */
     static void Evaporate(CColony& colony, double rho);
 
-    /** The shared tour step: BuildTour for ants 0..9, then UpdateNamedAnts. */
+    /** The shared tour step: BuildTour for ants 0..9, then UpdateNamedAnts. With a local search,
+     *  AntsOnThePool instead. */
     static uint8_t SharedTravel(CColony& colony);
+    /** The ten tours with a local search: each ant draws from an engine of its own, seeded from the
+     *  tour engine in key order, and its tour is built and improved on the local search's pool;
+     *  the same result on any number of threads. Then UpdateNamedAnts. */
+    static uint8_t AntsOnThePool(CColony& colony);
 
     /** How EditParams reaches a window: the desktop program installs a hook that opens the
      *  algorithm's dialog (or shows NoParamsMessage). Without a hook EditParams returns cancel. */

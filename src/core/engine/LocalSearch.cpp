@@ -637,9 +637,9 @@ WorkerPool& PoolOf(PoolHolder& holder, int32_t threads) {
     return *holder.Pool;
 }
 
-/** The local search's lists for a pipeline, owned here rather than per thread: the caller's own
- *  per-thread lists serve the choice rule while the workers read these. */
-std::shared_ptr<const OwnedNeighbours> PipelineLists(const CColonyGraph& g, const DenseDist& d, int32_t k) {
+/** The search's lists with their distances, owned here rather than per thread, for the workers of
+ *  a colony's epoch: the caller's own per-thread lists serve the choice rule meanwhile. */
+std::shared_ptr<const OwnedNeighbours> SharedNeighbours(const CColonyGraph& g, const DenseDist& d, int32_t k) {
     static std::mutex lock;
     static uint64_t stamp = 0;
     static int32_t size = -1;
@@ -729,97 +729,43 @@ void CLocalSearch::ImproveColony(CColony& colony) {
     });
 }
 
-/** What a pipeline holds while a batch of the pool improves the ants: the pool's lock, the
- *  shared tables and how many ants are ready. */
-struct CLocalSearchPipeline::Batch {
-    std::unique_lock<std::mutex> Guard;
-    WorkerPool* Pool = nullptr;
-    const DenseDist* Dist = nullptr;
-    std::shared_ptr<const OwnedNeighbours> Lists;
-    std::array<CAnt*, kAntsNumber> Ants{};
+struct CColonyLocalSearch::Tables {
     int32_t Kind = LS_NONE;
-    std::atomic<int32_t> Ready{0};
-    std::atomic<bool> Abandoned{false};
-    std::function<void(int32_t)> Item;
+    const DenseDist* Dist = nullptr;
+    std::shared_ptr<const OwnedNeighbours> Lists; // null when the kind cannot run on these distances
 };
 
-CLocalSearchPipeline::CLocalSearchPipeline(CColony& colony) : m_colony(colony) {
+CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph) : m_t(std::make_unique<Tables>()) {
     const ProcessSettings& s = Settings();
-    if (s.LocalSearch == LS_NONE) {
+    m_t->Kind = s.LocalSearch;
+    if (m_t->Kind == LS_NONE) {
         return;
     }
-    m_pending = true;
+    const DenseDist& d = DenseDist::For(graph);
+    m_t->Dist = &d;
+    if (Runs(d, m_t->Kind)) {
+        m_t->Lists = SharedNeighbours(graph, d, s.LsNeighbours);
+    }
+}
+
+CColonyLocalSearch::~CColonyLocalSearch() = default;
+
+void CColonyLocalSearch::Improve(CAnt& ant) const {
+    if (m_t->Kind == LS_NONE || ant.Graph.VertexCount() < 5) {
+        return;
+    }
+    ImproveAntWith(ant, m_t->Kind, *m_t->Dist, m_t->Lists ? &m_t->Lists->View : nullptr);
+}
+
+void RunForEachAnt(const std::function<void(int32_t)>& item) {
     const int32_t threads = std::min(LocalSearchThreads(), kAntsNumber);
-    const uint64_t stamp = colony.Ant(0).Graph.Topology().Stamp;
-    bool shared = threads > 1;
-    for (int32_t i = 1; i < kAntsNumber && shared; ++i) {
-        shared = colony.Ant(i).Graph.Topology().Stamp == stamp;
-    }
-    const CColonyGraph& g = colony.Ant(0).Graph;
-    if (!shared || g.VertexCount() < 5) {
+    if (threads <= 1) {
+        for (int32_t i = 0; i < kAntsNumber; ++i) {
+            item(i);
+        }
         return;
     }
-    const DenseDist& d = DenseDist::For(g);
-    if (!Runs(d, s.LocalSearch)) {
-        return; // Finish throws as ImproveColony does
-    }
-    auto batch = std::make_unique<Batch>();
-    batch->Dist = &d;
-    batch->Lists = PipelineLists(g, d, s.LsNeighbours);
-    batch->Kind = s.LocalSearch;
-    for (int32_t i = 0; i < kAntsNumber; ++i) {
-        batch->Ants[static_cast<size_t>(i)] = &colony.Ant(i);
-    }
-    Batch* b = batch.get();
-    b->Item = [b](int32_t i) {
-        // Waits for ant i's tour; an abandoned pipeline's ants are left as they are.
-        for (int32_t r = b->Ready.load(std::memory_order_acquire); r <= i;
-             r = b->Ready.load(std::memory_order_acquire)) {
-            b->Ready.wait(r, std::memory_order_acquire);
-        }
-        if (!b->Abandoned.load(std::memory_order_acquire)) {
-            ImproveAntWith(*b->Ants[static_cast<size_t>(i)], b->Kind, *b->Dist, &b->Lists->View);
-        }
-    };
     PoolHolder& holder = Holder();
-    b->Guard = std::unique_lock<std::mutex>(holder.Lock);
-    b->Pool = &PoolOf(holder, threads);
-    b->Pool->Start(kAntsNumber, b->Item);
-    m_batch = std::move(batch);
-}
-
-CLocalSearchPipeline::~CLocalSearchPipeline() {
-    if (m_batch) {
-        // Left before Finish (a tour failed): the workers stop waiting and improve nothing more.
-        m_batch->Abandoned.store(true, std::memory_order_release);
-        m_batch->Ready.store(kAntsNumber, std::memory_order_release);
-        m_batch->Ready.notify_all();
-        try {
-            m_batch->Pool->Wait();
-        } catch (...) {
-            (void)0; // the failure that ends the epoch is already on its way
-        }
-    }
-}
-
-void CLocalSearchPipeline::Ready(int32_t ant) {
-    if (m_batch) {
-        m_batch->Ready.store(ant + 1, std::memory_order_release);
-        m_batch->Ready.notify_all();
-    }
-}
-
-void CLocalSearchPipeline::Finish() {
-    if (!m_pending) {
-        return;
-    }
-    m_pending = false;
-    if (!m_batch) {
-        CLocalSearch::ImproveColony(m_colony);
-        return;
-    }
-    const std::unique_ptr<Batch> batch = std::move(m_batch);
-    batch->Ready.store(kAntsNumber, std::memory_order_release);
-    batch->Ready.notify_all();
-    batch->Pool->Wait();
+    const std::lock_guard<std::mutex> guard(holder.Lock);
+    PoolOf(holder, threads).Run(kAntsNumber, item);
 }

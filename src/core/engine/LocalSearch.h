@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,27 +67,26 @@ public:
 };
 
 /**
- * The local search of the ten working ants while their tours are still being built: Ready(i),
- * once ant i's tour is complete, lets a worker of the pool improve it while the caller builds the
- * next ones; Finish returns when all ten are improved and rethrows as ImproveColony does. The
- * result is ImproveColony's after the ten tours, byte for byte. Without a local search it does
- * nothing; with one thread (or a kind the distances refuse) Finish calls ImproveColony.
+ * The tables the local search of a colony's ants reads (the distances and neighbour lists of its
+ * graph, with the process-wide settings), made on the calling thread. While the object lives,
+ * Improve may run on any thread, for each ant on the same graph: it is ImproveAnt, and throws as
+ * ImproveAnt does.
  */
-class CLocalSearchPipeline {
+class CColonyLocalSearch {
 public:
-    explicit CLocalSearchPipeline(CColony& colony);
-    /** Without Finish (a tour failed): the ants not yet improved are left as they are. */
-    ~CLocalSearchPipeline();
-    CLocalSearchPipeline(const CLocalSearchPipeline&) = delete;
-    CLocalSearchPipeline& operator=(const CLocalSearchPipeline&) = delete;
+    explicit CColonyLocalSearch(const CColonyGraph& graph);
+    ~CColonyLocalSearch();
+    CColonyLocalSearch(const CColonyLocalSearch&) = delete;
+    CColonyLocalSearch& operator=(const CColonyLocalSearch&) = delete;
 
-    /** Ant ant's tour is built (ants become ready in key order). */
-    void Ready(int32_t ant);
-    void Finish();
+    void Improve(CAnt& ant) const;
 
 private:
-    struct Batch;
-    CColony& m_colony;
-    bool m_pending = false;
-    std::unique_ptr<Batch> m_batch;
+    struct Tables;
+    std::unique_ptr<Tables> m_t;
 };
+
+/** item(0) .. item(9) on the local search's pool (LocalSearchThreads() threads, the caller among
+ *  them; one thread: in order on the caller). With the pool, every item runs and the exception of
+ *  the lowest failing one is rethrown. */
+void RunForEachAnt(const std::function<void(int32_t)>& item);
