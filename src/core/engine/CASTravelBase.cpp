@@ -353,7 +353,7 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     }
     // What the workers read is made here: the weights, the candidates and the search's tables.
     TourWeightCache& cache = TourWeightCache::ForThisThread();
-    cache.Sync(g);
+    cache.Sync(g, [](int32_t count, const std::function<void(int32_t)>& part) { RunParts(count, part); });
     const std::shared_ptr<const NeighbourLists> candidates = k > 0 ? NeighbourLists::Shared(g, k) : nullptr;
     const CColonyLocalSearch search(g);
     RunForEachAnt([&](int32_t i) {

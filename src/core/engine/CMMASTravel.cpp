@@ -151,9 +151,22 @@ bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
     const bool symmetric = g.Props().TreatedAsSymmetric();
     double* pher = g.MutablePher();
     const double keep = 1.0 - rho;
-    for (int32_t e = 0, count = g.EdgeCount(); e < count; ++e) {
-        const double tau = pher[e] * keep;
-        pher[e] = tauMin < tau ? tau : tauMin;
+    const int32_t count = g.EdgeCount();
+    auto evaporate = [pher, keep, tauMin](int32_t from, int32_t to) {
+        for (int32_t e = from; e < to; ++e) {
+            const double tau = pher[e] * keep;
+            pher[e] = tauMin < tau ? tau : tauMin;
+        }
+    };
+    if (s.LocalSearch != LS_NONE) {
+        // The local search's threads are there: the edges in ten parts, each on its own.
+        constexpr int32_t kParts = 10;
+        RunParts(kParts, [&](int32_t part) {
+            evaporate(static_cast<int32_t>(static_cast<int64_t>(count) * part / kParts),
+                      static_cast<int32_t>(static_cast<int64_t>(count) * (part + 1) / kParts));
+        });
+    } else {
+        evaporate(0, count);
     }
     const CAntPath& path = ant.Travel_Path;
     for (size_t i = 1; i < path.size(); ++i) {

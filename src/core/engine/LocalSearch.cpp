@@ -757,15 +757,19 @@ void CColonyLocalSearch::Improve(CAnt& ant) const {
     ImproveAntWith(ant, m_t->Kind, *m_t->Dist, m_t->Lists ? &m_t->Lists->View : nullptr);
 }
 
-void RunForEachAnt(const std::function<void(int32_t)>& item) {
+void RunParts(int32_t count, const std::function<void(int32_t)>& item) {
     const int32_t threads = std::min(LocalSearchThreads(), kAntsNumber);
     if (threads <= 1) {
-        for (int32_t i = 0; i < kAntsNumber; ++i) {
+        for (int32_t i = 0; i < count; ++i) {
             item(i);
         }
         return;
     }
     PoolHolder& holder = Holder();
     const std::lock_guard<std::mutex> guard(holder.Lock);
-    PoolOf(holder, threads).Run(kAntsNumber, item);
+    PoolOf(holder, threads).Run(count, item);
+}
+
+void RunForEachAnt(const std::function<void(int32_t)>& item) {
+    RunParts(kAntsNumber, item);
 }

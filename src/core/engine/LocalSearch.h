@@ -90,3 +90,5 @@ private:
  *  them; one thread: in order on the caller). With the pool, every item runs and the exception of
  *  the lowest failing one is rethrown. */
 void RunForEachAnt(const std::function<void(int32_t)>& item);
+/** item(0) .. item(count - 1) the same way: parts of one job that touch nothing in common. */
+void RunParts(int32_t count, const std::function<void(int32_t)>& item);

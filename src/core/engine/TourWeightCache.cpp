@@ -65,32 +65,59 @@ void TourWeightCache::Recompute(size_t s, double tau) {
     m_v[s] = m_heur[s] * tau;
 }
 
-void TourWeightCache::RecomputeAll(const CColonyGraph& graph) {
+namespace {
+
+/** w[s + i] = heur[s + i] * pher[e + i] for i < len; returns how many are bad (negative or NaN). */
+int64_t Products(const double* heur, const double* pher, double* w, size_t s, size_t e, size_t len) {
+    int64_t bad = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Two at a time; !(x >= 0) is true for negative values and NaN, as Bad says.
+    const __m128d zero = _mm_setzero_pd();
+    for (; i + 2 <= len; i += 2) {
+        const __m128d x = _mm_mul_pd(_mm_loadu_pd(heur + s + i), _mm_loadu_pd(pher + e + i));
+        _mm_storeu_pd(w + s + i, x);
+        const int mask = _mm_movemask_pd(_mm_cmpnge_pd(x, zero));
+        bad += (mask & 1) + (mask >> 1);
+    }
+#endif
+    for (; i < len; ++i) {
+        const double x = heur[s + i] * pher[e + i];
+        w[s + i] = x;
+        bad += x >= 0.0 ? 0 : 1;
+    }
+    return bad;
+}
+
+} // namespace
+
+void TourWeightCache::RecomputeAll(const CColonyGraph& graph, const PartRunner* runner) {
     const double* pher = graph.PherData();
     const double* heur = m_heur.data();
     double* w = m_w.data();
     int64_t bad = 0;
     // Recomputing a product costs no more than checking whether its tau changed.
-    auto run = [&](size_t s, size_t e, size_t len) {
-        size_t i = 0;
-#if defined(__SSE2__)
-        // Two at a time; !(x >= 0) is true for negative values and NaN, as Bad says.
-        const __m128d zero = _mm_setzero_pd();
-        for (; i + 2 <= len; i += 2) {
-            const __m128d x = _mm_mul_pd(_mm_loadu_pd(heur + s + i), _mm_loadu_pd(pher + e + i));
-            _mm_storeu_pd(w + s + i, x);
-            const int mask = _mm_movemask_pd(_mm_cmpnge_pd(x, zero));
-            bad += (mask & 1) + (mask >> 1);
-        }
-#endif
-        for (; i < len; ++i) {
-            const double x = heur[s + i] * pher[e + i];
-            w[s + i] = x;
-            bad += Bad(x);
-        }
-    };
+    auto run = [&](size_t s, size_t e, size_t len) { bad += Products(heur, pher, w, s, e, len); };
     const GraphTopology& topo = graph.Topology();
-    if (m_square) {
+    if (m_square && runner != nullptr && *runner) {
+        // Rows in parts; each part counts its own bad values, added up in part order.
+        const auto n = static_cast<size_t>(topo.VertexCount());
+        constexpr int32_t kParts = 10;
+        std::vector<int64_t> bads(kParts, 0);
+        (*runner)(kParts, [&](int32_t part) {
+            const size_t from = n * static_cast<size_t>(part) / kParts;
+            const size_t to = n * (static_cast<size_t>(part) + 1) / kParts;
+            int64_t partBad = 0;
+            for (size_t c = from; c < to; ++c) {
+                partBad += Products(heur, pher, w, c * n, c * (n - 1), c);
+                partBad += Products(heur, pher, w, c * n + c + 1, c * (n - 1) + c, n - 1 - c);
+            }
+            bads[static_cast<size_t>(part)] = partBad;
+        });
+        for (const int64_t b : bads) {
+            bad += b;
+        }
+    } else if (m_square) {
         const auto n = static_cast<size_t>(topo.VertexCount());
         for (size_t c = 0; c < n; ++c) {
             run(c * n, c * (n - 1), c);
@@ -103,6 +130,10 @@ void TourWeightCache::RecomputeAll(const CColonyGraph& graph) {
 }
 
 void TourWeightCache::Sync(const CColonyGraph& graph) {
+    Sync(graph, PartRunner());
+}
+
+void TourWeightCache::Sync(const CColonyGraph& graph, const PartRunner& runner) {
     const GraphTopology& topo = graph.Topology();
     const double alpha = graph.Props().Alpha;
     const double beta = graph.Props().Beta;
@@ -141,7 +172,7 @@ void TourWeightCache::Sync(const CColonyGraph& graph) {
         m_badW = 0;
     }
     if (m_alphaOne) {
-        RecomputeAll(graph);
+        RecomputeAll(graph, &runner);
     } else if (!sameRule || !sameHeur || m_tauBits.size() != count) {
         m_tauBits.assign(count, 0);
         m_v.assign(count, 0.0);

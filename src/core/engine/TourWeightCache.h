@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CColonyGraph;
@@ -21,6 +22,11 @@ class TourWeightCache {
 public:
     /** Brings the cache up to date with graph (pheromone, distances, alpha, beta and Q of its props). */
     void Sync(const CColonyGraph& graph);
+
+    /** Runs part(0) .. part(count - 1), in any order and on any threads, and returns when all ended. */
+    using PartRunner = std::function<void(int32_t count, const std::function<void(int32_t)>& part)>;
+    /** Sync, with the recomputation of a whole square table split over runner's parts: the same values. */
+    void Sync(const CColonyGraph& graph, const PartRunner& runner);
 
     /** Takes a new pheromone value of the edge in slot s that the graph got through a local update. */
     void UpdateSlot(size_t s, double tau) {
@@ -70,7 +76,7 @@ private:
         return w >= 0.0 ? 0 : 1;
     }
     void Recompute(size_t s, double tau);
-    void RecomputeAll(const CColonyGraph& graph);
+    void RecomputeAll(const CColonyGraph& graph, const PartRunner* runner);
 
     uint64_t m_topoStamp = 0;
     uint64_t m_pherStamp = 0;
