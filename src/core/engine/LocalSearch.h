@@ -40,10 +40,13 @@ void StopLocalSearchThreads();
  * (AsymmetricTwoOpt).
  *
  * A move is taken when it shortens the tour by more than Epsilon (so that rounding can never make
- * the search go round in circles); the search ends when no city's neighbour list offers such a
- * move. With neighbour lists of every other city the result is a local optimum of the whole
- * neighbourhood: no 2-opt move (2-opt), no 2-opt move and no move of one city (2.5-opt), no
- * exchange of at most three edges (3-opt) shortens it by more than Epsilon.
+ * the search go round in circles); the search ends when no city whose don't-look bit is clear
+ * offers such a move from its neighbour list. A bit is cleared only when one of the city's own
+ * edges changes, so that is a heuristic: a move elsewhere can open one from a city already looked
+ * at. The tests check by brute force that on tours of up to 36 cities, with neighbour lists of
+ * every other city, the result is a local optimum of the whole neighbourhood (no 2-opt move for
+ * 2-opt, no 2-opt move and no move of one city for 2.5-opt, no exchange of at most three edges for
+ * 3-opt); on long tours a few such moves may be left, as with every search of this kind.
  */
 class CLocalSearch {
 public:
