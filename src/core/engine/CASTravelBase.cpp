@@ -140,15 +140,12 @@ int32_t CASTravelBase::EditParams() {
     return Hook() ? Hook()(*this) : kDialogCancel;
 }
 
-void CASTravelBase::BuildTour(CAnt& ant) {
-    TourWeightCache& cache = TourWeightCache::ForThisThread();
-    cache.Sync(ant.Graph);
-    const int32_t k = Settings().Candidates;
-    WalkTour(ant, Engines().Tour, cache, k > 0 ? &NeighbourLists::For(ant.Graph, k) : nullptr);
-}
+namespace {
 
-void CASTravelBase::WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
-                             const NeighbourLists* candidates) {
+// One walk for both entry points, inlined into each so that the plain BuildTour keeps the code it
+// had before the pool's entry existed.
+[[gnu::always_inline]] inline void Walk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
+                                        const NeighbourLists* candidates) {
     CColonyGraph& g = ant.Graph;
     const int32_t n = g.VertexCount();
     if (ant.Travel_Path.size() != 1 || ant.CurrCity < 0 || ant.CurrCity >= n || !g.Visited(ant.CurrCity)) {
@@ -262,6 +259,20 @@ void CASTravelBase::WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCa
         ant.TravelLength += dist[e];
     }
     CloseTour(ant, c);
+}
+
+} // namespace
+
+void CASTravelBase::BuildTour(CAnt& ant) {
+    TourWeightCache& cache = TourWeightCache::ForThisThread();
+    cache.Sync(ant.Graph);
+    const int32_t k = Settings().Candidates;
+    Walk(ant, Engines().Tour, cache, k > 0 ? &NeighbourLists::For(ant.Graph, k) : nullptr);
+}
+
+void CASTravelBase::WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
+                             const NeighbourLists* candidates) {
+    Walk(ant, engine, cache, candidates);
 }
 
 void CASTravelBase::DepositWeighted(double weight, CColonyGraph& graph, const CAnt& ant) {
