@@ -686,8 +686,8 @@ std::string CliSweep::Usage() {
            "),\n"
            "a summary per combination of the options but the seed to --summary or standard error.\n"
            "  --resume      finish an interrupted sweep: runs with a row in --out are not run again\n"
-           "  --list        print one `myrvex-cli run ... --row` command per run instead, for a job\n"
-           "                runner; `summarize` builds the summary from their rows\n"
+           "  --list        print one `myrvex-cli run ... --threads 1 --row` command per run instead,\n"
+           "                for a job runner; `summarize` builds the summary from their rows\n"
            "  --plot FILE   draw the mean best-to-date length per epoch of each combination with a band\n"
            "                of one standard deviation\n";
 }
@@ -754,6 +754,11 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
             out << "myrvex-cli run";
             for (const std::string& a : run) {
                 out << ' ' << ShellQuote(a);
+            }
+            // A job runner starts one command per core, as the sweep runs one run per core: one
+            // thread each, unless the sweep's options chose a number.
+            if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
+                out << " --threads 1";
             }
             out << " --row\n";
         }

@@ -212,6 +212,10 @@ TEST_F(CliSweepTest, ListAndSummarizeGiveTheSweepsSummary) {
     for (size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> words = ShellWords(lines[i]);
         ASSERT_EQ(words.front(), "myrvex-cli");
+        // One thread per command, as the sweep's own runs.
+        ASSERT_GE(words.size(), 4u);
+        EXPECT_EQ(words[words.size() - 3], "--threads");
+        EXPECT_EQ(words[words.size() - 2], "1");
         words.erase(words.begin());
         const Result r = RunCli(words);
         ASSERT_EQ(r.code, 0) << lines[i] << "\n" << r.err;
