@@ -2,6 +2,7 @@
 
 #include "MyrvexVersion.h"
 #include "app/CDlgPlacement.h"
+#include "app/CElidedLabel.h"
 #include "app/CMyrvexDlg.h"
 #include "app/MainLayout.h"
 #include "commands/CFileCommand.h"
@@ -889,6 +890,7 @@ void tst_CMyrvexDlg::algorithmChoiceNeedsApply() {
 void tst_CMyrvexDlg::researchOptionsFromTheMenu() {
     auto* mark = Find<QLabel>("statusResearch");
     QVERIFY(!mark->isVisible());
+    const int narrowest = m_dlg->minimumSizeHint().width();
     CDlgResearch* first = nullptr;
     QString caption;
     OnModal<CDlgResearch>([&](CDlgResearch* dlg) {
@@ -915,6 +917,15 @@ void tst_CMyrvexDlg::researchOptionsFromTheMenu() {
     QVERIFY(mark->isVisible());
     QCOMPARE(Settings().MmasTrails, int32_t(MMAS_TRAILS_AUTO));
     QCOMPARE(mark->text(), QStringLiteral("Research: candidates 12, 3-opt (20 neighbours), Min-Max trails adaptive"));
+    // The long mark gives way in a narrow window instead of widening it: cut short, whole in its tip.
+    QCOMPARE(mark->toolTip(), mark->text());
+    QVERIFY2(m_dlg->minimumSizeHint().width() <= narrowest + 150,
+             qPrintable(QStringLiteral("%1 against %2").arg(m_dlg->minimumSizeHint().width()).arg(narrowest)));
+    auto* elided = qobject_cast<CElidedLabel*>(mark);
+    QVERIFY(elided != nullptr);
+    mark->resize(120, mark->height());
+    QVERIFY2(elided->Shown().endsWith(QChar(0x2026)), qPrintable(elided->Shown()));
+    QVERIFY(elided->Shown().startsWith(QStringLiteral("Research")));
     dlgtest::SaveGallery(m_dlg.get(), QStringLiteral("research_mark"));
 
     // Cancel stores nothing; the dialog is kept.

@@ -1,5 +1,6 @@
 #include "app/CMyrvexDlg.h"
 
+#include "app/CElidedLabel.h"
 #include "app/COptionWindows.h"
 #include "app/CPlacementController.h"
 #include "app/CRecordList.h"
@@ -621,7 +622,7 @@ void CMyrvexDlg::ShowResearchOptions() {
 
 void CMyrvexDlg::UpdateResearchMark() {
     const QString mark = CDlgResearch::MarkText(Settings());
-    m_c.statusResearch->setText(mark);
+    m_c.statusResearch->SetText(mark);
     m_c.statusResearch->setVisible(!mark.isEmpty());
 }
 

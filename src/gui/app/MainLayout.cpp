@@ -1,5 +1,6 @@
 #include "app/MainLayout.h"
 
+#include "app/CElidedLabel.h"
 #include "app/RunStateTable.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrlT.h"
@@ -284,7 +285,7 @@ CMainControls MainLayout::Build(QDialog* window) {
     c.statusSeed->setContentsMargins(4, 0, 4, 0);
     c.statusBar->addPermanentWidget(c.statusSeed);
     // Shown only while research options are in use.
-    c.statusResearch = new QLabel(c.statusBar);
+    c.statusResearch = new CElidedLabel(c.statusBar);
     c.statusResearch->setObjectName(QStringLiteral("statusResearch"));
     c.statusResearch->setContentsMargins(4, 0, 4, 0);
     c.statusResearch->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));

@@ -17,6 +17,7 @@ class QSize;
 class QString;
 class QWidget;
 class CChartContainer;
+class CElidedLabel;
 class CCitiesChart;
 class CStCities;
 class CStRes;
@@ -58,7 +59,7 @@ struct CMainControls {
     /** The seed of the current colony, right of the four parts. */
     QLabel* statusSeed = nullptr;
     /** The mark that the colony runs with research options, right of the seed. */
-    QLabel* statusResearch = nullptr;
+    CElidedLabel* statusResearch = nullptr;
 
     /** The options menu's action of a command (ID_OPTIONS_...), or nullptr. */
     QAction* MenuAction(int command) const;

@@ -1,5 +1,6 @@
 #include "commands/CTsplibCommands.h"
 
+#include "app/CElidedLabel.h"
 #include "app/MainLayout.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/ColonyApply.h"
@@ -48,7 +49,7 @@ CTsplibCommands::CTsplibCommands(Context context) : m_ctx(std::move(context)) {
     c.sldCitiesNum->installEventFilter(this);
     c.sldExtent->installEventFilter(this);
     connect(c.cmbGen, &QComboBox::currentIndexChanged, this, [this](int) { Follow(); });
-    m_excess = new QLabel(c.statusBar);
+    m_excess = new CElidedLabel(c.statusBar);
     m_excess->setObjectName(QStringLiteral("lblExcess"));
     c.statusBar->addPermanentWidget(m_excess);
     m_excess->hide();
@@ -212,7 +213,7 @@ QString CTsplibCommands::ExcessText() const {
 
 void CTsplibCommands::UpdateExcess() {
     const QString text = ExcessText();
-    m_excess->setText(text);
+    m_excess->SetText(text);
     m_excess->setVisible(!text.isEmpty());
     if (!text.isEmpty() && !m_timer.isActive()) {
         m_timer.start();

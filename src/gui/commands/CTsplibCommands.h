@@ -13,7 +13,7 @@
 #include "engine/CColonyGraph.h"
 #include "engine/CVertex.h"
 
-class QLabel;
+class CElidedLabel;
 struct CMainControls;
 
 /**
@@ -84,6 +84,6 @@ private:
     Context m_ctx;
     QString m_importedFile;
     std::string m_importedName;
-    QLabel* m_excess = nullptr;
+    CElidedLabel* m_excess = nullptr;
     QTimer m_timer;
 };
