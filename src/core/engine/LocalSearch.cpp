@@ -107,7 +107,7 @@ struct Neighbours {
     }
 };
 
-/** Neighbour lists with their distances that own their lists: what a pipeline's workers read
+/** Neighbour lists with their distances that own their lists: what the pool's workers read
  *  while the caller's per-thread lists serve the choice rule. */
 struct OwnedNeighbours {
     NeighbourLists Lists;
