@@ -7,6 +7,8 @@
 #include "cli/CliRunner.h"
 #include "chart/CChartContainerData.h"
 #include "engine/CAlgRegistry.h"
+#include "engine/CMMASTravel.h"
+#include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 #include "files/CCitiesFile.h"
 #include "files/CChartsFile.h"
@@ -16,6 +18,7 @@
 #include "files/CGraphCompanions.h"
 #include "files/CStartCitiesFile.h"
 #include "files/XmlFile.h"
+#include "params/ParamTables.h"
 #include "stats/CStartCitiesData.h"
 
 namespace {
@@ -35,6 +38,19 @@ std::string ParamsText(const AttrList& list) {
 int InfoFail(std::ostream& err, const std::string& path, const FileResult& r) {
     err << "myrvex-cli: " << path << ": " << Describe(r, "can't be read") << "\n";
     return 1;
+}
+
+/** The research options, as the file's optional element stores them; nothing when it has none. */
+std::string ResearchLine(const ColonyGraphData& d) {
+    const ProcessSettings defaults;
+    if (d.Candidates == defaults.Candidates && d.LocalSearch == defaults.LocalSearch &&
+        d.LsNeighbours == defaults.LsNeighbours && d.MmasTrails == defaults.MmasTrails) {
+        return {};
+    }
+    return "\nresearch: " + std::string(Params::Candidates.Key) + " = " + std::to_string(d.Candidates) + ", " +
+           Params::LocalSearch.Key + " = " + LocalSearchName(d.LocalSearch) + ", " + Params::LsNeighbours.Key + " = " +
+           std::to_string(d.LsNeighbours) + ", " + Params::MmasTrails.Key + " = " +
+           CMMASTravel::TrailsName(d.MmasTrails);
 }
 
 } // namespace
@@ -147,6 +163,7 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
             << "\nparameters: " << ParamsText(d.AlgParams) << "\nmutations: " << ParamsText(d.Mutations)
             << "\nreset: " << ParamsText(d.Reset) << "\nepochs: " << d.Colony.Curr_Epoch << " (max run "
             << d.Colony.MaxRun << ", charts from " << d.Colony.Init_Epoch << ")\nstatistics mask: " << d.StatMask
+            << ResearchLine(d)
             << "\ncharts: " << (charts ? CGraphCompanions::ChartsPath(path).filename().string() : "none")
             << "\nstart-cities chart: "
             << (citiesChart ? CGraphCompanions::CitiesChartPath(path).filename().string() : "none") << "\n";

@@ -45,6 +45,17 @@ TEST(CliFiles, SavesEveryKindAndInfoRecognisesEach) {
     EXPECT_NE(std::string::npos, info.out.find("algorithm: Ant System\n"));
     EXPECT_NE(std::string::npos, info.out.find("epochs: 120 (max run 120"));
     EXPECT_NE(std::string::npos, info.out.find("charts: g_Charts.xml\n"));
+    EXPECT_EQ(std::string::npos, info.out.find("research:")) << "no research options, no line";
+
+    const std::string r = (dir / "r.xml").string();
+    ASSERT_EQ(0, Cli({"run", "--cities", "12", "--epochs", "5", "--seed", "3", "--set", "LocalSearch=2-opt", "--set",
+                      "Candidates=6", "--save-graph", r})
+                     .code);
+    Cli research({"info", r});
+    EXPECT_NE(std::string::npos,
+              research.out.find("statistics mask: 1\nresearch: Candidates = 6, LocalSearch = 2-opt, LsNeighbours = 20, "
+                                "MmasTrails = auto\ncharts: "))
+        << research.out;
 }
 
 TEST(CliFiles, ALoadedGraphRunsOnFromItsSavedEpoch) {
