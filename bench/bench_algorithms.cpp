@@ -19,6 +19,8 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 
+#include "EpochLoop.h"
+
 namespace {
 
 struct Setup {
@@ -53,25 +55,7 @@ void RunEpochs(benchmark::State& state, const std::string& name, const Setup& se
     registry.RegisterAll();
     const std::unique_ptr<CASTravelBase> alg = registry.Create(name);
     const CColony fresh = FreshColony(setup, name);
-    CColony colony = fresh;
-    CEpochStep step;
-    step.StartRun();
-    int64_t epochs = 0;
-    for (auto _ : state) {
-        if (colony.Curr_Epoch >= colony.MaxRun) {
-            state.PauseTiming();
-            colony = fresh;
-            step.StartRun();
-            state.ResumeTiming();
-        }
-        const EpochOutcome out = step.Run(colony, *alg);
-        if (out.ResetCode == RST_END_RUN) {
-            colony.Curr_Epoch = colony.MaxRun;
-        }
-        benchmark::DoNotOptimize(colony.Ants);
-        ++epochs;
-    }
-    state.counters["epochs/s"] = benchmark::Counter(static_cast<double>(epochs), benchmark::Counter::kIsRate);
+    TimeEpochs(state, fresh, *alg);
 }
 
 /** A line of /proc/self/status in MiB ("VmHWM", "VmRSS"), or -1 where there is none. */

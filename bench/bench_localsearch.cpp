@@ -18,6 +18,8 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 
+#include "EpochLoop.h"
+
 namespace {
 
 /** n cities at random points of a 10000 square, distances rounded to whole numbers. */
@@ -98,26 +100,8 @@ void ColonyEpochs(benchmark::State& state) {
     gs.AlgName = name;
     CColony fresh;
     fresh.InitRun(1000, BuildCityGraph(cities, gs));
-    CColony colony = fresh;
-    CEpochStep step;
-    step.StartRun();
-    int64_t epochs = 0;
-    for (auto _ : state) {
-        if (colony.Curr_Epoch >= colony.MaxRun) {
-            state.PauseTiming();
-            colony = fresh;
-            step.StartRun();
-            state.ResumeTiming();
-        }
-        const EpochOutcome out = step.Run(colony, *alg);
-        if (out.ResetCode == RST_END_RUN) {
-            colony.Curr_Epoch = colony.MaxRun;
-        }
-        benchmark::DoNotOptimize(colony.Ants);
-        ++epochs;
-    }
+    TimeEpochs(state, fresh, *alg);
     state.SetLabel(std::to_string(LocalSearchThreads()) + " threads");
-    state.counters["epochs/s"] = benchmark::Counter(static_cast<double>(epochs), benchmark::Counter::kIsRate);
     SetLocalSearchThreads(0);
     ResetProcessSettings();
 }

@@ -358,6 +358,24 @@ std::string Bar(size_t done, size_t total, double seconds) {
     return s.str();
 }
 
+/** The summary table to summaryPath (else to text) and the plot to plotPath when one is given;
+ *  false, with the message on err, when a file can't be written. */
+bool Report(const std::vector<SweepRow>& rows, const std::string& summaryPath, const std::string& plotPath,
+            std::ostream& text, std::ostream& err) {
+    const std::string summary = CliSweep::SummaryTable(rows);
+    if (!summaryPath.empty()) {
+        std::ofstream s(summaryPath, std::ios::trunc);
+        s << summary;
+        if (!s) {
+            err << "myrvex-cli: " << summaryPath << ": can't be written\n";
+            return false;
+        }
+    } else {
+        text << summary;
+    }
+    return plotPath.empty() || Plot(rows, plotPath, err);
+}
+
 } // namespace
 
 SweepRow CliSweep::RowOptions(const CliRunOptions& o) {
@@ -900,18 +918,7 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
         err << "\n";
     }
     const size_t missing = todo.size() - finished - failed;
-    const std::string summary = SummaryTable(rows);
-    if (!summaryPath.empty()) {
-        std::ofstream s(summaryPath, std::ios::trunc);
-        s << summary;
-        if (!s) {
-            err << "myrvex-cli: " << summaryPath << ": can't be written\n";
-            return 1;
-        }
-    } else {
-        err << summary;
-    }
-    if (!plotPath.empty() && !Plot(rows, plotPath, err)) {
+    if (!Report(rows, summaryPath, plotPath, err, err)) {
         return 1;
     }
     if (missing > 0) {
@@ -949,18 +956,7 @@ int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out,
             return 1;
         }
     }
-    const std::string summary = SummaryTable(rows);
-    if (!summaryPath.empty()) {
-        std::ofstream s(summaryPath, std::ios::trunc);
-        s << summary;
-        if (!s) {
-            err << "myrvex-cli: " << summaryPath << ": can't be written\n";
-            return 1;
-        }
-    } else {
-        out << summary;
-    }
-    if (!plotPath.empty() && !Plot(rows, plotPath, err)) {
+    if (!Report(rows, summaryPath, plotPath, out, err)) {
         return 1;
     }
     return 0;

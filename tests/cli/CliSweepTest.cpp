@@ -13,21 +13,12 @@
 #include "cli/CliSweep.h"
 #include "engine/ProcessSettings.h"
 
+#include "CliRun.h"
+
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-    ResetProcessSettings();
-    std::ostringstream out, err;
-    CliRunner runner(out, err);
-    const int code = runner.Main(args);
-    return {code, out.str(), err.str()};
-}
+using Result = testsupport::CliResult;
+using testsupport::RunCli;
 
 std::string Eil51() {
     return (filetest::DataDir() / "tsplib" / "eil51.tsp").string();

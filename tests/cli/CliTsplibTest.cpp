@@ -8,23 +8,14 @@
 #include "../core/files/FileTestUtil.h"
 #include "cli/CliRunner.h"
 #include "engine/ProcessSettings.h"
+
+#include "CliRun.h"
 #include "files/CTsplibFile.h"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-    ResetProcessSettings();
-    std::ostringstream out, err;
-    CliRunner runner(out, err);
-    const int code = runner.Main(args);
-    return {code, out.str(), err.str()};
-}
+using Result = testsupport::CliResult;
+using testsupport::RunCli;
 
 std::string Sample(const std::string& name) {
     return (filetest::DataDir() / "tsplib" / name).string();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/LocalSearch.h"
+#include "engine/NameTable.h"
 #include "engine/NeighbourLists.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
@@ -646,28 +647,17 @@ std::string CACSTravel::GetName() const {
     return Params::Algorithm(AlgKind::ACS).Name;
 }
 
+namespace {
+const char* const kSourceNames[] = {"Ant Best In Iteration", "Ant Best To Date", "Ant Best After Last Reset",
+                                    "Use All Ants"};
+} // namespace
+
 const char* CACSTravel::SourceName(int32_t source) {
-    switch (source) {
-    case ACS_BEST_IN_ITER:
-        return "Ant Best In Iteration";
-    case ACS_BEST_TO_DATE:
-        return "Ant Best To Date";
-    case ACS_BEST_AFTER_RESET:
-        return "Ant Best After Last Reset";
-    case ACS_ALL_ANTS:
-        return "Use All Ants";
-    default:
-        return "";
-    }
+    return NameOf(kSourceNames, source);
 }
 
 int32_t CACSTravel::SourceFromName(const std::string& text) {
-    for (int32_t source = ACS_BEST_IN_ITER; source <= ACS_ALL_ANTS; ++source) {
-        if (text == SourceName(source)) {
-            return source;
-        }
-    }
-    return -1;
+    return ValueOf(kSourceNames, text);
 }
 
 void CACSTravel::WriteParams(AttrList& attributes) const {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/LocalSearch.h"
+#include "engine/NameTable.h"
 #include "engine/ProcessSettings.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
@@ -15,28 +16,55 @@ uint8_t CMMASTravel::Travel(CColony& colony) {
     return SharedTravel(colony);
 }
 
-const char* CMMASTravel::ModeName(int32_t mode) {
-    switch (mode) {
-    case MMAS_BEST_OF_ITER:
-        return "Best Ant for Each Iteration";
-    case MMAS_BEST_TO_DATE:
-        return "Best To Date Ant";
-    case MMAS_BEST_AFTER_RESET:
-        return "Best Ant After Reset";
-    case MMAS_ITER_OR_BEST_TO_DATE:
-        return "Best Iteration's Ant or Best To Date";
-    default:
-        return "";
+namespace {
+
+/** Adds delta on every edge of ant's tour, capped: where tau max is not above the sum (or either is
+ *  not a number) the edge gets tau max; mirrored when the graph is treated as symmetric. */
+void CappedDeposit(CColonyGraph& g, const CAnt& ant, double delta, double tauMax) {
+    const bool symmetric = g.Props().TreatedAsSymmetric();
+    const CAntPath& path = ant.Travel_Path;
+    double* pher = g.MutablePher();
+    for (size_t i = 1; i < path.size(); ++i) {
+        const int32_t a = path.Id(i - 1);
+        const int32_t b = path.Id(i);
+        const int32_t e = g.FindEdge(a, b);
+        if (e < 0) {
+            throw std::invalid_argument("Min-Max Ant System: a tour edge is missing from the graph");
+        }
+        double tau = pher[e] + delta;
+        if (!(tauMax > tau)) {
+            tau = tauMax;
+        }
+        pher[e] = tau;
+        if (symmetric) {
+            const int32_t r = g.FindEdge(b, a);
+            if (r < 0) {
+                throw std::invalid_argument("Min-Max Ant System: a reverse tour edge is missing from the graph");
+            }
+            pher[r] = tau;
+        }
     }
 }
 
-int32_t CMMASTravel::ModeFromName(const std::string& text) {
-    for (int32_t mode = MMAS_BEST_OF_ITER; mode <= MMAS_ITER_OR_BEST_TO_DATE; ++mode) {
-        if (text == ModeName(mode)) {
-            return mode;
-        }
+/** tau * keep on the edges [from, to), never below tau min. */
+void FlooredEvaporation(double* pher, int32_t from, int32_t to, double keep, double tauMin) {
+    for (int32_t e = from; e < to; ++e) {
+        const double tau = pher[e] * keep;
+        pher[e] = tauMin < tau ? tau : tauMin;
     }
-    return -1;
+}
+
+const char* const kModeNames[] = {"Best Ant for Each Iteration", "Best To Date Ant", "Best Ant After Reset",
+                                  "Best Iteration's Ant or Best To Date"};
+const char* const kTrailsNames[] = {"auto", "fixed", "adaptive"};
+} // namespace
+
+const char* CMMASTravel::ModeName(int32_t mode) {
+    return NameOf(kModeNames, mode);
+}
+
+int32_t CMMASTravel::ModeFromName(const std::string& text) {
+    return ValueOf(kModeNames, text);
 }
 
 int32_t CMMASTravel::DepositingAnt(int32_t mode, int32_t period, int32_t curEpoch) {
@@ -56,25 +84,11 @@ int32_t CMMASTravel::DepositingAnt(int32_t mode, int32_t period, int32_t curEpoc
 }
 
 const char* CMMASTravel::TrailsName(int32_t kind) {
-    switch (kind) {
-    case MMAS_TRAILS_AUTO:
-        return "auto";
-    case MMAS_TRAILS_FIXED:
-        return "fixed";
-    case MMAS_TRAILS_BEST_TOUR:
-        return "adaptive";
-    default:
-        return "";
-    }
+    return NameOf(kTrailsNames, kind);
 }
 
 int32_t CMMASTravel::TrailsFromName(const std::string& text) {
-    for (int32_t kind = MMAS_TRAILS_AUTO; kind <= MMAS_TRAILS_BEST_TOUR; ++kind) {
-        if (text == TrailsName(kind)) {
-            return kind;
-        }
-    }
-    return -1;
+    return ValueOf(kTrailsNames, text);
 }
 
 bool CMMASTravel::AdaptiveTrails(const ProcessSettings& s) {
@@ -147,45 +161,21 @@ bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
     }
     const CAnt& ant = colony.AntAt(AdaptiveDepositingAnt(since, colony.Curr_Epoch - colony.TrailsImproved,
                                                          colony.Curr_Epoch, s.LocalSearch != LS_NONE));
-    const double delta = q / ant.TravelLength;
-    const bool symmetric = g.Props().TreatedAsSymmetric();
     double* pher = g.MutablePher();
     const double keep = 1.0 - rho;
     const int32_t count = g.EdgeCount();
-    auto evaporate = [pher, keep, tauMin](int32_t from, int32_t to) {
-        for (int32_t e = from; e < to; ++e) {
-            const double tau = pher[e] * keep;
-            pher[e] = tauMin < tau ? tau : tauMin;
-        }
-    };
     if (s.LocalSearch != LS_NONE) {
         // The local search's threads are there: the edges in ten parts, each on its own.
         constexpr int32_t kParts = 10;
         RunParts(kParts, [&](int32_t part) {
-            evaporate(static_cast<int32_t>(static_cast<int64_t>(count) * part / kParts),
-                      static_cast<int32_t>(static_cast<int64_t>(count) * (part + 1) / kParts));
+            FlooredEvaporation(pher, static_cast<int32_t>(static_cast<int64_t>(count) * part / kParts),
+                               static_cast<int32_t>(static_cast<int64_t>(count) * (part + 1) / kParts), keep, tauMin);
         });
     } else {
-        evaporate(0, count);
+        FlooredEvaporation(pher, 0, count, keep, tauMin);
     }
-    const CAntPath& path = ant.Travel_Path;
-    for (size_t i = 1; i < path.size(); ++i) {
-        const int32_t a = path.Id(i - 1);
-        const int32_t b = path.Id(i);
-        const int32_t e = g.FindEdge(a, b);
-        if (e < 0) {
-            throw std::invalid_argument("Min-Max Ant System: a tour edge is missing from the graph");
-        }
-        const double tau = std::min(pher[e] + delta, tauMax);
-        pher[e] = tau;
-        if (symmetric) {
-            const int32_t r = g.FindEdge(b, a);
-            if (r < 0) {
-                throw std::invalid_argument("Min-Max Ant System: a reverse tour edge is missing from the graph");
-            }
-            pher[r] = tau;
-        }
-    }
+    // Evaporation first, so that the tour's edges can reach tau max (the limits are finite here).
+    CappedDeposit(g, ant, q / ant.TravelLength, tauMax);
     if (colony.Curr_Epoch - colony.TrailsImproved > kRestartIdleEpochs &&
         BranchingFactor(g, 0.05) < kConvergedBranching) {
         // A restart: a reset event, and the best ant since it starts over with the next tours.
@@ -205,37 +195,8 @@ void CMMASTravel::UpdatePheromone(CColony& colony) {
     }
     const CAnt& ant = colony.AntAt(DepositingAnt(s.MmasUpdateMode, s.MmasPeriodUpdate, colony.Curr_Epoch));
     CColonyGraph& g = colony.Graph;
-    const double tauMin = s.MmasMinPher;
-    const double tauMax = s.MmasMaxPher;
-    const double delta = static_cast<double>(g.Props().CitiesExtent) / ant.TravelLength;
-    const bool symmetric = g.Props().TreatedAsSymmetric();
-    const CAntPath& path = ant.Travel_Path;
-    double* pher = g.MutablePher();
-    for (size_t i = 1; i < path.size(); ++i) {
-        const int32_t a = path.Id(i - 1);
-        const int32_t b = path.Id(i);
-        const int32_t e = g.FindEdge(a, b);
-        if (e < 0) {
-            throw std::invalid_argument("Min-Max Ant System: a tour edge is missing from the graph");
-        }
-        double tau = pher[e] + delta;
-        if (!(tauMax > tau)) {
-            tau = tauMax;
-        }
-        pher[e] = tau;
-        if (symmetric) {
-            const int32_t r = g.FindEdge(b, a);
-            if (r < 0) {
-                throw std::invalid_argument("Min-Max Ant System: a reverse tour edge is missing from the graph");
-            }
-            pher[r] = tau;
-        }
-    }
-    const double keep = 1.0 - g.Props().Evap;
-    for (int32_t e = 0, count = g.EdgeCount(); e < count; ++e) {
-        const double tau = pher[e] * keep;
-        pher[e] = tauMin < tau ? tau : tauMin;
-    }
+    CappedDeposit(g, ant, static_cast<double>(g.Props().CitiesExtent) / ant.TravelLength, s.MmasMaxPher);
+    FlooredEvaporation(g.MutablePher(), 0, g.EdgeCount(), 1.0 - g.Props().Evap, s.MmasMinPher);
 }
 
 std::string CMMASTravel::GetName() const {

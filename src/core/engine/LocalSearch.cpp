@@ -13,6 +13,7 @@
 
 #include "engine/AsymmetricTwoOpt.h"
 #include "engine/CColony.h"
+#include "engine/NameTable.h"
 #include "engine/NeighbourLists.h"
 #include "engine/ProcessSettings.h"
 #include "engine/WorkerPool.h"
@@ -489,28 +490,16 @@ double TourLength(const std::vector<int32_t>& tour, const DenseDist& d) {
 
 } // namespace
 
+namespace {
+const char* const kKindNames[] = {"none", "2-opt", "2.5-opt", "3-opt"};
+} // namespace
+
 const char* LocalSearchName(int32_t kind) {
-    switch (kind) {
-    case LS_NONE:
-        return "none";
-    case LS_2OPT:
-        return "2-opt";
-    case LS_25OPT:
-        return "2.5-opt";
-    case LS_3OPT:
-        return "3-opt";
-    default:
-        return "";
-    }
+    return NameOf(kKindNames, kind);
 }
 
 int32_t LocalSearchFromName(const std::string& text) {
-    for (int32_t kind = LS_NONE; kind <= LS_3OPT; ++kind) {
-        if (text == LocalSearchName(kind)) {
-            return kind;
-        }
-    }
-    return -1;
+    return ValueOf(kKindNames, text);
 }
 
 double CLocalSearch::Epsilon(double length, int32_t n) {
@@ -705,28 +694,20 @@ void CLocalSearch::ImproveColony(CColony& colony) {
     if (s.LocalSearch == LS_NONE) {
         return;
     }
-    const int32_t threads = std::min(LocalSearchThreads(), kAntsNumber);
-    // The ants share one set of distances and lists, built here on the caller's thread.
     const uint64_t stamp = colony.Ant(0).Graph.Topology().Stamp;
-    bool shared = threads > 1;
+    bool shared = true;
     for (int32_t i = 1; i < kAntsNumber && shared; ++i) {
         shared = colony.Ant(i).Graph.Topology().Stamp == stamp;
     }
     if (!shared) {
+        // Ants on graphs of their own (only a damaged or hand-made colony): each with its own tables.
         for (int32_t i = 0; i < kAntsNumber; ++i) {
             ImproveAnt(colony.Ant(i), s.LocalSearch, s.LsNeighbours);
         }
         return;
     }
-    const CColonyGraph& g = colony.Ant(0).Graph;
-    const DenseDist& d = DenseDist::For(g);
-    const Neighbours* nl = Runs(d, s.LocalSearch) ? &Neighbours::For(g, d, s.LsNeighbours) : nullptr;
-    const int32_t kind = s.LocalSearch;
-    PoolHolder& holder = Holder();
-    const std::lock_guard<std::mutex> guard(holder.Lock);
-    PoolOf(holder, threads).Run(kAntsNumber, [&colony, kind, &d, nl](int32_t i) {
-        ImproveAntWith(colony.Ant(i), kind, d, nl);
-    });
+    const CColonyLocalSearch search(colony.Ant(0).Graph);
+    RunForEachAnt([&colony, &search](int32_t i) { search.Improve(colony.Ant(i)); });
 }
 
 struct CColonyLocalSearch::Tables {
