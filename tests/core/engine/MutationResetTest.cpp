@@ -153,6 +153,26 @@ TEST_F(MutationResetTest, MutationPointsFollowTheLastReset) {
     EXPECT_EQ(points, (std::vector<int32_t>{5, 10, 17, 22, 27}));
 }
 
+// A mutation point uses up the resets counted for it: the next point waits for new resets.
+TEST_F(MutationResetTest, AMutationPointNeedsResetsSinceThePreviousOne) {
+    ProcessSettings& s = Settings();
+    s.MutAllowed = true;
+    s.MutPeriod = 5;
+    s.MutRstTrsh = 1;
+    CColony colony = MakeColony(10);
+    colony.MutRstCnt = 1; // as one reset would leave it
+    CASTravel as;
+    CEpochStep step;
+    std::vector<int32_t> points;
+    for (int i = 0; i < 12; ++i) {
+        if (step.Run(colony, as).MutationPoint) {
+            points.push_back(colony.Curr_Epoch);
+        }
+    }
+    EXPECT_EQ(points, (std::vector<int32_t>{5}));
+    EXPECT_EQ(colony.MutRstCnt, 0);
+}
+
 TEST_F(MutationResetTest, ResetActionsInTheEpoch) {
     ProcessSettings& s = Settings();
     s.RstAllowed = true;

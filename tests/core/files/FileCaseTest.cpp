@@ -86,6 +86,11 @@ TEST_P(FileCase, ReaderGivesItsMessageAndChangesNothing) {
     }
 }
 
+// Without its data folder the suite above would pass with no cases at all.
+TEST(FileCaseData, FolderHoldsTheCases) {
+    EXPECT_GE(CaseNames().size(), 70u) << "tests/data/files is missing or lost cases";
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, FileCase, ::testing::ValuesIn(CaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 

@@ -5,6 +5,8 @@
 #include "controls/chart/CChartDataView.h"
 #include "controls/chart/CDataWnd.h"
 
+#include "GalleryCheck.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -19,16 +21,10 @@
 
 namespace {
 
-QString g_out;
-int g_written = 0;
+GalleryCheck* g_gallery = nullptr;
 
-void Save(const QImage& img, const char* name) {
-    const QString file = QDir(g_out).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    if (img.save(file)) {
-        ++g_written;
-    } else {
-        std::fprintf(stderr, "myrvex-chart-gallery: cannot write %s\n", qPrintable(file));
-    }
+void Save(const QImage& img, const char* name, bool sameAsBefore = false) {
+    g_gallery->Save(img, name, sameAsBefore);
 }
 
 /** The first page of a PDF as a PNG, through pdftoppm. */
@@ -38,12 +34,10 @@ void SavePdfPage(const QString& pdf, const char* name) {
         std::fprintf(stderr, "myrvex-chart-gallery: pdftoppm not found, %s skipped\n", name);
         return;
     }
-    const QString base = QDir(g_out).filePath(QString::fromLatin1(name));
-    if (QProcess::execute(tool,
-                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                           QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base}) == 0) {
-        ++g_written;
-    }
+    const QString base = QDir(g_gallery->Out()).filePath(QString::fromLatin1(name));
+    QProcess::execute(tool, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
+    g_gallery->Written(base + QStringLiteral(".png"), name);
 }
 
 void Click(QWidget* w, QPointF pos, Qt::MouseButton b, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -108,8 +102,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: myrvex-chart-gallery OUTDIR\n");
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(g_out)) {
+    GalleryCheck gallery("myrvex-chart-gallery", QString::fromLocal8Bit(argv[1]));
+    g_gallery = &gallery;
+    if (!QDir().mkpath(gallery.Out())) {
         std::fprintf(stderr, "myrvex-chart-gallery: cannot create %s\n", argv[1]);
         return 1;
     }
@@ -205,7 +200,7 @@ int main(int argc, char** argv) {
         Save(view->grab().toImage(), "chart_dataview");
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString pdf = QDir(g_out).filePath(QStringLiteral("chart_dataview.pdf"));
+        const QString pdf = QDir(g_gallery->Out()).filePath(QStringLiteral("chart_dataview.pdf"));
         printer.setOutputFileName(pdf);
         view->PrintTo(printer);
         SavePdfPage(pdf, "chart_dataview_print");
@@ -217,11 +212,10 @@ int main(int argc, char** argv) {
     c.Data().SetTrackedX(31);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString pdf = QDir(g_out).filePath(QStringLiteral("chart_print.pdf"));
+    const QString pdf = QDir(g_gallery->Out()).filePath(QStringLiteral("chart_print.pdf"));
     printer.setOutputFileName(pdf);
     c.PrintChartsTo(printer);
     SavePdfPage(pdf, "chart_print");
 
-    std::printf("myrvex-chart-gallery: %d images in %s\n", g_written, qPrintable(g_out));
-    return g_written > 0 ? 0 : 1;
+    return gallery.Finish();
 }

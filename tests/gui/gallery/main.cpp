@@ -8,6 +8,8 @@
 #include "views/CStLegend.h"
 #include "views/CStRes.h"
 
+#include "GalleryCheck.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -19,16 +21,10 @@
 
 namespace {
 
-QString g_out;
-int g_written = 0;
+GalleryCheck* g_gallery = nullptr;
 
-void Save(const QImage& img, const char* name) {
-    const QString file = QDir(g_out).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    if (img.save(file)) {
-        ++g_written;
-    } else {
-        std::fprintf(stderr, "myrvex-gallery: cannot write %s\n", qPrintable(file));
-    }
+void Save(const QImage& img, const char* name, bool sameAsBefore = false) {
+    g_gallery->Save(img, name, sameAsBefore);
 }
 
 void Move(QWidget* w, QPointF pos, Qt::MouseButtons buttons = Qt::NoButton) {
@@ -140,8 +136,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: myrvex-gallery OUTDIR\n");
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(g_out)) {
+    GalleryCheck gallery("myrvex-gallery", QString::fromLocal8Bit(argv[1]));
+    g_gallery = &gallery;
+    if (!QDir().mkpath(gallery.Out())) {
         std::fprintf(stderr, "myrvex-gallery: cannot create %s\n", argv[1]);
         return 1;
     }
@@ -195,6 +192,5 @@ int main(int argc, char** argv) {
     legend.resize(760, 110);
     Save(legend.grab().toImage(), "legend_large");
 
-    std::printf("myrvex-gallery: %d images in %s\n", g_written, qPrintable(g_out));
-    return g_written > 0 ? 0 : 1;
+    return gallery.Finish();
 }
