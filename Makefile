@@ -53,9 +53,12 @@ lint:
 	@test -f $(BUILD)/compile_commands.json || $(MAKE) configure
 	git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-unknown-warning-option --warnings-as-errors='*' 2>/dev/null
 
+# The ASan build also holds the fuzz targets (its code instrumented for them), so that make check
+# builds the readers under ASan once, not twice.
 asan:
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ $(STRICT) \
-	    -DMYRVEX_SANITIZE=address,undefined -DMYRVEX_BUILD_GUI=ON -DMYRVEX_BUILD_BENCHMARKS=OFF
+	    -DMYRVEX_SANITIZE=address,undefined -DMYRVEX_BUILD_GUI=ON -DMYRVEX_BUILD_BENCHMARKS=OFF \
+	    -DMYRVEX_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L "core|threads" -LE gui
 	@# Qt keeps some allocations until exit, so the widget tests run without the leak check.
@@ -71,7 +74,8 @@ tsan:
 	    ctest --output-on-failure -j $(JOBS) -L threads
 
 fuzz:
-	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; fi
+	@if [ -f build-asan/fuzz/fuzz_colony ]; then FUZZ_BUILD=build-asan FUZZ_REUSE=1 JOBS=$(JOBS) bash scripts/fuzz.sh; \
+	else JOBS=$(JOBS) bash scripts/fuzz.sh; fi
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

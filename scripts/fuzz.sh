@@ -9,9 +9,13 @@ BUILD=${FUZZ_BUILD:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 JOBS=${JOBS:-$(nproc)}
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DMYRVEX_SANITIZE=address,undefined \
-    -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF -DMYRVEX_BUILD_FUZZERS=ON
+# FUZZ_REUSE=1: $BUILD is an instrumented build that already has the fuzz targets (make check's ASan
+# build), so it is only brought up to date.
+if [ "${FUZZ_REUSE:-0}" != 1 ]; then
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DMYRVEX_SANITIZE=address,undefined \
+        -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF -DMYRVEX_BUILD_FUZZERS=ON
+fi
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_cities fuzz_config fuzz_colony fuzz_startcities fuzz_charts fuzz_tsplib
 
 mkdir -p "$BUILD/artifacts"
