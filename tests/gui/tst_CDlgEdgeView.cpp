@@ -26,6 +26,7 @@ private slots:
     void cleanup();
     void opensOnThePathPage();
     void buttonsAndFlags();
+    void toolbarStaysInPlace();
     void viewAsTable();
     void mapClickGoesToTheCity();
     void diagramClickGoesToTheNextCity();
@@ -124,6 +125,25 @@ void tst_CDlgEdgeView::buttonsAndFlags() {
         QCOMPARE(Button("btnViewAsTable")->isVisible(), (s.flags & 1) == 0);
         QCOMPARE(Find<QLabel>(m_view, "labelViewAsTable")->isVisible(), (s.flags & 1) == 0);
         QCOMPARE(Table()->isVisible(), s.page >= 0);
+    }
+}
+
+void tst_CDlgEdgeView::toolbarStaysInPlace() {
+    // The buttons keep their places on the screen from page to page, so the next click hits.
+    const char* const names[] = {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnPrint", "btnSave"};
+    auto places = [&] {
+        QList<QPoint> at;
+        for (const char* name : names) {
+            at << Button(name)->mapToGlobal(QPoint(0, 0));
+        }
+        return at;
+    };
+    const QList<QPoint> onPath = places();
+    const char* const clicks[] = {"btnNext", "btnLast", "btnFirst", "btnViewAsTable", "btnNext", "btnFirst"};
+    for (const char* click : clicks) {
+        QTest::mouseClick(Button(click), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), onPath);
     }
 }
 

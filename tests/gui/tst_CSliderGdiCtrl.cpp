@@ -55,6 +55,7 @@ private slots:
     void channelTextWhenNarrow();
     void paintedThumbFollowsState();
     void paintedBodyGradient();
+    void paintedDisabledLooksGreyed();
     void tipWindowLifecycle();
 
 private:
@@ -404,6 +405,52 @@ void tst_CSliderGdiCtrl::paintedBodyGradient() {
     // The outline of the body is black.
     const QColor outline = img.pixelColor(150, 3);
     QVERIFY2(outline.lightness() < 60, qPrintable(outline.name()));
+}
+
+void tst_CSliderGdiCtrl::paintedDisabledLooksGreyed() {
+    auto s = MakeSlider(SliderTypeDouble, &m_parent);
+    QVERIFY(s->SetRange(1, 0.0, 10.0, 2.0));
+    s->SetCaption(QStringLiteral("ALPHA"));
+    s->setGeometry(10, 220, 300, 30);
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+    s->EnsureLayout();
+    QVERIFY(s->HasValueBox());
+    struct Look {
+        int saturation = 0; // the most colourful pixel of the control
+        int text = 255;     // the darkest pixel of the caption and the value, outlines left out
+    };
+    auto look = [&] {
+        const QImage img = s->grab().toImage();
+        Look l;
+        const QRectF thumb = s->ThumbRect().adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.alpha() == 255) {
+                    l.saturation = std::max(l.saturation, c.hsvSaturation());
+                }
+                const QPointF p(x, y);
+                const bool inText = (s->ChannelRect().adjusted(4, 4, -4, -4).contains(p) && !thumb.contains(p)) ||
+                                    s->ValueBoxRect().adjusted(4, 4, -4, -4).contains(p);
+                if (inText) {
+                    l.text = std::min(l.text, c.lightness());
+                }
+            }
+        }
+        return l;
+    };
+    const Look enabled = look();
+    QVERIFY2(enabled.saturation > 100, qPrintable(QString::number(enabled.saturation)));
+    QVERIFY2(enabled.text < 60, qPrintable(QString::number(enabled.text)));
+    // Disabled: no colour anywhere, and grey writing.
+    s->setEnabled(false);
+    const Look disabled = look();
+    QVERIFY2(disabled.saturation < 25, qPrintable(QString::number(disabled.saturation)));
+    QVERIFY2(disabled.text > 100, qPrintable(QString::number(disabled.text)));
+    // And enabled again, the colours are back.
+    s->setEnabled(true);
+    QCOMPARE(look().saturation, enabled.saturation);
 }
 
 void tst_CSliderGdiCtrl::tipWindowLifecycle() {

@@ -12,10 +12,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +58,7 @@ class tst_CTsplibCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void importSetsTheColonyUpAsApplyWould();
@@ -62,6 +67,7 @@ private slots:
     void badFilesAndCancelChangeNothing();
     void anotherGenerationTypeLeavesTheInstance();
     void savedGraphLoadsBackAsTheInstance();
+    void dialogsStartInTheFolderOfTheInstances();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -80,6 +86,13 @@ private:
         QVERIFY2(action->isEnabled(), qPrintable(action->text()));
         action->trigger();
     }
+    /** The file dialogs answer with m_answer. */
+    void AnswerDialogs() {
+        CTsplibCommands::SetDialogHook([this](const CTsplibCommands::DialogRequest& r) {
+            m_asked.append(r);
+            return m_answer;
+        });
+    }
     void Import(const QString& path) {
         m_answer = path;
         Pick(ID_OPTIONS_IMPORTTSPLIB);
@@ -95,16 +108,20 @@ private:
     QList<CTsplibCommands::DialogRequest> m_asked;
     QString m_answer;
     QTemporaryDir m_dir;
+    QTemporaryDir m_settingsDir;
 };
 
+void tst_CTsplibCommands::initTestCase() {
+    // The folders used last are kept in the program's settings: here, in a folder of the test's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
 void tst_CTsplibCommands::init() {
+    QSettings(QStringLiteral("Myrvex"), QStringLiteral("Myrvex")).clear();
     ResetProcessSettings();
     m_messages.clear();
     m_asked.clear();
-    CTsplibCommands::SetDialogHook([this](const CTsplibCommands::DialogRequest& r) {
-        m_asked.append(r);
-        return m_answer;
-    });
+    AnswerDialogs();
     m_dlg = std::make_unique<CMyrvexDlg>();
     m_dlg->SetMessageHandler([this](QMessageBox::Icon icon, const QString& text) {
         m_messages.append({icon, text});
@@ -189,6 +206,8 @@ void tst_CTsplibCommands::runShowsTheExcessAndExportWritesTheBestTour() {
     QVERIFY(m_messages.isEmpty());
     QVERIFY(m_asked.back().Save);
     QCOMPARE(m_asked.back().DefaultSuffix, QStringLiteral("tour"));
+    // Tours are written where the instance came from.
+    QCOMPARE(QDir(m_asked.back().Folder).canonicalPath(), QFileInfo(Fixture("kroA100.tsp")).canonicalPath());
     TsplibTour tour;
     QVERIFY(CTsplibFile::ReadTourFile(tourPath.toStdString(), tour, 100).Ok());
     TsplibInstance instance;
@@ -280,6 +299,31 @@ void tst_CTsplibCommands::savedGraphLoadsBackAsTheInstance() {
     QTest::mouseClick(Find<QPushButton>("btnApply"), Qt::LeftButton);
     QCOMPARE(m_dlg->Colony().Graph.Dist(1), before.Dist(1));
     QVERIFY(m_dlg->Colony().Graph.Instance() != nullptr);
+}
+
+void tst_CTsplibCommands::dialogsStartInTheFolderOfTheInstances() {
+    // The charts' own dialogs were the last to be open, in the charts' folder.
+    QTemporaryDir charts;
+    { QFileDialog other(m_dlg.get(), QStringLiteral("Save Charts"), charts.path()); }
+    auto importStartsIn = [this] {
+        CTsplibCommands::SetDialogHook({});
+        QString folder;
+        dlgtest::WhenModal([&folder](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            folder = dialog->directory().canonicalPath();
+            dialog->reject();
+        });
+        Pick(ID_OPTIONS_IMPORTTSPLIB);
+        return folder;
+    };
+    QCOMPARE(importStartsIn(), QDir::home().canonicalPath());
+    QCOMPARE(m_dlg->GetRunState(), int(RS_CONFIG));
+    // Once an instance was imported, the next import starts in its folder.
+    AnswerDialogs();
+    Import(Fixture("kroA100.tsp"));
+    QCOMPARE(m_dlg->GetRunState(), int(RS_READY));
+    QCOMPARE(importStartsIn(), QFileInfo(Fixture("kroA100.tsp")).canonicalPath());
 }
 
 QTEST_MAIN(tst_CTsplibCommands)

@@ -126,6 +126,10 @@ private slots:
     void savedAtEpoch300ContinuesAsTheUninterruptedRun();
     void windowAndRunnerShareTheFiles();
     void startFolders();
+    void aKindsSaveAndLoadShareAFolder_data();
+    void aKindsSaveAndLoadShareAFolder();
+    void foldersKeptPerCommandStillCount_data();
+    void foldersKeptPerCommandStillCount();
     void aLoadThatCannotBeAppliedChangesNothing_data();
     void aLoadThatCannotBeAppliedChangesNothing();
 
@@ -727,6 +731,65 @@ void tst_FileCommands::startFolders() {
     RunColony();
     Trigger(SaveCities);
     QCOMPARE(m_requests.last().Folder, Path("mine"));
+}
+
+void tst_FileCommands::aKindsSaveAndLoadShareAFolder_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("then");
+    QTest::newRow("cities, saved then loaded") << int(SaveCities) << int(LoadCities);
+    QTest::newRow("cities, loaded then saved") << int(LoadCities) << int(SaveCities);
+    QTest::newRow("graph, saved then loaded") << int(SaveGraph) << int(LoadGraph);
+    QTest::newRow("graph, loaded then saved") << int(LoadGraph) << int(SaveGraph);
+    QTest::newRow("configuration, saved then loaded") << int(SaveConfig) << int(LoadConfig);
+    QTest::newRow("configuration, loaded then saved") << int(LoadConfig) << int(SaveConfig);
+}
+
+void tst_FileCommands::aKindsSaveAndLoadShareAFolder() {
+    QFETCH(int, first);
+    QFETCH(int, then);
+    RunColony();
+    QVERIFY(QDir().mkpath(Path("mine")));
+    // The first command is cancelled after its folder was chosen: an unknown file loads nothing.
+    Answer(Path("mine/none.xml"));
+    Trigger(static_cast<Command>(first));
+    m_messages.clear();
+    Trigger(static_cast<Command>(then));
+    QCOMPARE(m_requests.last().Folder, Path("mine"));
+    // Other kinds keep their own.
+    Trigger(SaveAnts);
+    QCOMPARE(m_requests.last().Folder, QDir::homePath());
+}
+
+void tst_FileCommands::foldersKeptPerCommandStillCount_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("command");
+    QTest::newRow("Save Cities for Load Cities") << QStringLiteral("SaveCities") << int(LoadCities);
+    QTest::newRow("Load Cities for Save Cities") << QStringLiteral("LoadCities") << int(SaveCities);
+    QTest::newRow("Save Graph for Load Graph") << QStringLiteral("SaveGraph") << int(LoadGraph);
+    QTest::newRow("Load Graph for Save Graph") << QStringLiteral("LoadGraph") << int(SaveGraph);
+    QTest::newRow("Save Configuration for Load") << QStringLiteral("SaveConfiguration") << int(LoadConfig);
+    QTest::newRow("Load Configuration for Save") << QStringLiteral("LoadConfiguration") << int(SaveConfig);
+    QTest::newRow("Save Col. Ants") << QStringLiteral("SaveColonyAnts") << int(SaveAnts);
+    QTest::newRow("Save Charts") << QStringLiteral("SaveCharts") << int(SaveCharts);
+}
+
+void tst_FileCommands::foldersKeptPerCommandStillCount() {
+    QFETCH(QString, key);
+    QFETCH(int, command);
+    // A configuration written when each command kept its own folder.
+    QVERIFY(QDir().mkpath(Path("old")));
+    QSettings(QStringLiteral("Myrvex"), QStringLiteral("Myrvex"))
+        .setValue(QStringLiteral("Folders/") + key, Path("old"));
+    RunColony();
+    Trigger(static_cast<Command>(command));
+    QCOMPARE(m_requests.last().Folder, Path("old"));
+    // Once the kind has a folder of its own, that one counts.
+    QVERIFY(QDir().mkpath(Path("new")));
+    Answer(Path("new/none.xml"));
+    Trigger(static_cast<Command>(command));
+    m_messages.clear();
+    Trigger(static_cast<Command>(command));
+    QCOMPARE(m_requests.last().Folder, Path("new"));
 }
 
 void tst_FileCommands::aLoadThatCannotBeAppliedChangesNothing_data() {

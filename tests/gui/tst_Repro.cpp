@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -123,6 +124,7 @@ private slots:
     void twoApplyRunsWithOneSeedAreOneRun();
     void copiedCommandLineRepeatsTheRun_data();
     void copiedCommandLineRepeatsTheRun();
+    void copiedCommandLineIsAcknowledged();
     void commandLineNamesChangedSettingsQuoted();
     void limitedRunSpeedGivesTheSameNumbers();
     void startCitiesCsvIsWhatTheChartShows();
@@ -306,6 +308,47 @@ void tst_Repro::copiedCommandLineRepeatsTheRun() {
     args.push_back("--set");
     args.push_back("StatMask=3");
     QCOMPARE(QString::fromStdString(CliCsv(args, "cli.csv")), QString::fromStdString(window));
+}
+
+void tst_Repro::copiedCommandLineIsAcknowledged() {
+    m_dlg->Seed().SetFixedSeed(3);
+    ApplyAndRun(1);
+    ApplyAndRun(6); // the existing map: the command asks for a cities file first
+    QString answer;
+    m_dlg->Exports().SetAskSaveFile([&](const QString&, const QStringList&, const QString&) { return answer; });
+    QAction* copy =
+        Find<QMenu>("menuOptions")->findChild<QAction*>(QStringLiteral("action%1").arg(ID_OPTIONS_COPYCMDLINE));
+    auto* bar = Find<QStatusBar>("statusBar");
+    auto notice = [bar] { return bar->findChild<QLabel*>(QStringLiteral("statusNotice")); };
+    const QStringList parts = {Find<QLabel>("status0")->text(), Find<QLabel>("status1")->text(),
+                               Find<QLabel>("status2")->text()};
+    // Cancelled: nothing was copied, so nothing says so.
+    copy->trigger();
+    QVERIFY(notice() == nullptr || notice()->isHidden());
+
+    answer = QString::fromStdString((m_dir / "cities.xml").string());
+    copy->trigger();
+    QVERIFY(!QApplication::clipboard()->text().isEmpty());
+    QVERIFY(notice() != nullptr);
+    QVERIFY(notice()->isVisible());
+    QCOMPARE(notice()->text(), QString::fromLatin1(CExportCommands::MsgCopied));
+    // Written where it can be read, beside the status parts, which keep their texts.
+    QApplication::processEvents();
+    const QImage img = bar->grab().toImage();
+    const QRect at = notice()->geometry();
+    int dark = 0;
+    for (int y = at.top(); y <= at.bottom(); ++y) {
+        for (int x = at.left(); x <= at.right(); ++x) {
+            dark += img.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+        }
+    }
+    QVERIFY2(dark > 30, qPrintable(QString::number(dark)));
+    QCOMPARE(QStringList(
+                 {Find<QLabel>("status0")->text(), Find<QLabel>("status1")->text(), Find<QLabel>("status2")->text()}),
+             parts);
+    for (const char* part : {"status0", "status1", "status2", "status3"}) {
+        QVERIFY(Find<QLabel>(part)->isVisible());
+    }
 }
 
 void tst_Repro::commandLineNamesChangedSettingsQuoted() {

@@ -8,7 +8,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QLabel>
 #include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 
 CExportCommands::CExportCommands(QWidget* window, Message message) : m_window(window), m_message(std::move(message)) {}
@@ -27,6 +30,26 @@ QString CExportCommands::Ask(const QString& title, const QStringList& filters, c
     return dialog.selectedFiles().value(0);
 }
 
+void CExportCommands::Notice(const QString& text) {
+    if (m_notice == nullptr) {
+        auto* bar = m_window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (bar == nullptr) {
+            return;
+        }
+        // A part of its own at the right end, so the status texts beside it stay as they are.
+        m_notice = new QLabel(bar);
+        m_notice->setObjectName(QStringLiteral("statusNotice"));
+        m_notice->setContentsMargins(4, 0, 4, 0);
+        bar->addPermanentWidget(m_notice);
+        m_noticeTimer = new QTimer(m_notice);
+        m_noticeTimer->setSingleShot(true);
+        QObject::connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::hide);
+    }
+    m_notice->setText(text);
+    m_notice->show();
+    m_noticeTimer->start(NoticeMs);
+}
+
 QString CExportCommands::CopyCommandLine(CommandLineInput input, bool repeatsFromSeed, const WriteCities& writeCities) {
     if (input.TspFile.empty() && !CommandLine::SeedMakesTheCities(input.Apply.GenType)) {
         const QString path = Ask(QStringLiteral("Save the Cities for the Command Line"),
@@ -43,6 +66,7 @@ QString CExportCommands::CopyCommandLine(CommandLineInput input, bool repeatsFro
     }
     QString command = QString::fromStdString(CommandLine::Build(input));
     QGuiApplication::clipboard()->setText(command);
+    Notice(QString::fromLatin1(MsgCopied));
     if (!repeatsFromSeed) {
         m_message(QMessageBox::Information, QString::fromLatin1(MsgNotFromSeed));
     }

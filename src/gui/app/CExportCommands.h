@@ -8,6 +8,8 @@
 
 #include "app/CommandLine.h"
 
+class QLabel;
+class QTimer;
 class QWidget;
 
 /**
@@ -31,7 +33,8 @@ public:
     }
 
     /** Builds the command and puts it on the clipboard; asks for a cities file first when the
-     *  colony's cities cannot be made from the seed. Returns the command, empty when cancelled. */
+     *  colony's cities cannot be made from the seed. Once copied, the window's status bar says so
+     *  for a few seconds. Returns the command, empty when cancelled. */
     QString CopyCommandLine(CommandLineInput input, bool repeatsFromSeed, const WriteCities& writeCities);
 
     /** Saves widget's picture (the map) in a format the charts' image export offers. */
@@ -41,14 +44,21 @@ public:
 
     static constexpr const char* MsgInstance =
         "The colony is an imported TSPLIB instance: repeat it with myrvex-cli run --tsp and the instance's file.";
+    static constexpr const char* MsgCopied = "Command line copied to the clipboard";
+    /** How long the status bar shows that the command was copied. */
+    static constexpr int NoticeMs = 4000;
     static constexpr const char* MsgNotFromSeed =
         "This colony was not made right after a seeding: the command repeats it only after choosing a fixed "
         "seed (Options > Random Seed...) and applying again.";
 
 private:
     QString Ask(const QString& title, const QStringList& filters, const QString& suffix);
+    /** Shows text at the right of the window's status bar for NoticeMs; nothing without a bar. */
+    void Notice(const QString& text);
 
     QWidget* m_window;
     Message m_message;
     AskSaveFile m_ask;
+    QLabel* m_notice = nullptr; ///< made on first use; the status bar owns it
+    QTimer* m_noticeTimer = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QSettings>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,10 +27,6 @@ QString& ExecutablePath() {
 
 QSettings ProgramSettings() {
     return QSettings(QStringLiteral("Myrvex"), QStringLiteral("Myrvex"));
-}
-
-QString LastFolderKey(const char* key) {
-    return QStringLiteral("Folders/") + QString::fromLatin1(key);
 }
 
 } // namespace
@@ -48,11 +46,29 @@ QString CFileCommand::StartFolder() const {
     if (!proposed.isEmpty() && QFileInfo(proposed).isDir()) {
         return proposed;
     }
-    QString last = ProgramSettings().value(LastFolderKey(m_def.SettingsKey)).toString();
-    if (!last.isEmpty() && QFileInfo(last).isDir()) {
-        return last;
+    QString last = LastFolder(m_def.Subfolder);
+    return last.isEmpty() ? QDir::homePath() : last;
+}
+
+QString CFileCommand::LastFolder(const char* kind) {
+    const QSettings settings = ProgramSettings();
+    std::vector<std::string> keys{CDataFolders::LastFolderKey(kind)};
+    // A configuration from before the kinds shared their folder still knows where the user was.
+    for (std::string& former : CDataFolders::FormerLastFolderKeys(kind)) {
+        keys.push_back(std::move(former));
     }
-    return QDir::homePath();
+    for (const std::string& key : keys) {
+        QString folder = settings.value(QString::fromStdString(key)).toString();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return {};
+}
+
+void CFileCommand::RememberFolder(const char* kind, const QString& chosenFile) {
+    ProgramSettings().setValue(QString::fromStdString(CDataFolders::LastFolderKey(kind)),
+                               QFileInfo(chosenFile).absolutePath());
 }
 
 bool CFileCommand::HasXmlExtension(const QString& path) {
@@ -78,7 +94,7 @@ QString CFileCommand::AskPath() const {
         }
     }
     if (!path.isEmpty()) {
-        ProgramSettings().setValue(LastFolderKey(m_def.SettingsKey), QFileInfo(path).absolutePath());
+        RememberFolder(m_def.Subfolder, path);
     }
     return path;
 }

@@ -81,9 +81,8 @@ public:
     struct Def {
         bool Save;
         const char* Title;
-        const char* Subfolder;
+        const char* Subfolder; ///< also the kind of file, whose last folder its save and load share
         const char* Filter;
-        const char* SettingsKey; ///< where the folder it used last is kept
     };
 
     static constexpr const char* FilterXml = "Xml Files (*.xml)";
@@ -99,8 +98,14 @@ public:
     static void SetExecutablePath(const QString& path);
 
     /** Where this command's dialog starts: the folder the rule proposes when it exists, else the
-     *  folder the command used last (kept in the program's settings), else the home folder. */
+     *  folder last used for its kind of file, else the home folder. */
     QString StartFolder() const;
+
+    /** The folder last used for a kind of file (kept in the program's settings), when it still
+     *  exists; empty otherwise. */
+    static QString LastFolder(const char* kind);
+    /** Remembers the folder of a chosen file as the last one of its kind. */
+    static void RememberFolder(const char* kind, const QString& chosenFile);
     const Def& GetDef() const {
         return m_def;
     }

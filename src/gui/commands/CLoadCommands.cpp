@@ -77,7 +77,7 @@ void CLoadCommand::Undo() {
 // ---------------------------------------------------------------------------------------------
 
 CLoadCitiesCommand::CLoadCitiesCommand(CFileCommandContext& context)
-    : CLoadCommand(context, {false, "Load Cities from File", CDataFolders::Cities, FilterXml, "LoadCities"}) {}
+    : CLoadCommand(context, {false, "Load Cities from File", CDataFolders::Cities, FilterXml}) {}
 
 bool CLoadCitiesCommand::Run() {
     m_saved.reset();
@@ -106,8 +106,7 @@ bool CLoadCitiesCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CLoadConfigCommand::CLoadConfigCommand(CFileCommandContext& context)
-    : CLoadCommand(context, {false, "Load Configuration from File", CDataFolders::ConfigGraphs, FilterXml,
-                             "LoadConfiguration"}) {}
+    : CLoadCommand(context, {false, "Load Configuration from File", CDataFolders::ConfigGraphs, FilterXml}) {}
 
 bool CLoadConfigCommand::Run() {
     m_saved.reset();
@@ -144,7 +143,7 @@ bool CLoadConfigCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CLoadGraphCommand::CLoadGraphCommand(CFileCommandContext& context)
-    : CLoadCommand(context, {false, "Load Graph", CDataFolders::Graphs, FilterXml, "LoadGraph"}) {}
+    : CLoadCommand(context, {false, "Load Graph", CDataFolders::Graphs, FilterXml}) {}
 
 bool CLoadGraphCommand::Run() {
     m_saved.reset();

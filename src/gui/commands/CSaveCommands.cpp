@@ -26,7 +26,7 @@ QString Q(const char* text) {
 // ---------------------------------------------------------------------------------------------
 
 CSaveCitiesCommand::CSaveCitiesCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Cities As...", CDataFolders::Cities, FilterXml, "SaveCities"}) {}
+    : CFileCommand(context, {true, "Save Cities As...", CDataFolders::Cities, FilterXml}) {}
 
 bool CSaveCitiesCommand::Run() {
     if (m_ctx.Cities->empty()) {
@@ -51,7 +51,7 @@ bool CSaveCitiesCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CSaveGraphCommand::CSaveGraphCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Graph As ...", CDataFolders::Graphs, FilterXml, "SaveGraph"}) {}
+    : CFileCommand(context, {true, "Save Graph As ...", CDataFolders::Graphs, FilterXml}) {}
 
 bool CSaveGraphCommand::Run() {
     // Called at a pause of the worker or with none; a direct call waits for the epoch to end.
@@ -90,8 +90,7 @@ bool CSaveGraphCommand::SaveTo(const QString& path) {
 // ---------------------------------------------------------------------------------------------
 
 CSaveConfigCommand::CSaveConfigCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Congiguration Graph As ...", CDataFolders::ConfigGraphs, FilterXml,
-                             "SaveConfiguration"}) {}
+    : CFileCommand(context, {true, "Save Congiguration Graph As ...", CDataFolders::ConfigGraphs, FilterXml}) {}
 
 bool CSaveConfigCommand::Run() {
     std::unique_lock<std::recursive_mutex> lock = Lock();
@@ -113,7 +112,7 @@ bool CSaveConfigCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CSaveAntsCommand::CSaveAntsCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Colony Ants As...", CDataFolders::Ants, FilterXml, "SaveColonyAnts"}) {}
+    : CFileCommand(context, {true, "Save Colony Ants As...", CDataFolders::Ants, FilterXml}) {}
 
 bool CSaveAntsCommand::Run() {
     std::unique_lock<std::recursive_mutex> lock = Lock();
@@ -135,7 +134,7 @@ bool CSaveAntsCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CSaveChartsCommand::CSaveChartsCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Charts As ...", CDataFolders::Charts, FilterCharts, "SaveCharts"}) {}
+    : CFileCommand(context, {true, "Save Charts As ...", CDataFolders::Charts, FilterCharts}) {}
 
 bool CSaveChartsCommand::HasEnoughData() const {
     std::unique_lock<std::recursive_mutex> lock = Lock();

@@ -2,13 +2,16 @@
 
 #include "app/CElidedLabel.h"
 #include "app/MainLayout.h"
+#include "commands/CFileCommand.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/ColonyApply.h"
+#include "files/CDataFolders.h"
 #include "files/CTsplibColony.h"
 #include "files/CTsplibFile.h"
 #include "params/ParamTables.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -58,23 +61,35 @@ CTsplibCommands::CTsplibCommands(Context context) : m_ctx(std::move(context)) {
     connect(&m_timer, &QTimer::timeout, this, [this] { UpdateExcess(); });
 }
 
-QString CTsplibCommands::AskPath(const DialogRequest& request) const {
+QString CTsplibCommands::AskPath(DialogRequest request) const {
+    // Instances and tours share a folder of their own. Without one the platform's dialog would
+    // start wherever the last dialog of any kind was, such as the charts' folder.
+    request.Folder = CFileCommand::LastFolder(CDataFolders::Tsplib);
+    if (request.Folder.isEmpty()) {
+        request.Folder = QDir::homePath();
+    }
+    QString path;
     if (Hook()) {
-        return Hook()(request);
+        path = Hook()(request);
+    } else {
+        QFileDialog dialog(m_ctx.Parent, request.Title, request.Folder, request.Filter);
+        dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(request.DefaultSuffix);
+        if (dialog.exec() == QDialog::Accepted) {
+            path = dialog.selectedFiles().value(0);
+        }
     }
-    QFileDialog dialog(m_ctx.Parent, request.Title, QString(), request.Filter);
-    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.DefaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
+    if (!path.isEmpty()) {
+        CFileCommand::RememberFolder(CDataFolders::Tsplib, path);
     }
-    return dialog.selectedFiles().front();
+    return path;
 }
 
 bool CTsplibCommands::Import() {
-    const QString path = AskPath({false, QString::fromUtf8(ImportTitle),
-                                  QStringLiteral("TSPLIB Instances (*.tsp *.atsp);;All Files (*)"), QString()});
+    const QString path =
+        AskPath({false, QString::fromUtf8(ImportTitle),
+                 QStringLiteral("TSPLIB Instances (*.tsp *.atsp);;All Files (*)"), QString(), QString()});
     return !path.isEmpty() && ImportFile(path);
 }
 
@@ -125,8 +140,8 @@ QString CTsplibCommands::InstanceFile() const {
 }
 
 bool CTsplibCommands::Export() {
-    const QString path = AskPath(
-        {true, QString::fromUtf8(ExportTitle), QStringLiteral("TSPLIB Tours (*.tour)"), QStringLiteral("tour")});
+    const QString path = AskPath({true, QString::fromUtf8(ExportTitle), QStringLiteral("TSPLIB Tours (*.tour)"),
+                                  QStringLiteral("tour"), QString()});
     return !path.isEmpty() && ExportFile(path);
 }
 

@@ -46,6 +46,7 @@ public:
         QString Title;
         QString Filter;
         QString DefaultSuffix;
+        QString Folder; ///< where it starts: the folder last used for TSPLIB files, else home
     };
     /** Stands in for the file dialogs (tests): returns the chosen path, empty for Cancel. */
     using DialogHook = std::function<QString(const DialogRequest&)>;
@@ -78,7 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString AskPath(const DialogRequest& request) const;
+    /** Asks with the request's folder filled in, and remembers the folder of the chosen file. */
+    QString AskPath(DialogRequest request) const;
     void UpdateExcess();
 
     Context m_ctx;

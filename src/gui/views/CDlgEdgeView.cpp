@@ -129,6 +129,12 @@ CDlgEdgeView::CDlgEdgeView(QWidget* owner) : QDialog(owner) {
     m_btnAsTable->setCheckable(true);
     m_lblAsTable = new QLabel(QStringLiteral("View As Table"), this);
     m_lblAsTable->setObjectName(QStringLiteral("labelViewAsTable"));
+    // Hidden on the city pages, they keep their room so that the buttons after them stay put.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAsTable, m_lblAsTable}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     m_btnSave = PictureButton(this, Picture::Save, "btnSave", IDC_SAVE, QStringLiteral("Save"));
 
     m_table = new CStEdgeView(this);
@@ -153,13 +159,15 @@ CDlgEdgeView::CDlgEdgeView(QWidget* owner) : QDialog(owner) {
     buttons->addStretch(1);
     auto* pathPage = new QHBoxLayout;
     pathPage->addWidget(m_textLabel, 1);
-    pathPage->addWidget(m_map);
+    pathPage->addWidget(m_map, 0, Qt::AlignTop);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
     auto* root = new QVBoxLayout(this);
     root->addLayout(buttons);
-    root->addLayout(pathPage);
+    // The page below the buttons takes all the spare height, so the buttons stay at the top
+    // whichever page shows.
+    root->addLayout(pathPage, 1);
     root->addWidget(m_table, 1);
     root->addWidget(box);
 

@@ -42,6 +42,19 @@ QRectF Measure(const QString& text, const gfx::Font& font) {
 
 constexpr double BoxRadius = 5.0;
 
+// The writing of a disabled control.
+constexpr gfx::ARGB DisabledText = 0xFF8C8C8C;
+
+/** A colour as a disabled control shows it: its grey, a third of the way to white, alpha kept. */
+gfx::ARGB Faded(gfx::ARGB c) {
+    const double r = (c >> 16) & 0xFF;
+    const double g = (c >> 8) & 0xFF;
+    const double b = c & 0xFF;
+    const double grey = 0.299 * r + 0.587 * g + 0.114 * b;
+    const auto v = static_cast<gfx::ARGB>(std::lround(grey + (255.0 - grey) / 3.0));
+    return (c & 0xFF000000) | (v << 16) | (v << 8) | v;
+}
+
 } // namespace
 
 CSliderGdiCtrl::CSliderGdiCtrl(int valueType, QWidget* parent)
@@ -248,15 +261,18 @@ void CSliderGdiCtrl::Draw(gfx::Graphics& g) {
     using namespace gfx;
     g.SetSmoothing(true);
     g.SetTextAntiAliasGridFit(true);
+    // Disabled, the control keeps its shape but loses its colours, so it reads as out of use.
+    const bool enabled = isEnabled();
+    auto tone = [enabled](ARGB c) { return enabled ? c : Faded(c); };
     const Pen outline(Colors::Black, 1.0f);
-    const Brush black = Brush::Solid(Colors::Black);
+    const Brush black = Brush::Solid(enabled ? Colors::Black : DisabledText);
     const Font font(m_fontFamily, float(m_fontSize), FontStyle::Regular, FontUnit::Pixel);
     StringFormat centred(StringAlignment::Center, StringAlignment::Center);
     centred.SetNoWrap(true);
     GraphicsPath path;
 
     RoundRectPath(path, m_inner, float(BoxRadius));
-    Brush body = Brush::LinearVertical(m_inner, m_color, Colors::White);
+    Brush body = Brush::LinearVertical(m_inner, tone(m_color), Colors::White);
     body.SetLinearBlend(0.35f, 1.0f);
     g.FillPath(body, path);
     g.DrawPath(outline, path);
@@ -276,12 +292,12 @@ void CSliderGdiCtrl::Draw(gfx::Graphics& g) {
         g.DrawString(ChannelText(), font, black, m_channel, centred);
 
         const QRectF thumb = ThumbRect();
-        const bool enabled = isEnabled();
         const bool focused = hasFocus();
         RoundRectPath(path, thumb, float(BoxRadius));
         Brush shade = Brush::PathGradient(path);
         const ARGB byState = m_state == StateActive ? 0x8C00FF00 : m_state == StateHot ? 0x8CFF6400 : 0x8CBDCDE9;
-        shade.SetSurroundColors({0xC8E3F3FF, byState, 0xC86796A1, enabled ? 0xC84C7692 : 0x374C7692});
+        shade.SetSurroundColors(
+            {tone(0xC8E3F3FF), tone(byState), tone(0xC86796A1), enabled ? 0xC84C7692 : tone(0x374C7692)});
         ARGB centre = 0x9BFFFFFF;
         if (!enabled) {
             centre = 0x00FFFFFF;
