@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
@@ -31,6 +33,15 @@ struct CliFileError {
     std::string Message;
 };
 
+/** A file that a command will write, as its option names it. */
+struct CliOutput {
+    std::string Option; ///< the option that names it, for the message: "--stats-csv"
+    std::string Path;   ///< nothing is checked when empty
+    /** The command's own failure line after the reason ("Operation 'Save Cities' Failed"), as
+     *  when the write itself fails; none when null. */
+    const char* Failed = nullptr;
+};
+
 /**
  * The files of the command-line runner: `myrvex-cli info FILE` and the reading and writing that
  * `run` does with them, each as the desktop program's command does it.
@@ -57,6 +68,26 @@ public:
     static bool LoadGraph(const std::string& path, CColonyGraph& cityGraph, CitiesTable& cities,
                           std::unique_ptr<CASTravelBase>& alg, CColony& colony, CChartContainerData& charts,
                           CStartCitiesData& citiesChart, std::ostream& err);
+
+    /** Why no file could be written at path the way the program writes its files (through a
+     *  temporary file beside it): no such folder, a folder or a write-protected file in its place,
+     *  a folder that takes no new file. Empty when it can be written. Checking changes nothing: the
+     *  trial temporary file is removed at once and a file already there is not touched. */
+    static std::string OutputProblem(const std::filesystem::path& path);
+
+    /** Checks every output before any work is done for it, so that a long computation is not lost
+     *  to a file that can't be written at its end. Throws CliFileError "OPTION: reason" (and the
+     *  output's failure line) for the first that fails. */
+    static void CheckOutputs(const std::vector<CliOutput>& outputs);
+
+    /** The outputs that SaveAll writes: a colony graph file with the companions it will have
+     *  (the start-cities chart only when citiesChartDue), and the other files. */
+    static std::vector<CliOutput> SaveOutputs(const CliFileOptions& files, bool citiesChartDue);
+
+    /** Refuses before the run a colony graph file (--save-graph path, nothing when empty) that the
+     *  writer would refuse at its end, a colony too large to be read back; throws CliFileError
+     *  with the writer's message. */
+    static void CheckGraphSavable(const std::string& path, const CColony& colony);
 
     /** Writes every file the options name, as the menu commands write them. Messages of failed
      *  writes go to err; returns false when any write failed. */

@@ -392,19 +392,6 @@ int CliRunner::Run(const CliRunOptions& o) {
     }
     int32_t refreshed = colony.Curr_Epoch;
 
-    // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
-    if (!o.Row) {
-        m_out << "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n";
-    }
-    // What a sweep row keeps: the best-to-date length of every epoch, and when it was last improved.
-    std::vector<double> curve;
-    int32_t bestEpoch = colony.Curr_Epoch;
-    double bestSoFar = colony.AntAt(Ant_BestToDate).TravelLength;
-    const auto started = std::chrono::steady_clock::now();
-    CEpochStep step;
-    step.StartRun();
-    int32_t done = 0;
-    std::string line;
     if (Settings().LocalSearch != LS_NONE && Settings().LocalSearch != LS_2OPT &&
         !CLocalSearch::SymmetricDistances(colony.Graph)) {
         throw CliUsageError{std::string("--set LocalSearch=") + LocalSearchName(Settings().LocalSearch) +
@@ -419,6 +406,29 @@ int CliRunner::Run(const CliRunOptions& o) {
             throw CliUsageError{"--stop-at-optimum: no optimum is known (give --optimum L)"};
         }
     }
+    // Every file the run writes at its end is checked now, not after a run of hours.
+    std::vector<CliOutput> outputs{{"--stats-csv", o.StatsCsv},
+                                   {"--start-cities-csv", o.StartCitiesCsv},
+                                   {"--save-tour", o.SaveTour, CliTsplib::MsgSaveTourFailed}};
+    for (CliOutput& save : CliFiles::SaveOutputs(o.Files, stats.Map().count(STAT_CITIES) != 0)) {
+        outputs.push_back(std::move(save));
+    }
+    CliFiles::CheckOutputs(outputs);
+    CliFiles::CheckGraphSavable(o.Files.SaveGraph, colony);
+
+    // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
+    if (!o.Row) {
+        m_out << "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n";
+    }
+    // What a sweep row keeps: the best-to-date length of every epoch, and when it was last improved.
+    std::vector<double> curve;
+    int32_t bestEpoch = colony.Curr_Epoch;
+    double bestSoFar = colony.AntAt(Ant_BestToDate).TravelLength;
+    const auto started = std::chrono::steady_clock::now();
+    CEpochStep step;
+    step.StartRun();
+    int32_t done = 0;
+    std::string line;
     for (int32_t i = colony.Curr_Epoch % colony.MaxRun; i < colony.MaxRun; ++i) {
         // The run engine's epoch, refreshed where the desktop program pauses.
         const EpochOutcome out = RunEpoch(step, colony, *alg, withCharts ? &stats : nullptr, {}).Outcome;
