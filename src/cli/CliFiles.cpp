@@ -1,8 +1,13 @@
 #include "cli/CliFiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <ostream>
+
+#include <unistd.h>
 
 #include "cli/CliRunner.h"
 #include "chart/CChartContainerData.h"
@@ -294,6 +299,81 @@ void CliFiles::CheckGraphSavable(const std::string& path, const CColony& colony)
         throw CliFileError{"--save-graph: '" + path + "': " + Describe(r, "not enough cities") + "\n" +
                            CGraphCompanions::MsgSaveGraphFailed};
     }
+}
+
+std::string CliFiles::WriteError(const std::string& name, int err) {
+    return name + ": can't be written" + (err != 0 ? std::string(": ") + std::strerror(err) : std::string());
+}
+
+int CliFiles::OutputErrno(const std::ostream& out) {
+    const auto* buf = dynamic_cast<const CliOutputBuf*>(out.rdbuf());
+    return buf != nullptr ? buf->Errno() : 0;
+}
+
+int CliFiles::CloseStandardStreams(int code, CliOutputBuf& out) {
+    std::cout.flush();
+    // Some file systems report a failed write only when the file is closed.
+    const bool outFailed = !out.Close() || !std::cout;
+    if (code != 0) {
+        return code;
+    }
+    if (outFailed) {
+        std::cerr << "myrvex-cli: " << WriteError("standard output", out.Errno()) << "\n";
+    }
+    std::cerr.flush();
+    // A failed standard error can't be said anywhere: the exit status says it.
+    return outFailed || !std::cerr ? 1 : 0;
+}
+
+CliOutputBuf::CliOutputBuf(int fd) : m_fd(fd), m_buf(size_t{1} << 16) {
+    setp(m_buf.data(), m_buf.data() + m_buf.size());
+}
+
+CliOutputBuf::int_type CliOutputBuf::overflow(int_type ch) {
+    if (!Drain()) {
+        return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+    }
+    return traits_type::not_eof(ch);
+}
+
+int CliOutputBuf::sync() {
+    return Drain() ? 0 : -1;
+}
+
+bool CliOutputBuf::Drain() {
+    const char* p = pbase();
+    const char* end = pptr();
+    // What could not be written is dropped: the stream has failed and says so.
+    setp(m_buf.data(), m_buf.data() + m_buf.size());
+    while (p < end && !m_failed) {
+        const ssize_t n = ::write(m_fd, p, static_cast<size_t>(end - p));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            m_failed = true;
+            m_errno = n < 0 ? errno : EIO;
+            break;
+        }
+        p += n;
+    }
+    return !m_failed;
+}
+
+bool CliOutputBuf::Close() {
+    const bool written = Drain();
+    if (m_fd >= 0) {
+        if (::close(m_fd) != 0 && errno != EBADF && written) {
+            m_failed = true;
+            m_errno = errno;
+        }
+        m_fd = -1;
+    }
+    return !m_failed;
 }
 
 bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const CColony& colony,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,32 @@ struct CliOutput {
     /** The command's own failure line after the reason ("Operation 'Save Cities' Failed"), as
      *  when the write itself fails; none when null. */
     const char* Failed = nullptr;
+};
+
+/** Standard output of the program: a buffer over the descriptor that keeps the system's reason
+ *  for a failed write, so that the message can give it. */
+class CliOutputBuf : public std::streambuf {
+public:
+    explicit CliOutputBuf(int fd);
+    /** The reason of the first write that failed; 0 when none did. */
+    int Errno() const {
+        return m_errno;
+    }
+    /** Writes what is buffered and closes the descriptor (one that was never open is no failure);
+     *  false when a write or the close failed, now or before. */
+    bool Close();
+
+protected:
+    int_type overflow(int_type ch) override;
+    int sync() override;
+
+private:
+    bool Drain();
+
+    int m_fd;
+    int m_errno = 0;
+    bool m_failed = false;
+    std::vector<char> m_buf;
 };
 
 /**
@@ -88,6 +115,17 @@ public:
      *  writer would refuse at its end, a colony too large to be read back; throws CliFileError
      *  with the writer's message. */
     static void CheckGraphSavable(const std::string& path, const CColony& colony);
+
+    /** "NAME: can't be written", with the system's reason when err is not 0. */
+    static std::string WriteError(const std::string& name, int err);
+    /** The system's reason for the failure of out when it writes through a CliOutputBuf, else 0. */
+    static int OutputErrno(const std::ostream& out);
+
+    /** The end of the program: flushes standard output (written through out) and standard error
+     *  and closes standard output, so that a write the system refuses only then (a full disk, a
+     *  network file system) fails the command too. Returns code, or 1 when code was 0 and a stream
+     *  failed; the failure of standard output is said on standard error. */
+    static int CloseStandardStreams(int code, CliOutputBuf& out);
 
     /** Writes every file the options name, as the menu commands write them. Messages of failed
      *  writes go to err; returns false when any write failed. */

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <streambuf>
+
+#include <sys/wait.h>
 
 #include "MyrvexVersion.h"
 #include "cli/CliFiles.h"
@@ -25,6 +29,26 @@ namespace {
 size_t Lines(const std::string& s) {
     return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
 }
+
+/** Standard output on a full disk: every write fails, at once or only when the buffer, large
+ *  enough for a short run, is flushed. */
+class FullBuf : public std::streambuf {
+public:
+    explicit FullBuf(bool buffered) : m_buf(buffered ? size_t{1} << 20 : 0) {
+        setp(m_buf.data(), m_buf.data() + m_buf.size());
+    }
+
+protected:
+    int_type overflow(int_type) override {
+        return traits_type::eof();
+    }
+    int sync() override {
+        return -1;
+    }
+
+private:
+    std::vector<char> m_buf;
+};
 
 /** The names in a folder, sorted: what a check may have left behind. */
 std::vector<std::string> Names(const std::filesystem::path& dir) {
@@ -167,6 +191,48 @@ TEST(CliRunner, RoundsLikeTheSliders) {
     EXPECT_EQ(CliRunner::ParseRun({"--alpha", "5.0004"}).Alpha, 5.0);
     EXPECT_TRUE(CliRunner::ParseRun({"--symmetric"}).Symmetric);
     EXPECT_EQ(RunCli({"run", "--help"}).code, 0);
+}
+
+TEST(CliRunner, AFailedStandardOutputExitsOneAndSavesNothing) {
+    const testsupport::TempDir dir;
+    const std::string g = (dir / "g.xml").string();
+    for (const bool buffered : {false, true}) {
+        for (const bool row : {false, true}) {
+            SCOPED_TRACE(std::string(buffered ? "at the flush" : "at once") + (row ? ", --row" : ""));
+            std::vector<std::string> args{"run", "--cities", "10", "--epochs", "3", "--save-graph", g};
+            if (row) {
+                args.emplace_back("--row");
+            }
+            ResetProcessSettings();
+            FullBuf buf(buffered);
+            std::ostream out(&buf);
+            std::ostringstream err;
+            const int code = CliRunner(out, err).Main(args);
+            ResetProcessSettings();
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(err.str().find("myrvex-cli: standard output: can't be written"), std::string::npos) << err.str();
+            EXPECT_FALSE(std::filesystem::exists(g));
+        }
+    }
+}
+
+TEST(CliRunner, StandardOutputOnAFullDeviceExitsOne) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const testsupport::TempDir dir;
+    const std::string err = (dir / "err.txt").string();
+    for (const char* args :
+         {"run --cities 10 --epochs 3", "run --cities 10 --epochs 3 --row", "run --help", "--version"}) {
+        SCOPED_TRACE(args);
+        const std::string command = std::string("'") + MYRVEX_CLI_PATH + "' " + args + " > /dev/full 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(Slurp(err).find("myrvex-cli: standard output: can't be written: No space left on device"),
+                  std::string::npos)
+            << Slurp(err);
+    }
 }
 
 TEST(CliRunner, EveryOutputIsCheckedBeforeTheRun) {
