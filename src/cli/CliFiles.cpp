@@ -1,8 +1,13 @@
 #include "cli/CliFiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <ostream>
+
+#include <unistd.h>
 
 #include "cli/CliRunner.h"
 #include "chart/CChartContainerData.h"
@@ -16,12 +21,18 @@
 #include "files/CColonyGraphFile.h"
 #include "files/CConfigGraphFile.h"
 #include "files/CGraphCompanions.h"
+#include "files/CSafeFileWriter.h"
 #include "files/CStartCitiesFile.h"
 #include "files/XmlFile.h"
 #include "params/ParamTables.h"
 #include "stats/CStartCitiesData.h"
 
 namespace {
+
+// The menu commands' failure lines.
+constexpr const char* kSaveCitiesFailed = "Operation 'Save Cities' Failed";
+constexpr const char* kSaveConfigFailed = "Operation 'Save Configuration' Failed";
+constexpr const char* kSaveAntsFailed = "Operation 'Save Colony Ants' Failed";
 
 std::string Describe(const FileResult& r, const std::string& fallback) {
     return r.Message.empty() ? fallback : r.Message;
@@ -229,6 +240,142 @@ bool CliFiles::LoadGraph(const std::string& path, CColonyGraph& cityGraph, Citie
     return out.ChartsLoaded;
 }
 
+std::string CliFiles::OutputProblem(const std::filesystem::path& path) {
+    if (path.has_filename()) {
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+        std::error_code ec;
+        const std::filesystem::file_status st = std::filesystem::status(folder, ec);
+        if (st.type() == std::filesystem::file_type::not_found) {
+            return "can't write '" + path.string() + "': no folder '" + folder.string() + "'";
+        }
+        if (!ec && !std::filesystem::is_directory(st)) {
+            return "can't write '" + path.string() + "': '" + folder.string() + "' is not a folder";
+        }
+    }
+    // The writer's own rules decide, so the check says what the write at the end would say.
+    CSafeFileWriter trial(path);
+    if (!trial.Open()) {
+        return trial.Error();
+    }
+    trial.Discard();
+    return {};
+}
+
+void CliFiles::CheckOutputs(const std::vector<CliOutput>& outputs) {
+    for (const CliOutput& o : outputs) {
+        if (o.Path.empty()) {
+            continue;
+        }
+        const std::string problem = OutputProblem(o.Path);
+        if (!problem.empty()) {
+            throw CliFileError{o.Option + ": " + problem + (o.Failed != nullptr ? std::string("\n") + o.Failed : "")};
+        }
+    }
+}
+
+std::vector<CliOutput> CliFiles::SaveOutputs(const CliFileOptions& f, bool citiesChartDue) {
+    std::vector<CliOutput> outputs{{"--save-cities", f.SaveCities, kSaveCitiesFailed},
+                                   {"--save-config", f.SaveConfig, kSaveConfigFailed}};
+    if (!f.SaveGraph.empty()) {
+        // A run always leaves charts to save beside the graph.
+        outputs.push_back({"--save-graph", f.SaveGraph, CGraphCompanions::MsgSaveGraphFailed});
+        outputs.push_back(
+            {"--save-graph", CGraphCompanions::ChartsPath(f.SaveGraph).string(), CGraphCompanions::MsgSaveGraphFailed});
+        if (citiesChartDue) {
+            outputs.push_back({"--save-graph", CGraphCompanions::CitiesChartPath(f.SaveGraph).string(),
+                               CGraphCompanions::MsgSaveGraphFailed});
+        }
+    }
+    outputs.push_back({"--save-ants", f.SaveAnts, kSaveAntsFailed});
+    return outputs;
+}
+
+void CliFiles::CheckGraphSavable(const std::string& path, const CColony& colony) {
+    if (path.empty()) {
+        return;
+    }
+    const FileResult r = CColonyGraphFile::Refusal(colony);
+    if (!r.Ok()) {
+        throw CliFileError{"--save-graph: '" + path + "': " + Describe(r, "not enough cities") + "\n" +
+                           CGraphCompanions::MsgSaveGraphFailed};
+    }
+}
+
+std::string CliFiles::WriteError(const std::string& name, int err) {
+    return name + ": can't be written" + (err != 0 ? std::string(": ") + std::strerror(err) : std::string());
+}
+
+int CliFiles::OutputErrno(const std::ostream& out) {
+    const auto* buf = dynamic_cast<const CliOutputBuf*>(out.rdbuf());
+    return buf != nullptr ? buf->Errno() : 0;
+}
+
+int CliFiles::CloseStandardStreams(int code, CliOutputBuf& out) {
+    std::cout.flush();
+    // Some file systems report a failed write only when the file is closed.
+    const bool outFailed = !out.Close() || !std::cout;
+    if (code != 0) {
+        return code;
+    }
+    if (outFailed) {
+        std::cerr << "myrvex-cli: " << WriteError("standard output", out.Errno()) << "\n";
+    }
+    std::cerr.flush();
+    // A failed standard error can't be said anywhere: the exit status says it.
+    return outFailed || !std::cerr ? 1 : 0;
+}
+
+CliOutputBuf::CliOutputBuf(int fd) : m_fd(fd), m_buf(size_t{1} << 16) {
+    setp(m_buf.data(), m_buf.data() + m_buf.size());
+}
+
+CliOutputBuf::int_type CliOutputBuf::overflow(int_type ch) {
+    if (!Drain()) {
+        return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+    }
+    return traits_type::not_eof(ch);
+}
+
+int CliOutputBuf::sync() {
+    return Drain() ? 0 : -1;
+}
+
+bool CliOutputBuf::Drain() {
+    const char* p = pbase();
+    const char* end = pptr();
+    // What could not be written is dropped: the stream has failed and says so.
+    setp(m_buf.data(), m_buf.data() + m_buf.size());
+    while (p < end && !m_failed) {
+        const ssize_t n = ::write(m_fd, p, static_cast<size_t>(end - p));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            m_failed = true;
+            m_errno = n < 0 ? errno : EIO;
+            break;
+        }
+        p += n;
+    }
+    return !m_failed;
+}
+
+bool CliOutputBuf::Close() {
+    const bool written = Drain();
+    if (m_fd >= 0) {
+        if (::close(m_fd) != 0 && errno != EBADF && written) {
+            m_failed = true;
+            m_errno = errno;
+        }
+        m_fd = -1;
+    }
+    return !m_failed;
+}
+
 bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const CColony& colony,
                        const CASTravelBase* alg, const CChartContainerData& charts, const CStartCitiesData& citiesChart,
                        std::ostream& err) {
@@ -242,11 +389,10 @@ bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const
     };
     if (!f.SaveCities.empty()) {
         report(f.SaveCities, CCitiesFile::WriteFile(f.SaveCities, cities, colony.Graph.Props().CitiesExtent),
-               "Operation 'Save Cities' Failed");
+               kSaveCitiesFailed);
     }
     if (!f.SaveConfig.empty()) {
-        report(f.SaveConfig, CConfigGraphFile::WriteFile(f.SaveConfig, colony.Graph),
-               "Operation 'Save Configuration' Failed");
+        report(f.SaveConfig, CConfigGraphFile::WriteFile(f.SaveConfig, colony.Graph), kSaveConfigFailed);
     }
     if (!f.SaveGraph.empty()) {
         const CGraphCompanions::SaveOutcome out = CGraphCompanions::Save(f.SaveGraph, colony, alg, charts, citiesChart);
@@ -254,7 +400,7 @@ bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const
                CGraphCompanions::MsgSaveGraphFailed);
     }
     if (!f.SaveAnts.empty()) {
-        report(f.SaveAnts, CColonyAntsFile::WriteFile(f.SaveAnts, colony, alg), "Operation 'Save Colony Ants' Failed");
+        report(f.SaveAnts, CColonyAntsFile::WriteFile(f.SaveAnts, colony, alg), kSaveAntsFailed);
     }
     return ok;
 }

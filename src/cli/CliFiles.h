@@ -1,8 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
@@ -31,6 +34,41 @@ struct CliFileError {
     std::string Message;
 };
 
+/** A file that a command will write, as its option names it. */
+struct CliOutput {
+    std::string Option; ///< the option that names it, for the message: "--stats-csv"
+    std::string Path;   ///< nothing is checked when empty
+    /** The command's own failure line after the reason ("Operation 'Save Cities' Failed"), as
+     *  when the write itself fails; none when null. */
+    const char* Failed = nullptr;
+};
+
+/** Standard output of the program: a buffer over the descriptor that keeps the system's reason
+ *  for a failed write, so that the message can give it. */
+class CliOutputBuf : public std::streambuf {
+public:
+    explicit CliOutputBuf(int fd);
+    /** The reason of the first write that failed; 0 when none did. */
+    int Errno() const {
+        return m_errno;
+    }
+    /** Writes what is buffered and closes the descriptor (one that was never open is no failure);
+     *  false when a write or the close failed, now or before. */
+    bool Close();
+
+protected:
+    int_type overflow(int_type ch) override;
+    int sync() override;
+
+private:
+    bool Drain();
+
+    int m_fd;
+    int m_errno = 0;
+    bool m_failed = false;
+    std::vector<char> m_buf;
+};
+
 /**
  * The files of the command-line runner: `myrvex-cli info FILE` and the reading and writing that
  * `run` does with them, each as the desktop program's command does it.
@@ -57,6 +95,37 @@ public:
     static bool LoadGraph(const std::string& path, CColonyGraph& cityGraph, CitiesTable& cities,
                           std::unique_ptr<CASTravelBase>& alg, CColony& colony, CChartContainerData& charts,
                           CStartCitiesData& citiesChart, std::ostream& err);
+
+    /** Why no file could be written at path the way the program writes its files (through a
+     *  temporary file beside it): no such folder, a folder or a write-protected file in its place,
+     *  a folder that takes no new file. Empty when it can be written. Checking changes nothing: the
+     *  trial temporary file is removed at once and a file already there is not touched. */
+    static std::string OutputProblem(const std::filesystem::path& path);
+
+    /** Checks every output before any work is done for it, so that a long computation is not lost
+     *  to a file that can't be written at its end. Throws CliFileError "OPTION: reason" (and the
+     *  output's failure line) for the first that fails. */
+    static void CheckOutputs(const std::vector<CliOutput>& outputs);
+
+    /** The outputs that SaveAll writes: a colony graph file with the companions it will have
+     *  (the start-cities chart only when citiesChartDue), and the other files. */
+    static std::vector<CliOutput> SaveOutputs(const CliFileOptions& files, bool citiesChartDue);
+
+    /** Refuses before the run a colony graph file (--save-graph path, nothing when empty) that the
+     *  writer would refuse at its end, a colony too large to be read back; throws CliFileError
+     *  with the writer's message. */
+    static void CheckGraphSavable(const std::string& path, const CColony& colony);
+
+    /** "NAME: can't be written", with the system's reason when err is not 0. */
+    static std::string WriteError(const std::string& name, int err);
+    /** The system's reason for the failure of out when it writes through a CliOutputBuf, else 0. */
+    static int OutputErrno(const std::ostream& out);
+
+    /** The end of the program: flushes standard output (written through out) and standard error
+     *  and closes standard output, so that a write the system refuses only then (a full disk, a
+     *  network file system) fails the command too. Returns code, or 1 when code was 0 and a stream
+     *  failed; the failure of standard output is said on standard error. */
+    static int CloseStandardStreams(int code, CliOutputBuf& out);
 
     /** Writes every file the options name, as the menu commands write them. Messages of failed
      *  writes go to err; returns false when any write failed. */

@@ -127,6 +127,22 @@ void AppendInt(std::string& line, int32_t v) {
     line.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
+/** Writes text to the command's standard output; a refused write ends the command, since its
+ *  output is lost. */
+void Put(std::ostream& out, const std::string& text) {
+    out << text;
+    if (!out) {
+        throw CliFileError{CliFiles::WriteError("standard output", CliFiles::OutputErrno(out))};
+    }
+}
+
+void Flush(std::ostream& out) {
+    out.flush();
+    if (!out) {
+        throw CliFileError{CliFiles::WriteError("standard output", CliFiles::OutputErrno(out))};
+    }
+}
+
 } // namespace
 
 CliRunner::CliRunner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
@@ -392,19 +408,6 @@ int CliRunner::Run(const CliRunOptions& o) {
     }
     int32_t refreshed = colony.Curr_Epoch;
 
-    // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
-    if (!o.Row) {
-        m_out << "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n";
-    }
-    // What a sweep row keeps: the best-to-date length of every epoch, and when it was last improved.
-    std::vector<double> curve;
-    int32_t bestEpoch = colony.Curr_Epoch;
-    double bestSoFar = colony.AntAt(Ant_BestToDate).TravelLength;
-    const auto started = std::chrono::steady_clock::now();
-    CEpochStep step;
-    step.StartRun();
-    int32_t done = 0;
-    std::string line;
     if (Settings().LocalSearch != LS_NONE && Settings().LocalSearch != LS_2OPT &&
         !CLocalSearch::SymmetricDistances(colony.Graph)) {
         throw CliUsageError{std::string("--set LocalSearch=") + LocalSearchName(Settings().LocalSearch) +
@@ -419,6 +422,29 @@ int CliRunner::Run(const CliRunOptions& o) {
             throw CliUsageError{"--stop-at-optimum: no optimum is known (give --optimum L)"};
         }
     }
+    // Every file the run writes at its end is checked now, not after a run of hours.
+    std::vector<CliOutput> outputs{{"--stats-csv", o.StatsCsv},
+                                   {"--start-cities-csv", o.StartCitiesCsv},
+                                   {"--save-tour", o.SaveTour, CliTsplib::MsgSaveTourFailed}};
+    for (CliOutput& save : CliFiles::SaveOutputs(o.Files, stats.Map().count(STAT_CITIES) != 0)) {
+        outputs.push_back(std::move(save));
+    }
+    CliFiles::CheckOutputs(outputs);
+    CliFiles::CheckGraphSavable(o.Files.SaveGraph, colony);
+
+    // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
+    if (!o.Row) {
+        Put(m_out, "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n");
+    }
+    // What a sweep row keeps: the best-to-date length of every epoch, and when it was last improved.
+    std::vector<double> curve;
+    int32_t bestEpoch = colony.Curr_Epoch;
+    double bestSoFar = colony.AntAt(Ant_BestToDate).TravelLength;
+    const auto started = std::chrono::steady_clock::now();
+    CEpochStep step;
+    step.StartRun();
+    int32_t done = 0;
+    std::string line;
     for (int32_t i = colony.Curr_Epoch % colony.MaxRun; i < colony.MaxRun; ++i) {
         // The run engine's epoch, refreshed where the desktop program pauses.
         const EpochOutcome out = RunEpoch(step, colony, *alg, withCharts ? &stats : nullptr, {}).Outcome;
@@ -449,7 +475,7 @@ int CliRunner::Run(const CliRunOptions& o) {
             }
             curve.push_back(best);
         } else {
-            m_out << line;
+            Put(m_out, line);
         }
         if (o.Progress && colony.Curr_Epoch % 100 == 0) {
             m_err << "epoch " << colony.Curr_Epoch << ": best to date " << colony.AntAt(Ant_BestToDate).TravelLength
@@ -484,8 +510,10 @@ int CliRunner::Run(const CliRunOptions& o) {
         }
         row.Seconds = seconds;
         row.Curve = std::move(curve);
-        m_out << CliSweep::FormatRow(row) << '\n';
+        Put(m_out, CliSweep::FormatRow(row) + '\n');
     }
+    // The run's own output is complete before any file is written.
+    Flush(m_out);
     if (withCharts && refreshed != colony.Curr_Epoch) {
         stats.RefreshCharts(charts, colony.Init_Epoch);
     }

@@ -24,6 +24,7 @@
 #include "cli/CliRunner.h"
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
+#include "files/CSafeFileWriter.h"
 
 extern char** environ;
 
@@ -235,9 +236,15 @@ std::string PlotProgram() {
 /** Writes the mean and standard deviation of the best-to-date length per epoch of every
  *  combination and has the chart program draw them. */
 bool Plot(const std::vector<SweepRow>& rows, const std::string& png, std::ostream& err) {
-    const std::string data = png + ".data.csv";
+    // The data go to the safe writer's temporary file beside the picture, never committed: its
+    // name can't be guessed and it is created anew, so no file or link already there is touched.
+    CSafeFileWriter data(png);
+    if (!data.Open()) {
+        err << "myrvex-cli: --plot: " << data.Error() << "\n";
+        return false;
+    }
     {
-        std::ofstream out(data);
+        std::ostream& out = data.Stream();
         out << "series,epoch,mean,sd\n";
         for (const auto& [key, members] : Group(rows)) {
             std::string label = members.front()->Alg;
@@ -267,13 +274,13 @@ bool Plot(const std::vector<SweepRow>& rows, const std::string& png, std::ostrea
                 out << CsvField(label) << ',' << e + 1 << ',' << Shortest(s.Mean) << ',' << Shortest(s.Sd) << '\n';
             }
         }
-        if (!out) {
-            err << "myrvex-cli: " << data << ": can't be written\n";
+        if (!data.Finish()) {
+            err << "myrvex-cli: --plot: " << data.Error() << "\n";
             return false;
         }
     }
     const std::string program = PlotProgram();
-    std::vector<std::string> args{program, data, png};
+    std::vector<std::string> args{program, data.TempPath().string(), png};
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& a : args) {
@@ -284,8 +291,7 @@ bool Plot(const std::vector<SweepRow>& rows, const std::string& png, std::ostrea
     const int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     int status = 0;
     const bool ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::error_code ec;
-    std::filesystem::remove(data, ec);
+    data.Discard();
     if (!ok) {
         err << "myrvex-cli: --plot: " << png << " was not drawn (" << program << ")\n";
     }

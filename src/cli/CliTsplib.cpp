@@ -121,8 +121,8 @@ bool CliTsplib::SaveTour(const std::string& path, const CColony& colony, const s
     tour.Comments.push_back(found.str());
     const FileResult r = CTsplibFile::WriteTourFile(path, tour);
     if (!r.Ok()) {
-        err << "myrvex-cli: " << path << ": " << (r.Message.empty() ? "" : r.Message + "\n")
-            << "Operation 'Save Tour' Failed\n";
+        err << "myrvex-cli: " << path << ": " << (r.Message.empty() ? "" : r.Message + "\n") << MsgSaveTourFailed
+            << "\n";
         return false;
     }
     return true;

@@ -10,6 +10,8 @@
 /** The TSPLIB files of the command-line runner: instances in, tours out, and `info` on both. */
 class CliTsplib {
 public:
+    static constexpr const char* MsgSaveTourFailed = "Operation 'Save Tour' Failed";
+
     /** Whether info should read path as a TSPLIB file (.tsp, .atsp or .tour). */
     static bool IsTsplibPath(const std::string& path);
 

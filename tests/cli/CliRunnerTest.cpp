@@ -1,23 +1,63 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <streambuf>
+
+#include <sys/wait.h>
 
 #include "MyrvexVersion.h"
+#include "cli/CliFiles.h"
 #include "cli/CliRunner.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RoundTo.h"
+#include "files/CColonyGraphFile.h"
 
 #include <algorithm>
 
 #include "CliRun.h"
+#include "TestFiles.h"
 
 using testsupport::RunCli;
+using testsupport::Slurp;
+using testsupport::Spit;
 using Result = testsupport::CliResult;
 
 namespace {
 
 size_t Lines(const std::string& s) {
     return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+/** Standard output on a full disk: every write fails, at once or only when the buffer, large
+ *  enough for a short run, is flushed. */
+class FullBuf : public std::streambuf {
+public:
+    explicit FullBuf(bool buffered) : m_buf(buffered ? size_t{1} << 20 : 0) {
+        setp(m_buf.data(), m_buf.data() + m_buf.size());
+    }
+
+protected:
+    int_type overflow(int_type) override {
+        return traits_type::eof();
+    }
+    int sync() override {
+        return -1;
+    }
+
+private:
+    std::vector<char> m_buf;
+};
+
+/** The names in a folder, sorted: what a check may have left behind. */
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -151,4 +191,126 @@ TEST(CliRunner, RoundsLikeTheSliders) {
     EXPECT_EQ(CliRunner::ParseRun({"--alpha", "5.0004"}).Alpha, 5.0);
     EXPECT_TRUE(CliRunner::ParseRun({"--symmetric"}).Symmetric);
     EXPECT_EQ(RunCli({"run", "--help"}).code, 0);
+}
+
+TEST(CliRunner, AFailedStandardOutputExitsOneAndSavesNothing) {
+    const testsupport::TempDir dir;
+    const std::string g = (dir / "g.xml").string();
+    for (const bool buffered : {false, true}) {
+        for (const bool row : {false, true}) {
+            SCOPED_TRACE(std::string(buffered ? "at the flush" : "at once") + (row ? ", --row" : ""));
+            std::vector<std::string> args{"run", "--cities", "10", "--epochs", "3", "--save-graph", g};
+            if (row) {
+                args.emplace_back("--row");
+            }
+            ResetProcessSettings();
+            FullBuf buf(buffered);
+            std::ostream out(&buf);
+            std::ostringstream err;
+            const int code = CliRunner(out, err).Main(args);
+            ResetProcessSettings();
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(err.str().find("myrvex-cli: standard output: can't be written"), std::string::npos) << err.str();
+            EXPECT_FALSE(std::filesystem::exists(g));
+        }
+    }
+}
+
+TEST(CliRunner, StandardOutputOnAFullDeviceExitsOne) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const testsupport::TempDir dir;
+    const std::string err = (dir / "err.txt").string();
+    for (const char* args :
+         {"run --cities 10 --epochs 3", "run --cities 10 --epochs 3 --row", "run --help", "--version"}) {
+        SCOPED_TRACE(args);
+        const std::string command = std::string("'") + MYRVEX_CLI_PATH + "' " + args + " > /dev/full 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(Slurp(err).find("myrvex-cli: standard output: can't be written: No space left on device"),
+                  std::string::npos)
+            << Slurp(err);
+    }
+}
+
+TEST(CliRunner, EveryOutputIsCheckedBeforeTheRun) {
+    const testsupport::TempDir tmp;
+    const std::filesystem::path& dir = tmp.Path();
+    Spit(dir / "locked.xml", "old");
+    std::filesystem::permissions(dir / "locked.xml", std::filesystem::perms::owner_read);
+    std::filesystem::create_directory(dir / "folder.xml");
+    Spit(dir / "plain", "plain");
+    const std::vector<std::string> before = Names(dir);
+    struct Problem {
+        std::filesystem::path path;
+        const char* says;
+    };
+    const Problem problems[] = {
+        {dir / "missing" / "f.xml", "': no folder '"},
+        {dir / "plain" / "f.xml", "' is not a folder"},
+        {dir / "folder.xml", "' is a folder"},
+        {dir / "locked.xml", "write-protected: '"},
+    };
+    for (const char* option : {"--save-cities", "--save-config", "--save-graph", "--save-ants", "--stats-csv",
+                               "--start-cities-csv", "--save-tour"}) {
+        for (const Problem& p : problems) {
+            SCOPED_TRACE(std::string(option) + " " + p.path.string());
+            const Result r = RunCli({"run", "--cities", "10", "--epochs", "5", option, p.path.string()});
+            EXPECT_EQ(r.code, 1);
+            EXPECT_TRUE(r.out.empty()) << "nothing runs";
+            EXPECT_NE(r.err.find(std::string("myrvex-cli: ") + option + ": "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(p.path.string()), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(p.says), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("epochs: "), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(Slurp(dir / "locked.xml"), "old");
+    EXPECT_EQ(Names(dir), before) << "the checks leave nothing behind";
+
+    // The companions of a colony graph file: the charts always, the start-cities chart when the
+    // run draws one.
+    const std::string g = (dir / "g.xml").string();
+    std::filesystem::create_directory(dir / "g_Charts.xml");
+    Result r = RunCli({"run", "--cities", "10", "--epochs", "5", "--save-graph", g});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find((dir / "g_Charts.xml").string() + "' is a folder\nOperation 'Save Graph' Failed"),
+              std::string::npos)
+        << r.err;
+    std::filesystem::remove(dir / "g_Charts.xml");
+    Spit(dir / "g_CitiesChart.xml", "old");
+    std::filesystem::permissions(dir / "g_CitiesChart.xml", std::filesystem::perms::owner_read);
+    r = RunCli({"run", "--cities", "10", "--epochs", "5", "--set", "StatMask=33", "--save-graph", g});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("write-protected: '" + (dir / "g_CitiesChart.xml").string()), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(dir / "g_CitiesChart.xml"), "old");
+    EXPECT_FALSE(std::filesystem::exists(g));
+
+    // What can be written passes, and the check alone changes nothing.
+    EXPECT_EQ(CliFiles::OutputProblem(dir / "new.csv"), "");
+    EXPECT_EQ(CliFiles::OutputProblem(dir / "plain"), "");
+    EXPECT_EQ(Slurp(dir / "plain"), "plain");
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.csv"));
+    EXPECT_NE(CliFiles::OutputProblem(""), "");
+    EXPECT_NO_THROW(CliFiles::CheckOutputs({{"--out", ""}, {"--out", (dir / "new.csv").string()}}));
+}
+
+TEST(CliRunner, AColonyTooLargeForItsGraphFileIsRefusedBeforeTheRun) {
+    const testsupport::TempDir dir;
+    std::string text = "NAME : grid\nTYPE : TSP\nDIMENSION : 1001\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n";
+    for (int i = 0; i < 1001; ++i) {
+        text += std::to_string(i + 1) + " " + std::to_string(i % 40 * 10) + " " + std::to_string(i / 40 * 10) + "\n";
+    }
+    Spit(dir / "grid.tsp", text + "EOF\n");
+    const std::string g = (dir / "grid.xml").string();
+    const Result r =
+        RunCli({"run", "--tsp", (dir / "grid.tsp").string(), "--epochs", "2", "--seed", "1", "--save-graph", g});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.empty()) << "nothing runs";
+    EXPECT_EQ(r.err, "myrvex-cli: --save-graph: '" + g + "': " + CColonyGraphFile::MsgTooLargeToSave +
+                         "\nOperation 'Save Graph' Failed\n");
+    EXPECT_FALSE(std::filesystem::exists(g));
 }

@@ -168,7 +168,8 @@ TEST(CliStats, UnwritableCsvFailsAndLeavesNothing) {
     const std::string csv = (dir / "missing" / "stats.csv").string();
     const Result r = RunCli({"run", "--epochs", "5", "--seed", "1", "--stats-csv", csv});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("Can't write"), std::string::npos);
+    EXPECT_NE(r.err.find("myrvex-cli: --stats-csv: can't write '" + csv + "'"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << "refused before the run";
     EXPECT_FALSE(std::filesystem::exists(csv));
     EXPECT_EQ(RunCli({"run", "--stats-csv"}).code, 2);
     std::filesystem::remove_all(dir);

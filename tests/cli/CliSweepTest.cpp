@@ -295,6 +295,34 @@ TEST_F(CliSweepTest, PlotIsWritten) {
 #endif
 }
 
+TEST_F(CliSweepTest, PlotLeavesWhatStandsBesideThePictureAlone) {
+    // The drawing itself is not needed here: any program that takes the data will do.
+    setenv("MYRVEX_PLOT", "true", 1);
+    filetest::TempDir dir;
+    const std::string rows = (dir / "rows.csv").string();
+    ASSERT_EQ(RunCli({"sweep", "--cities", "10", "--seed", "1..2", "--epochs", "5", "--out", rows}).code, 0);
+    // A file of the user's, and a link that another user planted, at the name the data once had.
+    filetest::Spit(dir / "mine.png.data.csv", "mine");
+    filetest::Spit(dir / "target", "target");
+    std::filesystem::create_symlink(dir / "target", dir / "linked.png.data.csv");
+    for (const char* png : {"mine.png", "linked.png"}) {
+        SCOPED_TRACE(png);
+        const Result r = RunCli({"summarize", rows, "--plot", (dir / png).string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+    }
+    EXPECT_EQ(Slurp(dir / "mine.png.data.csv"), "mine");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "linked.png.data.csv"));
+    EXPECT_EQ(Slurp(dir / "target"), "target");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"linked.png.data.csv", "mine.png.data.csv", "rows.csv", "target"}))
+        << "no data file is left behind";
+    unsetenv("MYRVEX_PLOT");
+}
+
 TEST_F(CliSweepTest, ResearchOptionsAndStopAtOptimumInASweep) {
     // --stop-at-optimum takes no value: the option after it is still read.
     const Result sweep = RunCli({"sweep", "--tsp", Eil51(), "--alg", "Min-Max Ant System", "--stop-at-optimum", "--set",

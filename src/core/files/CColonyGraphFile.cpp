@@ -49,7 +49,8 @@ void WriteAnt(CXmlChunkWriter& root, const CAnt& ant, int32_t position) {
 }
 
 /** An upper bound of the size of the file WriteTo writes, from the longest text each value can
- *  take: a double 24 characters, an int 11, a name escaped six times its length. */
+ *  take: a double 24 characters, an int 11, a name escaped six times its length. Every ant is
+ *  counted with at least a whole tour, so the bound holds after any further epochs too. */
 uint64_t FileSizeBound(const CColony& colony) {
     constexpr uint64_t kEdge = 111 + 5 * 96 + 11; // the Edge element, its five named children, its end
     constexpr uint64_t kVertex = 100;             // Vertex and Edges elements without the name
@@ -65,15 +66,16 @@ uint64_t FileSizeBound(const CColony& colony) {
     }
     uint64_t paths = 0;
     for (const auto& [key, ant] : colony.Ants) {
-        paths += 200 + static_cast<uint64_t>(ant.Travel_Path.size()) * (kPathCity + longest);
+        const uint64_t cities = std::max<uint64_t>(ant.Travel_Path.size(), static_cast<uint64_t>(g.VertexCount()) + 1);
+        paths += 200 + cities * (kPathCity + longest);
     }
     return kFixed + static_cast<uint64_t>(g.EdgeCount()) * kEdge + static_cast<uint64_t>(g.VertexCount()) * kVertex +
            names + paths;
 }
 
-/** Why a colony is not written, before anything is: too few cities, or a file the reader would
- *  refuse (every colony graph file the program writes can be loaded again). */
-FileResult Refusal(const CColony& colony) {
+} // namespace
+
+FileResult CColonyGraphFile::Refusal(const CColony& colony) {
     const CColonyGraph& g = colony.Graph;
     if (g.VertexCount() < 3) {
         return FileResult::Failure(FC_INVALID_ARGUMENT, {}, FileMessageKind::None);
@@ -84,9 +86,11 @@ FileResult Refusal(const CColony& colony) {
     return FileResult::Success();
 }
 
+namespace {
+
 FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase* alg) {
     const CColonyGraph& g = colony.Graph;
-    if (FileResult refused = Refusal(colony); !refused.Ok()) {
+    if (FileResult refused = CColonyGraphFile::Refusal(colony); !refused.Ok()) {
         return refused;
     }
     try {

@@ -90,6 +90,10 @@ public:
      *  process-wide mutation, reset and statistics settings. A graph of fewer than 3 vertices is
      *  refused with FC_INVALID_ARGUMENT before anything is written. */
     static FileResult Write(std::ostream& out, const CColony& colony, const CASTravelBase* alg);
+    /** Why Write refuses the colony, now and after any further epochs of it (too few cities, or a
+     *  file the reader would refuse: every colony graph file the program writes can be loaded
+     *  again); Ok when it does not. Lets a command refuse before a run instead of at its end. */
+    static FileResult Refusal(const CColony& colony);
     static FileResult WriteFile(const std::filesystem::path& path, const CColony& colony, const CASTravelBase* alg);
 
     /** Reads a file into data without changing anything else. */
