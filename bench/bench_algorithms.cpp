@@ -33,7 +33,7 @@ struct Setup {
 
 CColony FreshColony(const Setup& s, const std::string& alg) {
     CitiesTable cities;
-    RandomPlacement(cities, s.Cities, 1.0f);
+    RandomPlacement(cities, s.Cities, 1.0f, Engines().Cities);
     CityGraphSettings gs;
     gs.Alpha = s.Alpha;
     gs.Beta = s.Beta;
@@ -41,7 +41,7 @@ CColony FreshColony(const Setup& s, const std::string& alg) {
     gs.AlgName = alg;
     CColony colony;
     colony.InitRun(1000, BuildCityGraph(cities, gs));
-    PrepareSettingsForNewRun(s.Cities);
+    PrepareSettingsForNewRun(Settings(), s.Cities);
     return colony;
 }
 

@@ -48,7 +48,7 @@ CColony BigColony() {
     ResetProcessSettings();
     CAlgRegistry::Instance().RegisterAll();
     CitiesTable cities;
-    RandomPlacement(cities, kCities, 100.0f);
+    RandomPlacement(cities, kCities, 100.0f, Engines().Cities);
     CityGraphSettings s;
     s.Extent = 100.0f;
     s.AlgName = "Ant System";

@@ -93,7 +93,7 @@ void ColonyEpochs(benchmark::State& state) {
     const std::string name = "Min-Max Ant System";
     const std::unique_ptr<CASTravelBase> alg = registry.Create(name);
     CitiesTable cities;
-    RandomPlacement(cities, 318, 1.0f);
+    RandomPlacement(cities, 318, 1.0f, Engines().Cities);
     CityGraphSettings gs;
     gs.Beta = 2.0;
     gs.Evap = 0.2;

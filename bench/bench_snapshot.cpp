@@ -32,13 +32,13 @@ CColony FreshColony(int32_t n, int32_t maxRun) {
     ResetEngines();
     ResetProcessSettings();
     CitiesTable cities;
-    RandomPlacement(cities, n, 1.0f);
+    RandomPlacement(cities, n, 1.0f, Engines().Cities);
     CityGraphSettings s;
     s.Beta = 2.0;
     s.AlgName = "Ant System";
     CColony colony;
     colony.InitRun(maxRun, BuildCityGraph(cities, s));
-    PrepareSettingsForNewRun(n);
+    PrepareSettingsForNewRun(Settings(), n);
     return colony;
 }
 

@@ -30,13 +30,13 @@ constexpr int32_t kMaxRun = 1000;
 CColony FreshColony() {
     ResetEngines();
     CitiesTable cities;
-    RandomPlacement(cities, kCities, 1.0f);
+    RandomPlacement(cities, kCities, 1.0f, Engines().Cities);
     CityGraphSettings gs;
     gs.Beta = 2.0;
     gs.AlgName = "Ant System";
     CColony colony;
     colony.InitRun(kMaxRun, BuildCityGraph(cities, gs));
-    PrepareSettingsForNewRun(kCities);
+    PrepareSettingsForNewRun(Settings(), kCities);
     return colony;
 }
 

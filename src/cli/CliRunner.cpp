@@ -392,7 +392,7 @@ int CliRunner::Run(const CliRunOptions& o) {
     if (withCharts) {
         StatRegistry::Instance().RegisterAll();
         // As a user who declines the reset question.
-        if (CStatistics::DropResetsIfNotAllowed()) {
+        if (CStatistics::DropResetsIfNotAllowed(Settings())) {
             m_err << "myrvex-cli: StatMask: resets are not allowed (RstAllowed=false): " << CStatistics::MsgNoResetMode
                   << ", the Resets statistic is left out\n";
         }

@@ -63,12 +63,12 @@ inline CColony RunColony(int32_t n, int32_t epochs) {
     registry.RegisterAll();
     const std::unique_ptr<CASTravelBase> alg = registry.Create("Ant System");
     CitiesTable cities;
-    RandomPlacement(cities, n, 1.0f);
+    RandomPlacement(cities, n, 1.0f, Engines().Cities);
     CityGraphSettings s;
     s.AlgName = "Ant System";
     CColony colony;
     colony.InitRun(1000, BuildCityGraph(cities, s));
-    PrepareSettingsForNewRun(n);
+    PrepareSettingsForNewRun(Settings(), n);
     CEpochStep step;
     step.StartRun();
     for (int32_t i = 0; i < epochs; ++i) {

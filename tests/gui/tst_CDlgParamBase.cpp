@@ -467,7 +467,7 @@ void tst_CDlgParamBase::editParamsOpensTheRightDialog() {
     });
     QCOMPARE(ras->EditParams(), kDialogOk);
     QCOMPARE(Settings().RasNmb, 7);
-    QCOMPARE(QString::fromStdString(ras->GetStatusText()).left(13), QStringLiteral("Ranked Ants 7"));
+    QCOMPARE(QString::fromStdString(ras->GetStatusText(Settings())).left(13), QStringLiteral("Ranked Ants 7"));
 }
 
 void tst_CDlgParamBase::antSystemHasNoDialog() {

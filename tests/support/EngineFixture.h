@@ -14,7 +14,7 @@ inline CColony RandomColony(int32_t n, float extent = 1.0f, bool symmetric = fal
                             double beta = 1.0, double evap = 0.1, int32_t maxRun = 1000,
                             const std::string& algName = "Ant System") {
     CitiesTable cities;
-    RandomPlacement(cities, n, extent);
+    RandomPlacement(cities, n, extent, Engines().Cities);
     CityGraphSettings s;
     s.Extent = extent;
     s.Symmetric = symmetric;

@@ -59,8 +59,8 @@ bool SharesOneStore(const CColony& colony) {
 }
 
 /** The candidate lists of the choice rule, or null when every city is a candidate. */
-const NeighbourLists* Candidates(const CColonyGraph& g) {
-    const int32_t k = Settings().Candidates;
+const NeighbourLists* Candidates(const CColonyGraph& g, const ProcessSettings& settings) {
+    const int32_t k = settings.Candidates;
     return k > 0 ? &NeighbourLists::For(g, k) : nullptr;
 }
 
@@ -250,7 +250,7 @@ struct CACSTravel::Steps {
 
     /** W: (Q / d)^beta * tau^alpha per slot; with every W a number >= 0 the search bisects. */
     static int32_t Explore(CAnt& ant, const TourWeightCache& cache, std::vector<int32_t>* unvisited,
-                           const NeighbourLists* nl) {
+                           const NeighbourLists* nl, std::mt19937& engine) {
         const int32_t c = CheckedCurrent(ant);
         const CColonyGraph& g = ant.Graph;
         const double* w = cache.W();
@@ -305,7 +305,7 @@ struct CACSTravel::Steps {
         int32_t k = ant.StartCity;
         size_t pos = kNone;
         if (m > 0) {
-            const double target = UniformReal(Engines().Tour) * sum;
+            const double target = UniformReal(engine) * sum;
             size_t j = m;
             if (cache.WMonotone() && target == target) {
                 j = FirstReaching(prefix, m, target);
@@ -334,7 +334,7 @@ struct CACSTravel::Steps {
         bool symmetric;
 
         static Rule Of(const CColony& colony) {
-            return {Settings().AcsLocEvapFactor, colony.Graph.Props().StartPher,
+            return {colony.Settings().AcsLocEvapFactor, colony.Graph.Props().StartPher,
                     colony.Graph.Props().TreatedAsSymmetric()};
         }
     };
@@ -415,7 +415,7 @@ struct CACSTravel::Steps {
         s.prefix.resize(n);
         s.blockMax.resize(n / 4 + 1);
         double* prefix = s.prefix.data();
-        std::mt19937& engine = Engines().Tour;
+        std::mt19937& engine = colony.Engines().Tour;
         int32_t countdown = kAntsNumber;
         while (countdown > 0) {
             for (size_t i = 0; i < ants.size(); ++i) {
@@ -491,16 +491,16 @@ struct CACSTravel::Steps {
     }
 };
 
-int32_t CACSTravel::ExploitStep(CAnt& ant) {
+int32_t CACSTravel::ExploitStep(CAnt& ant, RunContext& context) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(ant.Graph);
-    return Steps::Exploit(ant, cache, nullptr, Candidates(ant.Graph));
+    return Steps::Exploit(ant, cache, nullptr, Candidates(ant.Graph, context.Settings));
 }
 
-int32_t CACSTravel::ExploreStep(CAnt& ant) {
+int32_t CACSTravel::ExploreStep(CAnt& ant, RunContext& context) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(ant.Graph);
-    return Steps::Explore(ant, cache, nullptr, Candidates(ant.Graph));
+    return Steps::Explore(ant, cache, nullptr, Candidates(ant.Graph, context.Settings), context.Engines.Tour);
 }
 
 void CACSTravel::LocalUpdate(CColony& colony, const CAnt& ant, int32_t from, int32_t to) {
@@ -544,12 +544,12 @@ uint8_t CACSTravel::Travel(CColony& colony) {
         }
     }
 
-    const double q0 = Settings().AcsRndSelTrsh;
+    const double q0 = colony.Settings().AcsRndSelTrsh;
     const Steps::Rule rule = Steps::Rule::Of(colony);
-    std::mt19937& engine = Engines().Tour;
+    std::mt19937& engine = colony.Engines().Tour;
     // City ids equal to the vertex numbers (as in every graph the program builds) let the local
     // update use the walked edge's index in the colony's graph directly.
-    bool direct = lists && shared && Settings().Candidates == 0;
+    bool direct = lists && shared && colony.Settings().Candidates == 0;
     for (int32_t v = 0, n = colony.Graph.VertexCount(); direct && v < n; ++v) {
         direct = colony.Graph.VertexId(v) == v;
     }
@@ -567,8 +567,9 @@ uint8_t CACSTravel::Travel(CColony& colony) {
                 if (!uniform) {
                     cache.Sync(ant.Graph);
                 }
-                const NeighbourLists* nl = Candidates(ant.Graph);
-                const int32_t to = q0 > r ? Steps::Exploit(ant, cache, list, nl) : Steps::Explore(ant, cache, list, nl);
+                const NeighbourLists* nl = Candidates(ant.Graph, colony.Settings());
+                const int32_t to =
+                    q0 > r ? Steps::Exploit(ant, cache, list, nl) : Steps::Explore(ant, cache, list, nl, engine);
                 // Shared writes are marked once at the end: only this cache reads them meanwhile.
                 const Steps::Written w = Steps::LocalWrite(colony, ant, from, to, rule, shared, !uniform);
                 if (uniform) {
@@ -622,7 +623,7 @@ void CACSTravel::UpdatePheromone(CColony& colony) {
             }
         }
     };
-    switch (Settings().AcsPherSource) {
+    switch (colony.Settings().AcsPherSource) {
     case ACS_BEST_IN_ITER:
         reinforce(colony.AntAt(Ant_LastIterBest));
         break;
@@ -639,7 +640,7 @@ void CACSTravel::UpdatePheromone(CColony& colony) {
         break;
     default:
         throw std::invalid_argument("Ant Colony System: unknown pheromone source " +
-                                    std::to_string(Settings().AcsPherSource));
+                                    std::to_string(colony.Settings().AcsPherSource));
     }
 }
 
@@ -660,13 +661,13 @@ int32_t CACSTravel::SourceFromName(const std::string& text) {
     return ValueOf(kSourceNames, text);
 }
 
-void CACSTravel::WriteParams(AttrList& attributes) const {
+void CACSTravel::WriteParams(const ProcessSettings& settings, AttrList& attributes) const {
     attributes.clear();
-    Params::WriteList(Params::AcsTable(), Settings(), attributes);
+    Params::WriteList(Params::AcsTable(), settings, attributes);
 }
 
-std::string CACSTravel::GetParamsText() const {
-    const ProcessSettings& s = Settings();
+std::string CACSTravel::GetParamsText(const ProcessSettings& settings) const {
+    const ProcessSettings& s = settings;
     std::ostringstream t;
     t << GetName() << ": " << Params::AcsLocEvapFactor.Key << " = " << s.AcsLocEvapFactor << ", "
       << Params::AcsRndSelTrsh.Key << " = " << s.AcsRndSelTrsh << ", " << Params::AcsPherSource.Key << " = "
@@ -674,13 +675,13 @@ std::string CACSTravel::GetParamsText() const {
     return t.str();
 }
 
-void CACSTravel::ReadParams(const AttrList& a) {
-    Params::ReadList(Params::AcsTable(), a);
+void CACSTravel::ReadParams(const AttrList& a, ProcessSettings& settings) const {
+    Params::ReadList(Params::AcsTable(), a, settings);
 }
 
-std::string CACSTravel::GetStatusText() const {
+std::string CACSTravel::GetStatusText(const ProcessSettings& settings) const {
     std::ostringstream t;
-    t << std::setprecision(4) << "Local Evap. " << Settings().AcsLocEvapFactor << ", q0 = " << Settings().AcsRndSelTrsh
+    t << std::setprecision(4) << "Local Evap. " << settings.AcsLocEvapFactor << ", q0 = " << settings.AcsRndSelTrsh
       << "\n";
     return t.str();
 }

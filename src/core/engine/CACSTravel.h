@@ -20,21 +20,21 @@ public:
     void UpdatePheromone(CColony& colony) override;
     std::string GetName() const override;
     /** (AcsLocEvapFactor, double), (AcsRndSelTrsh, double), (AcsPherSource, its name). */
-    void WriteParams(AttrList& attributes) const override;
-    std::string GetParamsText() const override;
+    void WriteParams(const ProcessSettings& settings, AttrList& attributes) const override;
+    std::string GetParamsText(const ProcessSettings& settings) const override;
     /** Takes a list of exactly three entries, each only when its key matches at its position;
      *  the source only when its text is one of the four names in full. Throws
      *  std::invalid_argument (changing nothing) when a value does not convert. */
-    void ReadParams(const AttrList& attributes) override;
+    void ReadParams(const AttrList& attributes, ProcessSettings& settings) const override;
     /** "Local Evap. " xi ", q0 = " q0, each to 4 significant digits. */
-    std::string GetStatusText() const override;
+    std::string GetStatusText(const ProcessSettings& settings) const override;
 
     /** Moves the ant to the unvisited city with the largest (Q / d)^beta * tau (the last of equal
      *  ones), or back to its start city when none is left; returns the city moved to. */
-    static int32_t ExploitStep(CAnt& ant);
+    static int32_t ExploitStep(CAnt& ant, RunContext& context = *DefaultRunContext());
     /** Moves the ant by the random-proportional rule (the first city whose cumulative weight
      *  reaches r * S), or back to its start city when none is left; returns the city moved to. */
-    static int32_t ExploreStep(CAnt& ant);
+    static int32_t ExploreStep(CAnt& ant, RunContext& context = *DefaultRunContext());
     /** Pulls the colony's pheromone of the edge from->to (vertex numbers of the ant's copy)
      *  towards StartPher and stores the new value in the colony's graph and in every working
      *  ant's copy (both directions when symmetric). */

@@ -15,7 +15,7 @@ void CASETravel::UpdatePheromone(CColony& colony) {
     for (int32_t i = 0; i < kAntsNumber; ++i) {
         Deposit(colony.Graph, colony.AntAt(i));
     }
-    DepositWeighted(Settings().EasFactor, colony.Graph, colony.AntAt(Ant_BestToDate));
+    DepositWeighted(colony.Settings().EasFactor, colony.Graph, colony.AntAt(Ant_BestToDate));
     Evaporate(colony, colony.Graph.Props().Evap);
 }
 
@@ -23,23 +23,23 @@ std::string CASETravel::GetName() const {
     return Params::Algorithm(AlgKind::EAS).Name;
 }
 
-void CASETravel::WriteParams(AttrList& attributes) const {
+void CASETravel::WriteParams(const ProcessSettings& settings, AttrList& attributes) const {
     attributes.clear();
-    Params::WriteList(Params::EasTable(), Settings(), attributes);
+    Params::WriteList(Params::EasTable(), settings, attributes);
 }
 
-std::string CASETravel::GetParamsText() const {
+std::string CASETravel::GetParamsText(const ProcessSettings& settings) const {
     std::ostringstream s;
-    s << GetName() << ": " << Params::EasFactor.Key << " = " << Settings().EasFactor << "\n";
+    s << GetName() << ": " << Params::EasFactor.Key << " = " << settings.EasFactor << "\n";
     return s.str();
 }
 
-void CASETravel::ReadParams(const AttrList& attributes) {
-    Params::ReadList(Params::EasTable(), attributes);
+void CASETravel::ReadParams(const AttrList& attributes, ProcessSettings& settings) const {
+    Params::ReadList(Params::EasTable(), attributes, settings);
 }
 
-std::string CASETravel::GetStatusText() const {
+std::string CASETravel::GetStatusText(const ProcessSettings& settings) const {
     std::ostringstream s;
-    s << "Elitist factor e = " << std::setprecision(5) << Settings().EasFactor << "\n";
+    s << "Elitist factor e = " << std::setprecision(5) << settings.EasFactor << "\n";
     return s.str();
 }

@@ -10,11 +10,11 @@ public:
     void UpdatePheromone(CColony& colony) override;
     std::string GetName() const override;
     /** (EasFactor, double). */
-    void WriteParams(AttrList& attributes) const override;
-    std::string GetParamsText() const override;
+    void WriteParams(const ProcessSettings& settings, AttrList& attributes) const override;
+    std::string GetParamsText(const ProcessSettings& settings) const override;
     /** Takes a list of exactly the one entry of Params::EasTable(); anything else changes nothing.
      *  Throws std::invalid_argument (changing nothing) when the value does not convert. */
-    void ReadParams(const AttrList& attributes) override;
+    void ReadParams(const AttrList& attributes, ProcessSettings& settings) const override;
     /** "Elitist factor e = " and EasFactor to 5 significant digits. */
-    std::string GetStatusText() const override;
+    std::string GetStatusText(const ProcessSettings& settings) const override;
 };

@@ -17,12 +17,12 @@ std::string CASTravel::GetName() const {
     return Params::Algorithm(AlgKind::AS).Name;
 }
 
-void CASTravel::WriteParams(AttrList& attributes) const {
+void CASTravel::WriteParams(const ProcessSettings& /*settings*/, AttrList& attributes) const {
     attributes.clear();
 }
 
-std::string CASTravel::GetParamsText() const {
+std::string CASTravel::GetParamsText(const ProcessSettings& /*settings*/) const {
     return "Ant System has no additional params\n";
 }
 
-void CASTravel::ReadParams(const AttrList& /*attributes*/) {}
+void CASTravel::ReadParams(const AttrList& /*attributes*/, ProcessSettings& /*settings*/) const {}

@@ -8,7 +8,7 @@ public:
     uint8_t Travel(CColony& colony) override;
     void UpdatePheromone(CColony& colony) override;
     std::string GetName() const override;
-    void WriteParams(AttrList& attributes) const override;
-    std::string GetParamsText() const override;
-    void ReadParams(const AttrList& attributes) override;
+    void WriteParams(const ProcessSettings& settings, AttrList& attributes) const override;
+    std::string GetParamsText(const ProcessSettings& settings) const override;
+    void ReadParams(const AttrList& attributes, ProcessSettings& settings) const override;
 };

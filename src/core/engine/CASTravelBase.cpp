@@ -263,11 +263,11 @@ namespace {
 
 } // namespace
 
-void CASTravelBase::BuildTour(CAnt& ant) {
+void CASTravelBase::BuildTour(CAnt& ant, RunContext& context) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(ant.Graph);
-    const int32_t k = Settings().Candidates;
-    Walk(ant, Engines().Tour, cache, k > 0 ? &NeighbourLists::For(ant.Graph, k) : nullptr);
+    const int32_t k = context.Settings.Candidates;
+    Walk(ant, context.Engines.Tour, cache, k > 0 ? &NeighbourLists::For(ant.Graph, k) : nullptr);
 }
 
 void CASTravelBase::WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
@@ -325,11 +325,11 @@ void CASTravelBase::Evaporate(CColony& colony, double rho) {
 }
 
 uint8_t CASTravelBase::SharedTravel(CColony& colony) {
-    if (Settings().LocalSearch != LS_NONE) {
+    if (colony.Settings().LocalSearch != LS_NONE) {
         return AntsOnThePool(colony);
     }
     for (int32_t i = 0; i < kAntsNumber; ++i) {
-        BuildTour(colony.Ant(i));
+        BuildTour(colony.Ant(i), *colony.Context);
     }
     return colony.UpdateNamedAnts();
 }
@@ -339,7 +339,7 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     // tour is the same on whichever thread builds it, and builds and improves it there.
     std::array<uint32_t, kAntsNumber> seeds{};
     for (uint32_t& seed : seeds) {
-        seed = static_cast<uint32_t>(Engines().Tour());
+        seed = static_cast<uint32_t>(colony.Engines().Tour());
     }
     std::array<CAnt*, kAntsNumber> ants{};
     for (int32_t i = 0; i < kAntsNumber; ++i) {
@@ -350,7 +350,7 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     for (const CAnt* ant : ants) {
         shared = shared && ant->Graph.Topology().Stamp == g.Topology().Stamp && ant->Graph.PherStamp() == g.PherStamp();
     }
-    const int32_t k = Settings().Candidates;
+    const int32_t k = colony.Settings().Candidates;
     if (!shared) {
         // Ants on graphs of their own (only a damaged or hand-made colony): one after another.
         for (size_t i = 0; i < ants.size(); ++i) {
@@ -366,7 +366,7 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(g, [](int32_t count, const std::function<void(int32_t)>& part) { RunParts(count, part); });
     const std::shared_ptr<const NeighbourLists> candidates = k > 0 ? NeighbourLists::Shared(g, k) : nullptr;
-    const CColonyLocalSearch search(g);
+    const CColonyLocalSearch search(g, colony.Settings());
     RunForEachAnt([&](int32_t i) {
         std::mt19937 engine(seeds[static_cast<size_t>(i)]);
         CAnt& ant = *ants[static_cast<size_t>(i)];

@@ -34,13 +34,14 @@ public:
     /** The registry name. */
     virtual std::string GetName() const = 0;
     /** Empties attributes, then appends this algorithm's parameters in list order. */
-    virtual void WriteParams(AttrList& attributes) const = 0;
+    virtual void WriteParams(const ProcessSettings& settings, AttrList& attributes) const = 0;
     /** "Name: Key = value, ..." with a final newline. */
-    virtual std::string GetParamsText() const = 0;
-    /** Takes the parameters from a list written by WriteParams (position by position). */
-    virtual void ReadParams(const AttrList& attributes) = 0;
+    virtual std::string GetParamsText(const ProcessSettings& settings) const = 0;
+    /** Takes the parameters from a list written by WriteParams (position by position) into
+     *  settings. */
+    virtual void ReadParams(const AttrList& attributes, ProcessSettings& settings) const = 0;
     /** The one-line summary the main window shows; empty by default. */
-    virtual std::string GetStatusText() const {
+    virtual std::string GetStatusText(const ProcessSettings& /*settings*/) const {
         return {};
     }
     /** Opens the parameter dialog and returns its result. Without a dialog: the message
@@ -53,7 +54,7 @@ public:
     }
 
     /** Builds the complete tour of one placed ant on its own graph copy (random-proportional rule). */
-    static void BuildTour(CAnt& ant);
+    static void BuildTour(CAnt& ant, RunContext& context = *DefaultRunContext());
     /** BuildTour drawing from engine, with the weights of cache (synced to the ant's graph) and the
      *  candidate lists (null: every city); reads nothing else that another thread writes. */
     static void WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,

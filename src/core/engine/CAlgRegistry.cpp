@@ -17,20 +17,17 @@ bool CAlgRegistry::Register(const std::string& name, Creator creator) {
     return inserted;
 }
 
-std::unique_ptr<CASTravelBase> CAlgRegistry::Create(const std::string& name) {
+std::unique_ptr<CASTravelBase> CAlgRegistry::Create(const std::string& name) const {
     const auto it = m_creators.find(name);
     if (it == m_creators.end()) {
         throw std::invalid_argument("Unknown Algorithm Name");
     }
-    auto alg = it->second();
-    m_current = name;
-    return alg;
+    return it->second();
 }
 
 void CAlgRegistry::Clear() {
     m_creators.clear();
     m_names.clear();
-    m_current.clear();
 }
 
 void CAlgRegistry::RegisterAll() {

@@ -17,9 +17,9 @@ public:
 
     /** Inserts name; returns false (and changes nothing) when it is registered already. */
     bool Register(const std::string& name, Creator creator);
-    /** A new object of the algorithm named exactly name; sets the current name.
-     *  Throws std::invalid_argument("Unknown Algorithm Name") for an unregistered name. */
-    std::unique_ptr<CASTravelBase> Create(const std::string& name);
+    /** A new object of the algorithm named exactly name. Throws
+     *  std::invalid_argument("Unknown Algorithm Name") for an unregistered name. */
+    std::unique_ptr<CASTravelBase> Create(const std::string& name) const;
     bool Contains(const std::string& name) const {
         return m_creators.count(name) != 0;
     }
@@ -27,9 +27,6 @@ public:
     /** Names in registration order. */
     const std::vector<std::string>& Names() const {
         return m_names;
-    }
-    const std::string& CurrentName() const {
-        return m_current;
     }
 
     void Clear();
@@ -40,5 +37,4 @@ public:
 private:
     std::map<std::string, Creator> m_creators;
     std::vector<std::string> m_names;
-    std::string m_current;
 };

@@ -13,7 +13,7 @@ uint8_t CBWASTravel::Travel(CColony& colony) {
 }
 
 void CBWASTravel::UpdatePheromone(CColony& colony) {
-    const ProcessSettings& s = Settings();
+    const ProcessSettings& s = colony.Settings();
     // Both named ants must exist before anything changes.
     const CAnt& best = colony.AntAt(Ant_BestToDate);
     colony.AntAt(Ant_LastIterWorst);
@@ -50,24 +50,24 @@ std::string CBWASTravel::GetName() const {
     return Params::Algorithm(AlgKind::BWAS).Name;
 }
 
-void CBWASTravel::WriteParams(AttrList& attributes) const {
+void CBWASTravel::WriteParams(const ProcessSettings& settings, AttrList& attributes) const {
     attributes.clear();
-    Params::WriteList(Params::BwasTable(), Settings(), attributes);
+    Params::WriteList(Params::BwasTable(), settings, attributes);
 }
 
-std::string CBWASTravel::GetParamsText() const {
+std::string CBWASTravel::GetParamsText(const ProcessSettings& settings) const {
     std::ostringstream t;
-    t << GetName() << ", " << Params::BwasFactor.Key << " = " << Settings().BwasFactor << ", "
-      << Params::BwasEvapFactor.Key << " = " << Settings().BwasEvapFactor << "\n";
+    t << GetName() << ", " << Params::BwasFactor.Key << " = " << settings.BwasFactor << ", "
+      << Params::BwasEvapFactor.Key << " = " << settings.BwasEvapFactor << "\n";
     return t.str();
 }
 
-void CBWASTravel::ReadParams(const AttrList& a) {
-    Params::ReadList(Params::BwasTable(), a);
+void CBWASTravel::ReadParams(const AttrList& a, ProcessSettings& settings) const {
+    Params::ReadList(Params::BwasTable(), a, settings);
 }
 
-std::string CBWASTravel::GetStatusText() const {
+std::string CBWASTravel::GetStatusText(const ProcessSettings& settings) const {
     std::ostringstream t;
-    t << "Worst Ant Evap. " << std::setprecision(4) << Settings().BwasEvapFactor << "\n";
+    t << "Worst Ant Evap. " << std::setprecision(4) << settings.BwasEvapFactor << "\n";
     return t.str();
 }

@@ -12,13 +12,13 @@ public:
     void UpdatePheromone(CColony& colony) override;
     std::string GetName() const override;
     /** (BwasFactor, double), (BwasEvapFactor, double). */
-    void WriteParams(AttrList& attributes) const override;
+    void WriteParams(const ProcessSettings& settings, AttrList& attributes) const override;
     /** "Best-Worst Ant System, BwasFactor = ..., BwasEvapFactor = ...": a comma after the name. */
-    std::string GetParamsText() const override;
+    std::string GetParamsText(const ProcessSettings& settings) const override;
     /** Takes a list of exactly two entries, those of Params::BwasTable() in order, each only when its
      *  key matches at its position. Throws std::invalid_argument (changing nothing) when a value
      *  does not convert. */
-    void ReadParams(const AttrList& attributes) override;
+    void ReadParams(const AttrList& attributes, ProcessSettings& settings) const override;
     /** "Worst Ant Evap. " and BwasEvapFactor to 4 significant digits. */
-    std::string GetStatusText() const override;
+    std::string GetStatusText(const ProcessSettings& settings) const override;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/CAnt.h"
 #include "engine/CColonyGraph.h"
+#include "engine/RunContext.h"
 
 /** Number of working ants of a colony. */
 inline constexpr int32_t kAntsNumber = 10;
@@ -39,6 +40,15 @@ using StartCities = std::array<int32_t, kAntsNumber>;
 /** The colony: ten working ants, five named ants, the working graph and the run counters. */
 class CColony {
 public:
+    /** The settings and engines this colony's run reads; copies share them. */
+    std::shared_ptr<RunContext> Context = DefaultRunContext();
+    ProcessSettings& Settings() const {
+        return Context->Settings;
+    }
+    RandomEngines& Engines() const {
+        return Context->Engines;
+    }
+
     std::map<int32_t, CAnt> Ants;
     CColonyGraph Graph;
     int32_t Curr_Epoch = 0;

@@ -134,7 +134,7 @@ int32_t CMMASTravel::AdaptiveDepositingAnt(int32_t since, int32_t idle, int32_t 
 }
 
 bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
-    const ProcessSettings& s = Settings();
+    const ProcessSettings& s = colony.Settings();
     CColonyGraph& g = colony.Graph;
     const int32_t n = g.VertexCount();
     const double q = static_cast<double>(g.Props().CitiesExtent);
@@ -189,7 +189,7 @@ bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
 }
 
 void CMMASTravel::UpdatePheromone(CColony& colony) {
-    const ProcessSettings& s = Settings();
+    const ProcessSettings& s = colony.Settings();
     if (AdaptiveTrails(s) && AdaptiveUpdate(colony)) {
         return;
     }
@@ -203,13 +203,13 @@ std::string CMMASTravel::GetName() const {
     return Params::Algorithm(AlgKind::MMAS).Name;
 }
 
-void CMMASTravel::WriteParams(AttrList& attributes) const {
+void CMMASTravel::WriteParams(const ProcessSettings& settings, AttrList& attributes) const {
     attributes.clear();
-    Params::WriteList(Params::MmasTable(), Settings(), attributes);
+    Params::WriteList(Params::MmasTable(), settings, attributes);
 }
 
-std::string CMMASTravel::GetParamsText() const {
-    const ProcessSettings& s = Settings();
+std::string CMMASTravel::GetParamsText(const ProcessSettings& settings) const {
+    const ProcessSettings& s = settings;
     std::ostringstream t;
     t << GetName() << ": " << Params::MmasMinPher.Key << " = " << s.MmasMinPher << ", " << Params::MmasMaxPher.Key
       << " = " << s.MmasMaxPher << ", " << Params::MmasUpdateMode.Key << " = " << ModeName(s.MmasUpdateMode) << ", "
@@ -217,13 +217,12 @@ std::string CMMASTravel::GetParamsText() const {
     return t.str();
 }
 
-void CMMASTravel::ReadParams(const AttrList& a) {
-    Params::ReadList(Params::MmasTable(), a);
+void CMMASTravel::ReadParams(const AttrList& a, ProcessSettings& settings) const {
+    Params::ReadList(Params::MmasTable(), a, settings);
 }
 
-std::string CMMASTravel::GetStatusText() const {
+std::string CMMASTravel::GetStatusText(const ProcessSettings& settings) const {
     std::ostringstream t;
-    t << std::setprecision(4) << "Pheromone min " << Settings().MmasMinPher << ", max " << Settings().MmasMaxPher
-      << "\n";
+    t << std::setprecision(4) << "Pheromone min " << settings.MmasMinPher << ", max " << settings.MmasMaxPher << "\n";
     return t.str();
 }

@@ -23,14 +23,14 @@ public:
     void UpdatePheromone(CColony& colony) override;
     std::string GetName() const override;
     /** (MmasMinPher, double), (MmasMaxPher, double), (MmasUpdateMode, its name), (MmasPeriodUpdate, int32). */
-    void WriteParams(AttrList& attributes) const override;
-    std::string GetParamsText() const override;
+    void WriteParams(const ProcessSettings& settings, AttrList& attributes) const override;
+    std::string GetParamsText(const ProcessSettings& settings) const override;
     /** Takes a list of exactly four entries, each only when its key matches at its position; the
      *  mode only when its text is one of the four names in full. Throws std::invalid_argument
      *  (changing nothing) when a value does not convert. */
-    void ReadParams(const AttrList& attributes) override;
+    void ReadParams(const AttrList& attributes, ProcessSettings& settings) const override;
     /** "Pheromone min " MmasMinPher ", max " MmasMaxPher, each to 4 significant digits. */
-    std::string GetStatusText() const override;
+    std::string GetStatusText(const ProcessSettings& settings) const override;
 
     /** "auto", "fixed" and "adaptive": the names of MmasTrailsKind that files and `--set` use;
      *  empty when unknown. */

@@ -14,7 +14,7 @@ uint8_t CRASTravel::Travel(CColony& colony) {
 }
 
 void CRASTravel::UpdatePheromone(CColony& colony) {
-    const ProcessSettings& s = Settings();
+    const ProcessSettings& s = colony.Settings();
     const int32_t w = s.RasNmb;
     DepositWeighted(static_cast<double>(w) * s.RasFactor, colony.Graph, colony.AntAt(Ant_BestToDate));
     const auto ranks = colony.RankAnts();
@@ -35,24 +35,24 @@ std::string CRASTravel::GetName() const {
     return Params::Algorithm(AlgKind::RAS).Name;
 }
 
-void CRASTravel::WriteParams(AttrList& attributes) const {
+void CRASTravel::WriteParams(const ProcessSettings& settings, AttrList& attributes) const {
     attributes.clear();
-    Params::WriteList(Params::RasTable(), Settings(), attributes);
+    Params::WriteList(Params::RasTable(), settings, attributes);
 }
 
-std::string CRASTravel::GetParamsText() const {
+std::string CRASTravel::GetParamsText(const ProcessSettings& settings) const {
     std::ostringstream s;
-    s << GetName() << ": " << Params::RasNmb.Key << " = " << Settings().RasNmb << ", " << Params::RasFactor.Key << " = "
-      << Settings().RasFactor << "\n";
+    s << GetName() << ": " << Params::RasNmb.Key << " = " << settings.RasNmb << ", " << Params::RasFactor.Key << " = "
+      << settings.RasFactor << "\n";
     return s.str();
 }
 
-void CRASTravel::ReadParams(const AttrList& attributes) {
-    Params::ReadList(Params::RasTable(), attributes);
+void CRASTravel::ReadParams(const AttrList& attributes, ProcessSettings& settings) const {
+    Params::ReadList(Params::RasTable(), attributes, settings);
 }
 
-std::string CRASTravel::GetStatusText() const {
+std::string CRASTravel::GetStatusText(const ProcessSettings& settings) const {
     std::ostringstream s;
-    s << "Ranked Ants " << Settings().RasNmb << ", rasFactor " << std::setprecision(4) << Settings().RasFactor << "\n";
+    s << "Ranked Ants " << settings.RasNmb << ", rasFactor " << std::setprecision(4) << settings.RasFactor << "\n";
     return s.str();
 }

@@ -12,12 +12,12 @@ public:
     void UpdatePheromone(CColony& colony) override;
     std::string GetName() const override;
     /** (RasNmb, int32), (RasFactor, double). */
-    void WriteParams(AttrList& attributes) const override;
-    std::string GetParamsText() const override;
+    void WriteParams(const ProcessSettings& settings, AttrList& attributes) const override;
+    std::string GetParamsText(const ProcessSettings& settings) const override;
     /** Takes a list of exactly two entries, those of Params::RasTable() in order, each only when
      *  its key matches at its position. Throws std::invalid_argument (changing nothing) when a
      *  value does not convert. */
-    void ReadParams(const AttrList& attributes) override;
+    void ReadParams(const AttrList& attributes, ProcessSettings& settings) const override;
     /** "Ranked Ants " RasNmb ", rasFactor " RasFactor to 4 significant digits. */
-    std::string GetStatusText() const override;
+    std::string GetStatusText(const ProcessSettings& settings) const override;
 };

@@ -28,9 +28,8 @@ void AutomaticPlacement(CitiesTable& cities, int32_t n, float extent) {
     }
 }
 
-void RandomPlacement(CitiesTable& cities, int32_t n, float extent) {
+void RandomPlacement(CitiesTable& cities, int32_t n, float extent, std::mt19937& engine) {
     cities.clear();
-    std::mt19937& engine = Engines().Cities;
     for (int32_t i = 0; i < n; ++i) {
         CVertex v;
         v.id = i;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "engine/CColonyGraph.h"
@@ -12,8 +13,8 @@ std::string CityName(int32_t id);
 /** n cities on a circle of diameter extent, city 0 at (extent, extent / 2). */
 void AutomaticPlacement(CitiesTable& cities, int32_t n, float extent);
 
-/** n cities at uniform random positions in [0, extent)^2, from the cities engine. */
-void RandomPlacement(CitiesTable& cities, int32_t n, float extent);
+/** n cities at uniform random positions in [0, extent)^2, drawn from engine (a run's cities engine). */
+void RandomPlacement(CitiesTable& cities, int32_t n, float extent, std::mt19937& engine);
 
 /** The bound of the cities: 1 when every coordinate is at most 1, the largest coordinate when it
  *  is at most 100; throws std::invalid_argument above 100. */

@@ -18,7 +18,7 @@ ColonyApplyResult ApplyColony(const ColonyApplySettings& s, CitiesTable& cities,
     case GEN_RANDOM:
         r.CitiesNum = s.CitiesNum;
         r.Extent = s.Extent;
-        RandomPlacement(cities, r.CitiesNum, r.Extent);
+        RandomPlacement(cities, r.CitiesNum, r.Extent, colony.Engines().Cities);
         break;
     case GEN_MANUAL:
         r.CitiesNum = static_cast<int32_t>(cities.size());
@@ -48,7 +48,7 @@ ColonyApplyResult ApplyColony(const ColonyApplySettings& s, CitiesTable& cities,
     colony.InitRun(s.MaxTests, cityGraph);
     if (colony.Curr_Epoch == 0) {
         colony.MutRstCnt = 0;
-        PrepareSettingsForNewRun(colony.Graph.VertexCount());
+        PrepareSettingsForNewRun(colony.Settings(), colony.Graph.VertexCount());
     }
     return r;
 }
@@ -67,12 +67,13 @@ ColonyApplyResult ApplyLoadedConfig(int32_t maxTests, const CColonyGraph& cityGr
     r.StartPher = cityGraph.Props().StartPher;
     // Built aside: a graph the colony refuses changes nothing.
     CColony started;
+    started.Context = colony.Context;
     started.StagnationCount = colony.StagnationCount; // it survives InitRun
     started.InitRun(maxTests, cityGraph);
     colony = std::move(started);
     cities = std::move(loaded);
     colony.MutRstCnt = 0;
-    PrepareSettingsForNewRun(colony.Graph.VertexCount());
+    PrepareSettingsForNewRun(colony.Settings(), colony.Graph.VertexCount());
     return r;
 }
 
@@ -83,7 +84,7 @@ ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, CCol
     r.StartPher = colony.Graph.Props().StartPher;
     if (colony.Curr_Epoch == 0) {
         colony.MutRstCnt = 0;
-        PrepareSettingsForNewRun(colony.Graph.VertexCount());
+        PrepareSettingsForNewRun(colony.Settings(), colony.Graph.VertexCount());
     }
     return r;
 }

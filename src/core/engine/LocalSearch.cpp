@@ -690,7 +690,7 @@ void CLocalSearch::ImproveAnt(CAnt& ant, int32_t kind, int32_t k) {
 }
 
 void CLocalSearch::ImproveColony(CColony& colony) {
-    const ProcessSettings& s = Settings();
+    const ProcessSettings& s = colony.Settings();
     if (s.LocalSearch == LS_NONE) {
         return;
     }
@@ -706,7 +706,7 @@ void CLocalSearch::ImproveColony(CColony& colony) {
         }
         return;
     }
-    const CColonyLocalSearch search(colony.Ant(0).Graph);
+    const CColonyLocalSearch search(colony.Ant(0).Graph, s);
     RunForEachAnt([&colony, &search](int32_t i) { search.Improve(colony.Ant(i)); });
 }
 
@@ -716,8 +716,8 @@ struct CColonyLocalSearch::Tables {
     std::shared_ptr<const OwnedNeighbours> Lists; // null when the kind cannot run on these distances
 };
 
-CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph) : m_t(std::make_unique<Tables>()) {
-    const ProcessSettings& s = Settings();
+CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph, const ProcessSettings& s)
+    : m_t(std::make_unique<Tables>()) {
     m_t->Kind = s.LocalSearch;
     if (m_t->Kind == LS_NONE) {
         return;

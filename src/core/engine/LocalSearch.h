@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct ProcessSettings;
+
 class CAnt;
 class CColony;
 class CColonyGraph;
@@ -77,7 +79,7 @@ public:
  */
 class CColonyLocalSearch {
 public:
-    explicit CColonyLocalSearch(const CColonyGraph& graph);
+    CColonyLocalSearch(const CColonyGraph& graph, const ProcessSettings& settings);
     ~CColonyLocalSearch();
     CColonyLocalSearch(const CColonyLocalSearch&) = delete;
     CColonyLocalSearch& operator=(const CColonyLocalSearch&) = delete;

@@ -9,7 +9,7 @@
 #include "params/ParamTables.h"
 
 int32_t ResetTest(CColony& colony) {
-    const ProcessSettings& s = Settings();
+    const ProcessSettings& s = colony.Settings();
     if (!s.RstAllowed || s.RstAction == RST_NONE) {
         throw std::invalid_argument("ResetTest: resets are not enabled");
     }
@@ -31,7 +31,7 @@ int32_t ResetTest(CColony& colony) {
 }
 
 double MutationAmount(const CColony& colony, double meanPher) {
-    const ProcessSettings& s = Settings();
+    const ProcessSettings& s = colony.Settings();
     const int32_t sinceReset = colony.Curr_Epoch - colony.LastReset;
     int64_t span = static_cast<int64_t>(colony.MaxRun) - colony.LastReset;
     if (colony.LastReset >= colony.MaxRun && colony.MaxRun > 0) {
@@ -58,7 +58,7 @@ std::vector<std::pair<int32_t, int32_t>> ChooseMutationEdges(const CColony& colo
     count = static_cast<int32_t>(std::min<int64_t>(count, possible));
     std::vector<uint8_t> taken(static_cast<size_t>(n) * static_cast<size_t>(n), 0); // by u * n + v
     std::vector<int32_t> perCity(static_cast<size_t>(n), 0); // chosen pairs a source can still produce
-    std::mt19937& engine = Engines().Mutation;
+    std::mt19937& engine = colony.Engines().Mutation;
     chosen.reserve(static_cast<size_t>(count));
     while (static_cast<int32_t>(chosen.size()) < count) {
         const auto u = static_cast<int32_t>(UniformInt(engine, static_cast<uint32_t>(n)));
@@ -93,7 +93,7 @@ std::vector<std::pair<int32_t, int32_t>> ChooseMutationEdges(const CColony& colo
 }
 
 void Mutate(CColony& colony) {
-    const ProcessSettings& s = Settings();
+    const ProcessSettings& s = colony.Settings();
     CColonyGraph& g = colony.Graph;
     const double amount = MutationAmount(colony, colony.BestTourMeanPher());
     const int64_t n = g.VertexCount();
@@ -117,7 +117,7 @@ void Mutate(CColony& colony) {
     for (const auto& pair : chosen) {
         pairs[start[static_cast<size_t>(pair.first)]++] = pair;
     }
-    std::mt19937& engine = Engines().Mutation;
+    std::mt19937& engine = colony.Engines().Mutation;
     double* pher = g.MutablePher();
     for (const auto& [u, v] : pairs) {
         const double r = UniformReal(engine);
@@ -174,8 +174,7 @@ const char* ResetActionText(int32_t action) {
     }
 }
 
-std::string MutationText(bool brief, int32_t mutRstCnt) {
-    const ProcessSettings& s = Settings();
+std::string MutationText(const ProcessSettings& s, bool brief, int32_t mutRstCnt) {
     std::ostringstream t;
     if (!s.MutAllowed) {
         t << "Mutation not enabled\n";
@@ -198,8 +197,7 @@ std::string MutationText(bool brief, int32_t mutRstCnt) {
     return t.str();
 }
 
-std::string ResetText(bool brief) {
-    const ProcessSettings& s = Settings();
+std::string ResetText(const ProcessSettings& s, bool brief) {
     std::ostringstream t;
     if (!s.RstAllowed) {
         t << "Reset not enabled\n";
@@ -218,8 +216,7 @@ std::string ResetText(bool brief) {
 namespace {
 
 /** The list of a setting group: its switch, then the rest only when the switch is on. */
-void WriteSwitchedList(ParamTable table, AttrList& a) {
-    const ProcessSettings& s = Settings();
+void WriteSwitchedList(ParamTable table, const ProcessSettings& s, AttrList& a) {
     a.clear();
     Params::WriteList(table.first(1), s, a);
     if (Params::Get(*table.front(), s) != 0.0) {
@@ -229,20 +226,20 @@ void WriteSwitchedList(ParamTable table, AttrList& a) {
 
 } // namespace
 
-void WriteMutationSettings(AttrList& a, int32_t mutRstCnt) {
-    WriteSwitchedList(Params::MutationTable(), a);
-    if (Settings().MutAllowed) {
+void WriteMutationSettings(const ProcessSettings& settings, AttrList& a, int32_t mutRstCnt) {
+    WriteSwitchedList(Params::MutationTable(), settings, a);
+    if (settings.MutAllowed) {
         a.emplace_back(Params::MutRstCnt.Key, mutRstCnt);
     }
 }
 
-void ReadMutationSettings(const AttrList& a, int32_t& mutRstCnt) {
+void ReadMutationSettings(const AttrList& a, ProcessSettings& settings, int32_t& mutRstCnt) {
     const ParamTable table = Params::MutationTable();
     if (a.size() != table.size() + 1) {
         return;
     }
     // Convert everything first so that a bad value changes nothing.
-    ProcessSettings s = Settings();
+    ProcessSettings s = settings;
     for (size_t i = 0; i < table.size(); ++i) {
         if (a[i].first == table[i]->Key) {
             Params::FromAttr(*table[i], a[i].second, s);
@@ -252,20 +249,19 @@ void ReadMutationSettings(const AttrList& a, int32_t& mutRstCnt) {
     if (a.back().first == Params::MutRstCnt.Key) {
         count = AttrToInt(a.back().second);
     }
-    Settings() = s;
+    settings = s;
     mutRstCnt = count;
 }
 
-void WriteResetSettings(AttrList& a) {
-    WriteSwitchedList(Params::ResetTable(), a);
+void WriteResetSettings(const ProcessSettings& settings, AttrList& a) {
+    WriteSwitchedList(Params::ResetTable(), settings, a);
 }
 
-void ReadResetSettings(const AttrList& a) {
-    Params::ReadList(Params::ResetTable(), a);
+void ReadResetSettings(const AttrList& a, ProcessSettings& settings) {
+    Params::ReadList(Params::ResetTable(), a, settings);
 }
 
-void PrepareSettingsForNewRun(int32_t citiesNum) {
-    ProcessSettings& s = Settings();
+void PrepareSettingsForNewRun(ProcessSettings& s, int32_t citiesNum) {
     if (!s.RstAllowed) {
         s.MutRstTrsh = 0;
     }

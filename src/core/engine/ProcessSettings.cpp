@@ -1,8 +1,14 @@
 #include "engine/ProcessSettings.h"
 
+#include "engine/RunContext.h"
+
+const std::shared_ptr<RunContext>& DefaultRunContext() {
+    static const std::shared_ptr<RunContext> context = std::make_shared<RunContext>();
+    return context;
+}
+
 ProcessSettings& Settings() {
-    static ProcessSettings settings;
-    return settings;
+    return DefaultRunContext()->Settings;
 }
 
 void ResetProcessSettings() {

@@ -80,8 +80,8 @@ struct ProcessSettings {
     bool operator==(const ProcessSettings&) const = default;
 };
 
-/** The one set of process-wide settings. Only the dialog thread writes it, and only while no
- *  epoch runs; the worker reads it during an epoch. */
+/** The settings of the default run context: the window's, which its dialogs edit. Only the dialog
+ *  thread writes them, and only while no epoch runs; the worker reads them during an epoch. */
 ProcessSettings& Settings();
 
 /** Puts every process-wide setting back to its default (for tests). */

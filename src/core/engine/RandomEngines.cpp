@@ -2,30 +2,41 @@
 
 #include <ctime>
 
+#include "engine/RunContext.h"
+
+void RandomEngines::Reset() {
+    Tour.seed(std::mt19937::default_seed);
+    Cities.seed(std::mt19937::default_seed);
+    StartCities.seed(std::mt19937::default_seed);
+    Mutation.seed(std::mt19937::default_seed);
+}
+
+void RandomEngines::Seed(uint32_t seed) {
+    std::mt19937 temp(seed);
+    Tour.seed(temp());
+    Cities.seed(temp());
+    StartCities.seed(temp());
+    Mutation.seed(temp());
+}
+
+uint32_t RandomEngines::SeedFromClock() {
+    const auto seed = static_cast<uint32_t>(std::time(nullptr));
+    Seed(seed);
+    return seed;
+}
+
 RandomEngines& Engines() {
-    static RandomEngines engines;
-    return engines;
+    return DefaultRunContext()->Engines;
 }
 
 void ResetEngines() {
-    RandomEngines& e = Engines();
-    e.Tour.seed(std::mt19937::default_seed);
-    e.Cities.seed(std::mt19937::default_seed);
-    e.StartCities.seed(std::mt19937::default_seed);
-    e.Mutation.seed(std::mt19937::default_seed);
+    Engines().Reset();
 }
 
 void SeedEngines(uint32_t seed) {
-    std::mt19937 temp(seed);
-    RandomEngines& e = Engines();
-    e.Tour.seed(temp());
-    e.Cities.seed(temp());
-    e.StartCities.seed(temp());
-    e.Mutation.seed(temp());
+    Engines().Seed(seed);
 }
 
 uint32_t SeedEnginesFromClock() {
-    const auto seed = static_cast<uint32_t>(std::time(nullptr));
-    SeedEngines(seed);
-    return seed;
+    return Engines().SeedFromClock();
 }

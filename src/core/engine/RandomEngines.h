@@ -3,26 +3,28 @@
 #include <cstdint>
 #include <random>
 
-/** The four process-wide MT19937 engines, each used by one kind of caller only. */
+/** A run's four MT19937 engines, each used by one kind of caller only. */
 struct RandomEngines {
     std::mt19937 Tour;        ///< roulette and exploitation draws of tour construction
     std::mt19937 Cities;      ///< random city placement
     std::mt19937 StartCities; ///< start cities of the working ants
     std::mt19937 Mutation;    ///< edge choice and direction of pheromone mutations
+
+    /** All four back to the standard default seed 5489. */
+    void Reset();
+    /** Seeds a temporary MT19937 with seed; its first four outputs seed the tour, cities,
+     *  start-city and mutation engines, in that order. */
+    void Seed(uint32_t seed);
+    /** The current calendar time in whole seconds, truncated to 32 bits, as the seed; returns it. */
+    uint32_t SeedFromClock();
 };
 
-/** The one set of engines of the process. */
+/** The engines of the default run context (the window's). */
 RandomEngines& Engines();
 
-/** Puts all four engines back to the standard default seed 5489 (for tests). */
+/** The default context's engines: Reset, Seed and SeedFromClock. */
 void ResetEngines();
-
-/** Seeds a temporary MT19937 with seed; its first four outputs seed the tour, cities,
- *  start-city and mutation engines, in that order. */
 void SeedEngines(uint32_t seed);
-
-/** Start-up seeding: the current calendar time in whole seconds, truncated to 32 bits; returns
- *  the seed it used. */
 uint32_t SeedEnginesFromClock();
 
 /** A uniform real in [0, 1): one 32-bit output divided by 2^32. */

@@ -119,12 +119,12 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
 
         AttrList list;
         if (alg != nullptr) {
-            alg->WriteParams(list);
+            alg->WriteParams(colony.Settings(), list);
         }
         SetAttrList(root.Child("Alg_Params"), list);
-        WriteMutationSettings(list, colony.MutRstCnt);
+        WriteMutationSettings(colony.Settings(), list, colony.MutRstCnt);
         SetAttrList(root.Child("Mutations"), list);
-        WriteResetSettings(list);
+        WriteResetSettings(colony.Settings(), list);
         SetAttrList(root.Child("Reset"), list);
 
         pugi::xml_node gp = root.Child("Graph_Prop");
@@ -184,10 +184,10 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         }
 
         pugi::xml_node st = root.Child("Stat");
-        SetDoubleAttr(st, Params::BranchTrsh.Key, Settings().BranchTrsh);
-        SetIntAttr(st, Params::StatMask.Key, Settings().StatMask);
+        const ProcessSettings& ps = colony.Settings();
+        SetDoubleAttr(st, Params::BranchTrsh.Key, ps.BranchTrsh);
+        SetIntAttr(st, Params::StatMask.Key, ps.StatMask);
 
-        const ProcessSettings& ps = Settings();
         const ProcessSettings defaults;
         if (ps.Candidates != defaults.Candidates || ps.LocalSearch != defaults.LocalSearch ||
             ps.LsNeighbours != defaults.LsNeighbours || ps.MmasTrails != defaults.MmasTrails) {
@@ -690,7 +690,8 @@ void ColonyTreeReader::Finish() {
             FailRead(style, CColonyGraphFile::MsgResearch);
         }
     }
-    if (!ParamListsAcceptable(m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset)) {
+    // The lists fix every parameter they hold; the rest stays at the (sound) defaults here.
+    if (!ParamListsAcceptable(ProcessSettings{}, m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset)) {
         FailRead(style, CColonyGraphFile::MsgAlgParams);
     }
 
@@ -883,7 +884,6 @@ FileResult CColonyGraphFile::ReadFile(const std::filesystem::path& path, ColonyG
 }
 
 FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTargets& targets) {
-    const ProcessSettings saved = Settings();
     try {
         // Everything is built aside first; the targets change only by the moves at the end.
         CitiesTable cities;
@@ -894,6 +894,7 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
         }
 
         CColony colony = data.Colony;
+        colony.Context = targets.Colony.Context;
         colony.Graph = data.Graph;
         // The stagnation counter is never saved and survives a load; MutRstCnt comes with the
         // mutation settings, and stays when the file brings none.
@@ -938,24 +939,26 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
         giveGraph(Ant_BestAfterReset, false);
         giveGraph(Ant_WorstToDate, false);
 
+        // The settings are read into a copy and take effect with the rest at the end.
         std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create(data.AlgName);
-        alg->ReadParams(data.AlgParams);
-        ReadMutationSettings(data.Mutations, colony.MutRstCnt);
-        ReadResetSettings(data.Reset);
-        Settings().StatMask = data.StatMask;
-        Settings().BranchTrsh = data.BranchTrsh;
-        Settings().Candidates = data.Candidates;
-        Settings().LocalSearch = data.LocalSearch;
-        Settings().LsNeighbours = data.LsNeighbours;
-        Settings().MmasTrails = data.MmasTrails;
+        ProcessSettings settings = colony.Settings();
+        alg->ReadParams(data.AlgParams, settings);
+        ReadMutationSettings(data.Mutations, settings, colony.MutRstCnt);
+        ReadResetSettings(data.Reset, settings);
+        settings.StatMask = data.StatMask;
+        settings.BranchTrsh = data.BranchTrsh;
+        settings.Candidates = data.Candidates;
+        settings.LocalSearch = data.LocalSearch;
+        settings.LsNeighbours = data.LsNeighbours;
+        settings.MmasTrails = data.MmasTrails;
 
         targets.CityGraph = std::move(data.Graph);
         targets.Cities.swap(cities);
         targets.Algorithm = std::move(alg);
         targets.Colony = std::move(colony);
+        targets.Colony.Settings() = settings;
         return FileResult::Success();
     } catch (const std::exception&) {
-        Settings() = saved;
         return FileResult::Failure(FC_FAILED, FileMsg::ExceptionOccured, FileMessageKind::PlainBox);
     }
 }

@@ -150,8 +150,9 @@ ColonyApplyResult CTsplibColony::ApplyAny(const ColonyApplySettings& s, CitiesTa
 ColonyApplyResult CTsplibColony::Start(CColonyGraph graph, CitiesTable table, const TsplibColonySettings& settings,
                                        CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
     CColony fresh;
+    fresh.Context = colony.Context;
     fresh.InitRun(settings.MaxTests, graph);
-    PrepareSettingsForNewRun(graph.VertexCount());
+    PrepareSettingsForNewRun(colony.Settings(), graph.VertexCount());
     ColonyApplyResult r;
     r.CitiesNum = graph.VertexCount();
     r.Extent = kInstanceMapExtent;

@@ -25,28 +25,21 @@ bool SettingsAreSound(const ProcessSettings& s) {
            isChoice(Params::AcsPherSource) && isChoice(Params::RstAction);
 }
 
-bool ParamListsAcceptable(const std::string& algName, const AttrList& algParams, const AttrList& mutations,
-                          const AttrList& reset) {
-    CAlgRegistry& registry = CAlgRegistry::Instance();
+bool ParamListsAcceptable(const ProcessSettings& base, const std::string& algName, const AttrList& algParams,
+                          const AttrList& mutations, const AttrList& reset) {
+    const CAlgRegistry& registry = CAlgRegistry::Instance();
     if (!registry.Contains(algName)) {
         return false;
     }
-    const ProcessSettings saved = Settings();
-    const std::string savedName = registry.CurrentName();
-    bool ok = false;
+    // Tried on a copy: a file being read changes no run's settings, whatever it holds.
+    ProcessSettings trial = base;
     try {
-        auto alg = registry.Create(algName);
-        alg->ReadParams(algParams);
+        registry.Create(algName)->ReadParams(algParams, trial);
         int32_t mutRstCnt = 0;
-        ReadMutationSettings(mutations, mutRstCnt);
-        ReadResetSettings(reset);
-        ok = SettingsAreSound(Settings());
+        ReadMutationSettings(mutations, trial, mutRstCnt);
+        ReadResetSettings(reset, trial);
+        return SettingsAreSound(trial);
     } catch (const std::exception&) {
-        ok = false;
+        return false;
     }
-    Settings() = saved;
-    if (registry.Contains(savedName)) {
-        registry.Create(savedName);
-    }
-    return ok;
 }

@@ -8,11 +8,11 @@
 /**
  * Whether the parameter lists of a file can be taken: the algorithm's ReadParams and the mutation
  * and reset readers accept them, and the settings they leave are sound (finite reals, periods of
- * at least 1, modes and actions in range, no more ranks than ants). The lists are tried on the
- * process-wide settings, which are put back afterwards; the registry's current name is restored.
+ * at least 1, modes and actions in range, no more ranks than ants). The lists are tried on a copy
+ * of base, which stays as it is.
  */
-bool ParamListsAcceptable(const std::string& algName, const AttrList& algParams, const AttrList& mutations,
-                          const AttrList& reset);
+bool ParamListsAcceptable(const ProcessSettings& base, const std::string& algName, const AttrList& algParams,
+                          const AttrList& mutations, const AttrList& reset);
 
 /** The checks of ParamListsAcceptable on a set of settings. */
 bool SettingsAreSound(const ProcessSettings& s);

@@ -122,17 +122,16 @@ void WriteList(ParamTable table, const ProcessSettings& s, AttrList& attributes)
     }
 }
 
-void ReadList(ParamTable table, const AttrList& attributes) {
+void ReadList(ParamTable table, const AttrList& attributes, ProcessSettings& live) {
     if (attributes.size() != table.size()) {
         return;
     }
-    ProcessSettings s = Settings();
+    ProcessSettings s = live;
     for (size_t i = 0; i < table.size(); ++i) {
         if (attributes[i].first == table[i]->Key) {
             FromAttr(*table[i], attributes[i].second, s);
         }
     }
-    ProcessSettings& live = Settings();
     for (const ParamDef* p : table) {
         Set(*p, live, Get(*p, s));
     }

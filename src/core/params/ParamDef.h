@@ -84,9 +84,9 @@ void WriteList(ParamTable table, const ProcessSettings& s, AttrList& attributes)
 /**
  * Takes a list written by WriteList: only a list of exactly table's length is taken, each entry
  * only when its key is the one at its position. Everything is converted first, so a bad value
- * (std::invalid_argument) leaves Settings() unchanged; only the table's members are stored.
+ * (std::invalid_argument) leaves settings unchanged; only the table's members are stored.
  */
-void ReadList(ParamTable table, const AttrList& attributes);
+void ReadList(ParamTable table, const AttrList& attributes, ProcessSettings& settings);
 
 /** A number as the messages and usage text show it ("0.01", "10", "5.5"). */
 std::string NumberText(double v);

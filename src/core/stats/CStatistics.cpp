@@ -40,13 +40,11 @@ ChartStyle StyleOf(int32_t id, size_t c) {
 
 } // namespace
 
-bool CStatistics::ResetQuestionNeeded() {
-    const ProcessSettings& s = Settings();
+bool CStatistics::ResetQuestionNeeded(const ProcessSettings& s) {
     return (s.StatMask & StatBit(STAT_RST)) != 0 && !s.RstAllowed;
 }
 
-bool CStatistics::DropResetsIfNotAllowed() {
-    ProcessSettings& s = Settings();
+bool CStatistics::DropResetsIfNotAllowed(ProcessSettings& s) {
     if (s.RstAllowed || (s.StatMask & StatBit(STAT_RST)) == 0) {
         return false;
     }
@@ -54,7 +52,7 @@ bool CStatistics::DropResetsIfNotAllowed() {
     return true;
 }
 
-void CStatistics::Create(int32_t mask) {
+void CStatistics::Create(int32_t mask, const ProcessSettings& settings) {
     m_stats.clear();
     const StatRegistry& registry = StatRegistry::Instance();
     for (int32_t id = 0; id < kStatCount; ++id) {
@@ -63,7 +61,7 @@ void CStatistics::Create(int32_t mask) {
         }
         auto [it, added] = m_stats.emplace(id, registry.Create(id));
         if (added) {
-            it->second->OnCreate();
+            it->second->OnCreate(settings);
             if (auto* cities = dynamic_cast<CTStatCities*>(it->second.get())) {
                 cities->SetTarget(m_target);
             }

@@ -32,14 +32,15 @@ public:
         return mask >= 1 && mask <= kFullMask && (mask & StatBit(STAT_BEST)) != 0;
     }
     /** Apply must ask for resets first: the mask has "Resets" while resets are not allowed. */
-    static bool ResetQuestionNeeded();
+    static bool ResetQuestionNeeded(const ProcessSettings& settings);
     /** The end of the reset question: when resets are still not allowed, clears bit 0x40 of the
      *  mask and returns true (the caller then says MsgNoResetMode). */
-    static bool DropResetsIfNotAllowed();
+    static bool DropResetsIfNotAllowed(ProcessSettings& settings);
 
     /** Destroys every statistic, then creates those of mask through StatRegistry in ascending id
-     *  order, calling OnCreate on each. Throws std::runtime_error for an id without a factory. */
-    void Create(int32_t mask);
+     *  order, calling OnCreate with the run's settings on each. Throws std::runtime_error for an id
+     *  without a factory. */
+    void Create(int32_t mask, const ProcessSettings& settings = Settings());
     /** Empties the container (redrawing it), then adds the charts of every statistic in ascending id
      *  order, without points and without redraw. */
     void CreateCharts(CChartContainerData& charts) const;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProcessSettings.h"
+
 class CColony;
 class CChartContainerData;
 
@@ -44,7 +46,7 @@ public:
         return m_names;
     }
     /** Called once after creation; does nothing by default. */
-    virtual void OnCreate() {}
+    virtual void OnCreate(const ProcessSettings& /*settings*/) {}
     /** Appends this epoch's values. Throws std::invalid_argument when the colony lacks what it reads. */
     virtual void Collect(const CColony& colony) = 0;
     /** Appends the values not yet charted to the charts named by GetNames; returns the number of

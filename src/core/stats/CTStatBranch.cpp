@@ -9,8 +9,8 @@ CTStatBranch::CTStatBranch() {
     m_names = {"Avg_Branch", "Avg_Branch+Dev", "Avg_Branch-Dev"};
 }
 
-void CTStatBranch::OnCreate() {
-    m_threshold = Settings().BranchTrsh;
+void CTStatBranch::OnCreate(const ProcessSettings& settings) {
+    m_threshold = settings.BranchTrsh;
 }
 
 void CTStatBranch::Collect(const CColony& colony) {

@@ -12,7 +12,7 @@ public:
         return STAT_BRANCH;
     }
     /** Takes the branch threshold setting as the working threshold. */
-    void OnCreate() override;
+    void OnCreate(const ProcessSettings& settings) override;
     void Collect(const CColony& colony) override;
     int32_t UpdateCharts(CChartContainerData& charts, int32_t initEpoch) override;
 

@@ -124,7 +124,7 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
     files.ViewCharts = m_c.MenuAction(ID_OPTIONS_VIEWCHARTS);
     files.AlgorithmReplaced = [this] {
         m_prevAlg = m_c.cmbAlg->currentIndex();
-        m_c.resAlg->SetText(m_alg ? Q(m_alg->GetStatusText()) : QString());
+        m_c.resAlg->SetText(m_alg ? Q(m_alg->GetStatusText(Settings())) : QString());
         m_engine->SetAlgorithm(m_alg.get());
     };
     m_files = std::make_unique<CFileCommands>(files);
@@ -216,7 +216,7 @@ void CMyrvexDlg::InitDialog() {
         m_c.cmbAlg->setCurrentIndex(0);
         m_prevAlg = 0;
     }
-    m_c.resAlg->SetText(Q(m_alg->GetStatusText()));
+    m_c.resAlg->SetText(Q(m_alg->GetStatusText(Settings())));
     InstallEditParamsHook(this);
 
     StatRegistry::Instance().RegisterAll();
@@ -399,7 +399,7 @@ void CMyrvexDlg::OnAlgChanged(int index) {
         QSignalBlocker block(m_c.cmbAlg);
         m_c.cmbAlg->setCurrentIndex(m_prevAlg);
     }
-    m_c.resAlg->SetText(m_alg ? Q(m_alg->GetStatusText()) : QString());
+    m_c.resAlg->SetText(m_alg ? Q(m_alg->GetStatusText(Settings())) : QString());
     EnableControls(GetRunState());
 }
 
@@ -496,7 +496,7 @@ void CMyrvexDlg::OnEditOptions() {
         throw std::invalid_argument("Edit Ant Options without an algorithm");
     }
     if (m_alg->EditParams() == kDialogOk) {
-        m_c.resAlg->SetText(Q(m_alg->GetStatusText()));
+        m_c.resAlg->SetText(Q(m_alg->GetStatusText(Settings())));
     }
 }
 

@@ -49,8 +49,8 @@ CDlgRst& COptionWindows::ResetDialog() {
 }
 
 void COptionWindows::ShowSettingsSummary() {
-    m_c.SetStatus(1, QString::fromStdString(MutationText(true)));
-    m_c.SetStatus(2, QString::fromStdString(ResetText(true)));
+    m_c.SetStatus(1, QString::fromStdString(MutationText(Settings(), true)));
+    m_c.SetStatus(2, QString::fromStdString(ResetText(Settings(), true)));
 }
 
 void COptionWindows::AskForReset() {

@@ -4,6 +4,7 @@
 #include "app/MainLayout.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/CityPlacement.h"
+#include "engine/RandomEngines.h"
 #include "views/CStCities.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void CPlacementController::LayOut(int32_t citiesNum, float extent) {
     if (choice == CDlgPlacement::Automatic) {
         AutomaticPlacement(m_cities, n, shownExtent);
     } else if (choice == CDlgPlacement::Random) {
-        RandomPlacement(m_cities, n, shownExtent);
+        RandomPlacement(m_cities, n, shownExtent, Engines().Cities);
     } else {
         for (auto& [key, city] : m_cities) {
             city.visited = false;

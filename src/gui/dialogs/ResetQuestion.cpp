@@ -7,12 +7,12 @@
 
 bool AskForReset(QWidget* parent, CDlgRst& dlg) {
     const bool bHasResets = (Settings().StatMask & StatBit(STAT_RST)) != 0;
-    if (!CStatistics::ResetQuestionNeeded()) {
+    if (!CStatistics::ResetQuestionNeeded(Settings())) {
         return bHasResets;
     }
     ShowDlgMessage(parent, QMessageBox::NoIcon, QString::fromUtf8(CStatistics::MsgResetNotEnabled));
     dlg.DoModal();
-    if (CStatistics::DropResetsIfNotAllowed()) {
+    if (CStatistics::DropResetsIfNotAllowed(Settings())) {
         ShowDlgMessage(parent, QMessageBox::NoIcon, QString::fromUtf8(CStatistics::MsgNoResetMode));
         return false;
     }

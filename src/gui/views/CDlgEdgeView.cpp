@@ -200,7 +200,7 @@ void CDlgEdgeView::ShowAntGraph(int32_t index, const CColony& snapshot, const st
     const CAnt& ant = snapshot.AntAt(index);
     m_antIndex = index;
     const std::array<std::string, 5> texts{ant.AntText(entry), ant.Graph.PropsText(snapshot.Graph.VertexCount()),
-                                           params, MutationText(false), ResetText(false)};
+                                           params, MutationText(Settings(), false), ResetText(Settings(), false)};
     m_table->SetData(ant.Travel_Path, ant.Graph, snapshot.Graph, texts);
     std::string joined;
     for (const std::string& t : texts) {

@@ -147,7 +147,7 @@ int32_t CDlgEdges::SelectedItem() const {
 void CDlgEdges::KeepParams() {
     m_algParams.clear();
     if (const CASTravelBase* alg = m_algorithm ? m_algorithm() : nullptr) {
-        alg->WriteParams(m_algParams);
+        alg->WriteParams(Settings(), m_algParams);
     }
 }
 
@@ -266,7 +266,7 @@ void CDlgEdges::RefreshEdgeView() {
     KeepParams();
     const CASTravelBase* alg = m_algorithm ? m_algorithm() : nullptr;
     m_edgeView->ShowAntGraph(k, m_snapshot, m_list->currentItem()->text().toStdString(),
-                             alg != nullptr ? alg->GetParamsText() : std::string());
+                             alg != nullptr ? alg->GetParamsText(Settings()) : std::string());
 }
 
 void CDlgEdges::ViewAntGraph() {
@@ -310,8 +310,8 @@ void CDlgEdges::Save() {
     }
     AttrList mutations;
     AttrList reset;
-    WriteMutationSettings(mutations, m_snapshot.MutRstCnt);
-    WriteResetSettings(reset);
+    WriteMutationSettings(Settings(), mutations, m_snapshot.MutRstCnt);
+    WriteResetSettings(Settings(), reset);
     const FileResult r =
         CAntGraphFile::WriteFile(path.toStdString(), m_snapshot, m_algParams, mutations, reset, SelectedItem());
     if (r.Ok()) {

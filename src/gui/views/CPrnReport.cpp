@@ -131,9 +131,9 @@ void CPrnReport::SetPrintSetup(PrintSetup setup) {
 ReportData CPrnReport::Collect(const CColony& colony, const CASTravelBase& alg, float extent) {
     ReportData d;
     d.AlgName = alg.GetName();
-    d.ParamsText = alg.GetParamsText();
-    d.MutationText = MutationText(false);
-    d.ResetText = ResetText(false);
+    d.ParamsText = alg.GetParamsText(Settings());
+    d.MutationText = MutationText(Settings(), false);
+    d.ResetText = ResetText(Settings(), false);
     d.ColonyEpoch = colony.Curr_Epoch;
     d.CitiesNum = colony.Graph.VertexCount();
     d.CitiesExtent = extent;

@@ -13,7 +13,6 @@ TEST(AlgorithmList, RegistersTheSixInStartUpOrder) {
         const auto alg = r.Create(name);
         ASSERT_TRUE(alg);
         EXPECT_EQ(alg->GetName(), name);
-        EXPECT_EQ(r.CurrentName(), name);
         // Without the desktop program's hook the parameter dialogs cannot open.
         EXPECT_EQ(alg->EditParams(), kDialogCancel);
     }

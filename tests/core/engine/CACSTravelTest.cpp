@@ -68,7 +68,7 @@ TEST_F(CACSTravelTest, MatchesThePlainModelBitForBit) {
 TEST_F(CACSTravelTest, EdgeListsInAnotherOrderMatchThePlainModel) {
     // Out-edges in descending target order take the general candidate scan.
     CitiesTable cities;
-    RandomPlacement(cities, 13, 1.0f);
+    RandomPlacement(cities, 13, 1.0f, Engines().Cities);
     CColonyGraph g;
     CGraphProps props;
     props.StartPher = 1.0 / 13;
@@ -395,14 +395,15 @@ TEST_F(CACSTravelTest, ReadParamsTakesEachKeyAtItsPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProcessSettings();
-        acs.ReadParams(c.list);
+        acs.ReadParams(c.list, Settings());
         EXPECT_EQ(Settings().AcsLocEvapFactor, c.xi);
         EXPECT_EQ(Settings().AcsRndSelTrsh, c.q0);
         EXPECT_EQ(Settings().AcsPherSource, c.source);
     }
     ResetProcessSettings();
-    EXPECT_THROW(acs.ReadParams({{k0, std::string("0.2.5")}, {k1, 0.75}, {k2, std::string("Use All Ants")}}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        acs.ReadParams({{k0, std::string("0.2.5")}, {k1, 0.75}, {k2, std::string("Use All Ants")}}, Settings()),
+        std::invalid_argument);
     EXPECT_EQ(Settings().AcsRndSelTrsh, 0.5);
     EXPECT_EQ(Settings().AcsPherSource, ACS_BEST_IN_ITER);
 }
@@ -413,7 +414,7 @@ TEST_F(CACSTravelTest, SavingBestToDateAndLoadingRestoresIt) {
     Settings().AcsLocEvapFactor = 0.375;
     Settings().AcsRndSelTrsh = 0.875;
     AttrList list;
-    acs.WriteParams(list);
+    acs.WriteParams(Settings(), list);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].first, "AcsLocEvapFactor");
     EXPECT_EQ(list[1].first, "AcsRndSelTrsh");
@@ -424,7 +425,7 @@ TEST_F(CACSTravelTest, SavingBestToDateAndLoadingRestoresIt) {
         stored.emplace_back(key, AttrToText(value));
     }
     ResetProcessSettings();
-    acs.ReadParams(stored);
+    acs.ReadParams(stored, Settings());
     EXPECT_EQ(Settings().AcsPherSource, ACS_BEST_TO_DATE);
     EXPECT_EQ(Settings().AcsLocEvapFactor, 0.375);
     EXPECT_EQ(Settings().AcsRndSelTrsh, 0.875);
@@ -433,15 +434,16 @@ TEST_F(CACSTravelTest, SavingBestToDateAndLoadingRestoresIt) {
 TEST_F(CACSTravelTest, Texts) {
     CACSTravel acs;
     EXPECT_EQ(acs.GetName(), "Ant Colony System");
-    EXPECT_EQ(acs.GetParamsText(), "Ant Colony System: AcsLocEvapFactor = 0.1, AcsRndSelTrsh = 0.5, AcsPherSource = "
-                                   "Ant Best In Iteration\n");
-    EXPECT_EQ(acs.GetStatusText(), "Local Evap. 0.1, q0 = 0.5\n");
+    EXPECT_EQ(acs.GetParamsText(Settings()),
+              "Ant Colony System: AcsLocEvapFactor = 0.1, AcsRndSelTrsh = 0.5, AcsPherSource = "
+              "Ant Best In Iteration\n");
+    EXPECT_EQ(acs.GetStatusText(Settings()), "Local Evap. 0.1, q0 = 0.5\n");
     Settings().AcsLocEvapFactor = 0.123456;
     Settings().AcsRndSelTrsh = 0.98765;
     Settings().AcsPherSource = ACS_ALL_ANTS;
-    EXPECT_EQ(acs.GetParamsText(), "Ant Colony System: AcsLocEvapFactor = 0.123456, AcsRndSelTrsh = 0.98765, "
-                                   "AcsPherSource = Use All Ants\n");
-    EXPECT_EQ(acs.GetStatusText(), "Local Evap. 0.1235, q0 = 0.9877\n");
+    EXPECT_EQ(acs.GetParamsText(Settings()), "Ant Colony System: AcsLocEvapFactor = 0.123456, AcsRndSelTrsh = 0.98765, "
+                                             "AcsPherSource = Use All Ants\n");
+    EXPECT_EQ(acs.GetStatusText(Settings()), "Local Evap. 0.1235, q0 = 0.9877\n");
     const char* names[] = {"Ant Best In Iteration", "Ant Best To Date", "Ant Best After Last Reset", "Use All Ants"};
     for (int32_t source = 0; source < 4; ++source) {
         EXPECT_STREQ(CACSTravel::SourceName(source), names[source]);

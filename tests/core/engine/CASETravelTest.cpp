@@ -101,11 +101,11 @@ TEST_F(CASETravelTest, ReadParamsTakesOnlyTheExactSingleKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProcessSettings();
-        eas.ReadParams(c.list);
+        eas.ReadParams(c.list, Settings());
         EXPECT_EQ(Settings().EasFactor, c.expected);
     }
     ResetProcessSettings();
-    EXPECT_THROW(eas.ReadParams({{"EasFactor", std::string("lots")}}), std::invalid_argument);
+    EXPECT_THROW(eas.ReadParams({{"EasFactor", std::string("lots")}}, Settings()), std::invalid_argument);
     EXPECT_EQ(Settings().EasFactor, 1.0);
 }
 
@@ -113,25 +113,25 @@ TEST_F(CASETravelTest, WriteThenReadRestoresTheFactor) {
     CASETravel eas;
     Settings().EasFactor = 3.375;
     AttrList list{{"stale", 1.0}, {"entries", 2.0}};
-    eas.WriteParams(list);
+    eas.WriteParams(Settings(), list);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].first, "EasFactor");
     EXPECT_EQ(std::get<double>(list[0].second), 3.375);
     ResetProcessSettings();
-    eas.ReadParams(list);
+    eas.ReadParams(list, Settings());
     EXPECT_EQ(Settings().EasFactor, 3.375);
 }
 
 TEST_F(CASETravelTest, Texts) {
     CASETravel eas;
     EXPECT_EQ(eas.GetName(), "Elitist Ant System");
-    EXPECT_EQ(eas.GetParamsText(), "Elitist Ant System: EasFactor = 1\n");
-    EXPECT_EQ(eas.GetStatusText(), "Elitist factor e = 1\n");
+    EXPECT_EQ(eas.GetParamsText(Settings()), "Elitist Ant System: EasFactor = 1\n");
+    EXPECT_EQ(eas.GetStatusText(Settings()), "Elitist factor e = 1\n");
     Settings().EasFactor = 1.2345678;
-    EXPECT_EQ(eas.GetParamsText(), "Elitist Ant System: EasFactor = 1.23457\n");
-    EXPECT_EQ(eas.GetStatusText(), "Elitist factor e = 1.2346\n");
+    EXPECT_EQ(eas.GetParamsText(Settings()), "Elitist Ant System: EasFactor = 1.23457\n");
+    EXPECT_EQ(eas.GetStatusText(Settings()), "Elitist factor e = 1.2346\n");
     Settings().EasFactor = 0.0;
-    EXPECT_EQ(eas.GetStatusText(), "Elitist factor e = 0\n");
+    EXPECT_EQ(eas.GetStatusText(Settings()), "Elitist factor e = 0\n");
     EXPECT_EQ(eas.EditParams(), kDialogCancel);
 }
 

@@ -76,7 +76,7 @@ TEST_F(CASTravelTest, MatchesThePlainModelBitForBit) {
 TEST_F(CASTravelTest, EdgeListsInAnotherOrderMatchThePlainModel) {
     // Out-edges in descending target order take the general path of the tour builder.
     CitiesTable cities;
-    RandomPlacement(cities, 14, 1.0f);
+    RandomPlacement(cities, 14, 1.0f, Engines().Cities);
     CColonyGraph g;
     CGraphProps props;
     props.StartPher = 1.0 / 14;
@@ -195,10 +195,10 @@ TEST_F(CASTravelTest, SymmetricUpdateKeepsBothDirectionsEqual) {
 TEST_F(CASTravelTest, AntSystemTexts) {
     CASTravel as;
     EXPECT_EQ(as.GetName(), "Ant System");
-    EXPECT_EQ(as.GetParamsText(), "Ant System has no additional params\n");
-    EXPECT_EQ(as.GetStatusText(), "");
+    EXPECT_EQ(as.GetParamsText(Settings()), "Ant System has no additional params\n");
+    EXPECT_EQ(as.GetStatusText(Settings()), "");
     AttrList list{{"x", 1.0}};
-    as.WriteParams(list);
+    as.WriteParams(Settings(), list);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(as.EditParams(), kDialogCancel);
 }
@@ -211,13 +211,11 @@ TEST(CAlgRegistry, CreatesByExactNameOnly) {
     auto alg = r.Create("Ant System");
     ASSERT_TRUE(alg);
     EXPECT_EQ(alg->GetName(), "Ant System");
-    EXPECT_EQ(r.CurrentName(), "Ant System");
     try {
         r.Create("Ant system");
         FAIL() << "a lower-case s must not be found";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Unknown Algorithm Name");
     }
-    EXPECT_EQ(r.CurrentName(), "Ant System");
     EXPECT_FALSE(r.Register("Ant System", [] { return std::make_unique<CASTravel>(); }));
 }

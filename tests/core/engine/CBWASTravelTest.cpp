@@ -163,23 +163,24 @@ TEST_F(CBWASTravelTest, ReadParamsTakesEachKeyAtItsPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProcessSettings();
-        bwas.ReadParams(c.list);
+        bwas.ReadParams(c.list, Settings());
         EXPECT_EQ(Settings().BwasFactor, c.factor);
         EXPECT_EQ(Settings().BwasEvapFactor, c.eps);
     }
     ResetProcessSettings();
-    EXPECT_THROW(bwas.ReadParams({{"BwasFactor", 0.5}, {"BwasEvapFactor", std::string("")}}), std::invalid_argument);
+    EXPECT_THROW(bwas.ReadParams({{"BwasFactor", 0.5}, {"BwasEvapFactor", std::string("")}}, Settings()),
+                 std::invalid_argument);
     EXPECT_EQ(Settings().BwasFactor, 1.0);
 
     Settings().BwasFactor = 0.75;
     Settings().BwasEvapFactor = 3.25;
     AttrList list;
-    bwas.WriteParams(list);
+    bwas.WriteParams(Settings(), list);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].first, "BwasFactor");
     EXPECT_EQ(list[1].first, "BwasEvapFactor");
     ResetProcessSettings();
-    bwas.ReadParams(list);
+    bwas.ReadParams(list, Settings());
     EXPECT_EQ(Settings().BwasFactor, 0.75);
     EXPECT_EQ(Settings().BwasEvapFactor, 3.25);
 }
@@ -187,10 +188,10 @@ TEST_F(CBWASTravelTest, ReadParamsTakesEachKeyAtItsPosition) {
 TEST_F(CBWASTravelTest, Texts) {
     CBWASTravel bwas;
     EXPECT_EQ(bwas.GetName(), "Best-Worst Ant System");
-    EXPECT_EQ(bwas.GetParamsText(), "Best-Worst Ant System, BwasFactor = 1, BwasEvapFactor = 0.5\n");
-    EXPECT_EQ(bwas.GetStatusText(), "Worst Ant Evap. 0.5\n");
+    EXPECT_EQ(bwas.GetParamsText(Settings()), "Best-Worst Ant System, BwasFactor = 1, BwasEvapFactor = 0.5\n");
+    EXPECT_EQ(bwas.GetStatusText(Settings()), "Worst Ant Evap. 0.5\n");
     Settings().BwasEvapFactor = 1.23456;
-    EXPECT_EQ(bwas.GetStatusText(), "Worst Ant Evap. 1.235\n");
+    EXPECT_EQ(bwas.GetStatusText(Settings()), "Worst Ant Evap. 1.235\n");
 }
 
 TEST_F(CBWASTravelTest, PinnedShortRun) {

@@ -10,7 +10,7 @@ using CColonyTest = EngineTest;
 TEST_F(CColonyTest, InitRunNeedsTenCities) {
     EXPECT_NO_THROW(MakeColony(10));
     CitiesTable cities;
-    RandomPlacement(cities, 9, 1.0f);
+    RandomPlacement(cities, 9, 1.0f, Engines().Cities);
     CColony colony;
     EXPECT_THROW(colony.InitRun(1000, BuildCityGraph(cities, {})), std::invalid_argument);
     EXPECT_EQ(colony.Graph.VertexCount(), 9); // the graph is taken over, the ants are not made

@@ -210,16 +210,16 @@ TEST_F(CMMASTravelTest, ReadParamsTakesEachKeyAtItsPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProcessSettings();
-        mmas.ReadParams(c.list);
+        mmas.ReadParams(c.list, Settings());
         EXPECT_EQ(Settings().MmasMinPher, c.tauMin);
         EXPECT_EQ(Settings().MmasMaxPher, c.tauMax);
         EXPECT_EQ(Settings().MmasUpdateMode, c.mode);
         EXPECT_EQ(Settings().MmasPeriodUpdate, c.period);
     }
     ResetProcessSettings();
-    EXPECT_THROW(
-        mmas.ReadParams({{k0, 0.5}, {k1, std::string("high")}, {k2, std::string("Best To Date Ant")}, {k3, 7}}),
-        std::invalid_argument);
+    EXPECT_THROW(mmas.ReadParams({{k0, 0.5}, {k1, std::string("high")}, {k2, std::string("Best To Date Ant")}, {k3, 7}},
+                                 Settings()),
+                 std::invalid_argument);
     EXPECT_EQ(Settings().MmasMinPher, 0.0);
     EXPECT_EQ(Settings().MmasUpdateMode, MMAS_BEST_OF_ITER);
     EXPECT_EQ(Settings().MmasPeriodUpdate, 2);
@@ -232,7 +232,7 @@ TEST_F(CMMASTravelTest, SavingModeTwoAndLoadingRestoresIt) {
     Settings().MmasMaxPher = 2.5;
     Settings().MmasPeriodUpdate = 9;
     AttrList list;
-    mmas.WriteParams(list);
+    mmas.WriteParams(Settings(), list);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[2].first, "MmasUpdateMode");
     EXPECT_EQ(std::get<std::string>(list[2].second), "Best Ant After Reset");
@@ -243,7 +243,7 @@ TEST_F(CMMASTravelTest, SavingModeTwoAndLoadingRestoresIt) {
         stored.emplace_back(key, AttrToText(value));
     }
     ResetProcessSettings();
-    mmas.ReadParams(stored);
+    mmas.ReadParams(stored, Settings());
     EXPECT_EQ(Settings().MmasUpdateMode, MMAS_BEST_AFTER_RESET);
     EXPECT_EQ(Settings().MmasMinPher, 0.125);
     EXPECT_EQ(Settings().MmasMaxPher, 2.5);
@@ -253,15 +253,17 @@ TEST_F(CMMASTravelTest, SavingModeTwoAndLoadingRestoresIt) {
 TEST_F(CMMASTravelTest, Texts) {
     CMMASTravel mmas;
     EXPECT_EQ(mmas.GetName(), "Min-Max Ant System");
-    EXPECT_EQ(mmas.GetParamsText(), "Min-Max Ant System: MmasMinPher = 0, MmasMaxPher = 5, MmasUpdateMode = Best Ant "
-                                    "for Each Iteration, MmasPeriodUpdate = 2\n");
-    EXPECT_EQ(mmas.GetStatusText(), "Pheromone min 0, max 5\n");
+    EXPECT_EQ(mmas.GetParamsText(Settings()),
+              "Min-Max Ant System: MmasMinPher = 0, MmasMaxPher = 5, MmasUpdateMode = Best Ant "
+              "for Each Iteration, MmasPeriodUpdate = 2\n");
+    EXPECT_EQ(mmas.GetStatusText(Settings()), "Pheromone min 0, max 5\n");
     Settings().MmasMinPher = 0.123456;
     Settings().MmasMaxPher = 5.67891;
     Settings().MmasUpdateMode = MMAS_ITER_OR_BEST_TO_DATE;
-    EXPECT_EQ(mmas.GetParamsText(), "Min-Max Ant System: MmasMinPher = 0.123456, MmasMaxPher = 5.67891, "
-                                    "MmasUpdateMode = Best Iteration's Ant or Best To Date, MmasPeriodUpdate = 2\n");
-    EXPECT_EQ(mmas.GetStatusText(), "Pheromone min 0.1235, max 5.679\n");
+    EXPECT_EQ(mmas.GetParamsText(Settings()),
+              "Min-Max Ant System: MmasMinPher = 0.123456, MmasMaxPher = 5.67891, "
+              "MmasUpdateMode = Best Iteration's Ant or Best To Date, MmasPeriodUpdate = 2\n");
+    EXPECT_EQ(mmas.GetStatusText(Settings()), "Pheromone min 0.1235, max 5.679\n");
     const char* names[] = {"Best Ant for Each Iteration", "Best To Date Ant", "Best Ant After Reset",
                            "Best Iteration's Ant or Best To Date"};
     for (int32_t mode = 0; mode < 4; ++mode) {

@@ -122,14 +122,14 @@ TEST_F(CRASTravelTest, ReadParamsTakesEachKeyAtItsPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProcessSettings();
-        ras.ReadParams(c.list);
+        ras.ReadParams(c.list, Settings());
         EXPECT_EQ(Settings().RasNmb, c.w);
         EXPECT_EQ(Settings().RasFactor, c.unit);
     }
     for (const AttrList& bad : {AttrList{{"RasNmb", std::string("6.5")}, {"RasFactor", 2.5}},
                                 AttrList{{"RasNmb", 4}, {"RasFactor", std::string("x")}}}) {
         ResetProcessSettings();
-        EXPECT_THROW(ras.ReadParams(bad), std::invalid_argument);
+        EXPECT_THROW(ras.ReadParams(bad, Settings()), std::invalid_argument);
         EXPECT_EQ(Settings().RasNmb, 6);
         EXPECT_EQ(Settings().RasFactor, 1.0);
     }
@@ -140,14 +140,14 @@ TEST_F(CRASTravelTest, WriteThenReadRestoresBoth) {
     Settings().RasNmb = 8;
     Settings().RasFactor = 0.375;
     AttrList list{{"stale", 1.0}};
-    ras.WriteParams(list);
+    ras.WriteParams(Settings(), list);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].first, "RasNmb");
     EXPECT_EQ(std::get<int32_t>(list[0].second), 8);
     EXPECT_EQ(list[1].first, "RasFactor");
     EXPECT_EQ(std::get<double>(list[1].second), 0.375);
     ResetProcessSettings();
-    ras.ReadParams(list);
+    ras.ReadParams(list, Settings());
     EXPECT_EQ(Settings().RasNmb, 8);
     EXPECT_EQ(Settings().RasFactor, 0.375);
 }
@@ -155,12 +155,12 @@ TEST_F(CRASTravelTest, WriteThenReadRestoresBoth) {
 TEST_F(CRASTravelTest, Texts) {
     CRASTravel ras;
     EXPECT_EQ(ras.GetName(), "Ranked Ant System");
-    EXPECT_EQ(ras.GetParamsText(), "Ranked Ant System: RasNmb = 6, RasFactor = 1\n");
-    EXPECT_EQ(ras.GetStatusText(), "Ranked Ants 6, rasFactor 1\n");
+    EXPECT_EQ(ras.GetParamsText(Settings()), "Ranked Ant System: RasNmb = 6, RasFactor = 1\n");
+    EXPECT_EQ(ras.GetStatusText(Settings()), "Ranked Ants 6, rasFactor 1\n");
     Settings().RasNmb = 10;
     Settings().RasFactor = 1.234567;
-    EXPECT_EQ(ras.GetParamsText(), "Ranked Ant System: RasNmb = 10, RasFactor = 1.23457\n");
-    EXPECT_EQ(ras.GetStatusText(), "Ranked Ants 10, rasFactor 1.235\n");
+    EXPECT_EQ(ras.GetParamsText(Settings()), "Ranked Ant System: RasNmb = 10, RasFactor = 1.23457\n");
+    EXPECT_EQ(ras.GetStatusText(Settings()), "Ranked Ants 10, rasFactor 1.235\n");
 }
 
 TEST_F(CRASTravelTest, PinnedShortRun) {

@@ -21,7 +21,7 @@ CColony MakeColony(int32_t n, uint32_t seed, double beta) {
     ResetProcessSettings();
     CitiesTable cities;
     Engines().Cities.seed(seed);
-    RandomPlacement(cities, n, 1.0f);
+    RandomPlacement(cities, n, 1.0f, Engines().Cities);
     CityGraphSettings gs;
     gs.Beta = beta;
     CColony colony;

@@ -20,9 +20,9 @@ TEST_F(CityPlacementTest, AutomaticPlacementGoesRoundTheCircle) {
 
 TEST_F(CityPlacementTest, RandomPlacementFollowsTheCitiesEngine) {
     CitiesTable a, b;
-    RandomPlacement(a, 30, 7.5f);
+    RandomPlacement(a, 30, 7.5f, Engines().Cities);
     ResetEngines();
-    RandomPlacement(b, 30, 7.5f);
+    RandomPlacement(b, 30, 7.5f, Engines().Cities);
     EXPECT_EQ(a, b);
     std::mt19937 e(5489u);
     const uint32_t w1 = e();
@@ -43,7 +43,7 @@ TEST_F(CityPlacementTest, CitiesBoundRule) {
 
 TEST_F(CityPlacementTest, CityGraphHasEveryOrderedPair) {
     CitiesTable cities;
-    RandomPlacement(cities, 20, 1.0f);
+    RandomPlacement(cities, 20, 1.0f, Engines().Cities);
     CityGraphSettings s;
     s.Symmetric = true;
     s.AlgName = "Ant System";

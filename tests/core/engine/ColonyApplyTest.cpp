@@ -41,7 +41,7 @@ TEST_F(ColonyApplyTest, EachGenerationTypeSettlesCitiesAndExtent) {
         SCOPED_TRACE(c.type);
         m_cities.clear();
         if (c.presetCities > 0) {
-            RandomPlacement(m_cities, c.presetCities, 2.0f);
+            RandomPlacement(m_cities, c.presetCities, 2.0f, Engines().Cities);
         }
         ColonyApplySettings s = Base(c.type);
         s.LastCitiesNum = 12;
@@ -61,7 +61,7 @@ TEST_F(ColonyApplyTest, EachGenerationTypeSettlesCitiesAndExtent) {
 
 TEST_F(ColonyApplyTest, LoadedCitiesBeyondTheExtentWidenIt) {
     m_cities = {};
-    RandomPlacement(m_cities, 10, 1.0f);
+    RandomPlacement(m_cities, 10, 1.0f, Engines().Cities);
     m_cities[3].x = 42.0f;
     ColonyApplySettings s = Base(GEN_LOAD_CITIES);
     s.FileExtent = 5.0f;
@@ -117,7 +117,7 @@ namespace {
 /** A configuration graph as its reader leaves it: n cities, the file's extent and start pheromone. */
 CColonyGraph ConfigGraph(int32_t n, float spread, float fileExtent, double startPher) {
     CitiesTable cities;
-    RandomPlacement(cities, n, spread);
+    RandomPlacement(cities, n, spread, Engines().Cities);
     CityGraphSettings gs;
     gs.Extent = fileExtent;
     CColonyGraph g = BuildCityGraph(cities, gs);

@@ -208,29 +208,29 @@ TEST_F(MutationResetTest, SettingsAsAttributesAndTexts) {
     ProcessSettings& s = Settings();
     AttrList m, r;
     int32_t mutRstCnt = 0;
-    WriteMutationSettings(m, mutRstCnt);
+    WriteMutationSettings(Settings(), m, mutRstCnt);
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(MutationText(false), "Mutation not enabled\n");
-    EXPECT_EQ(ResetText(true), "Reset not enabled\n");
+    EXPECT_EQ(MutationText(Settings(), false), "Mutation not enabled\n");
+    EXPECT_EQ(ResetText(Settings(), true), "Reset not enabled\n");
     s.MutAllowed = true;
     s.MutPeriod = 7;
     s.RstAllowed = true;
     s.RstAction = RST_END_RUN;
-    WriteMutationSettings(m, mutRstCnt);
-    WriteResetSettings(r);
+    WriteMutationSettings(Settings(), m, mutRstCnt);
+    WriteResetSettings(Settings(), r);
     ASSERT_EQ(m.size(), 9u);
     ASSERT_EQ(r.size(), 4u);
-    EXPECT_EQ(MutationText(true), "Mutation enabled\n");
-    EXPECT_EQ(MutationText(false), "Mutation enabled, MutMinPher = 0, MutMaxPher = 15, MutPeriod = 7, "
-                                   "MutRndTrsh = 0.5, MutRate = 0.3, MutStrength = 0.4, MutRstTrsh = 0, "
-                                   "MutRstCnt = 0\n");
-    EXPECT_EQ(ResetText(false), "Restart enabled, RstTrsh = 1, RstCntTrsh = 2, RstAction = End_Run\n");
+    EXPECT_EQ(MutationText(Settings(), true), "Mutation enabled\n");
+    EXPECT_EQ(MutationText(Settings(), false), "Mutation enabled, MutMinPher = 0, MutMaxPher = 15, MutPeriod = 7, "
+                                               "MutRndTrsh = 0.5, MutRate = 0.3, MutStrength = 0.4, MutRstTrsh = 0, "
+                                               "MutRstCnt = 0\n");
+    EXPECT_EQ(ResetText(Settings(), false), "Restart enabled, RstTrsh = 1, RstCntTrsh = 2, RstAction = End_Run\n");
 
     ResetProcessSettings();
-    ReadMutationSettings({{"MutAllowed", std::string("true")}}, mutRstCnt); // short list: ignored
+    ReadMutationSettings({{"MutAllowed", std::string("true")}}, Settings(), mutRstCnt); // short list: ignored
     EXPECT_FALSE(Settings().MutAllowed);
-    ReadMutationSettings(m, mutRstCnt);
-    ReadResetSettings(r);
+    ReadMutationSettings(m, Settings(), mutRstCnt);
+    ReadResetSettings(r, Settings());
     EXPECT_TRUE(Settings().MutAllowed);
     EXPECT_EQ(Settings().MutPeriod, 7);
     EXPECT_EQ(Settings().RstAction, RST_END_RUN);
@@ -239,10 +239,10 @@ TEST_F(MutationResetTest, SettingsAsAttributesAndTexts) {
     r[1].first = "RstCount";
     r[1].second = 5;
     r[3].second = std::string("No_Pher_Rst");
-    ReadResetSettings(r);
+    ReadResetSettings(r, Settings());
     EXPECT_EQ(Settings().RstTrsh, 1);
     EXPECT_EQ(Settings().RstAction, RST_NO_PHER_RST);
     m[3].second = std::string("seven");
-    EXPECT_THROW(ReadMutationSettings(m, mutRstCnt), std::invalid_argument);
+    EXPECT_THROW(ReadMutationSettings(m, Settings(), mutRstCnt), std::invalid_argument);
     EXPECT_EQ(Settings().MutPeriod, 7);
 }

@@ -26,21 +26,21 @@ public:
     std::string GetName() const override {
         return Name;
     }
-    void WriteParams(AttrList& a) const override {
+    void WriteParams(const ProcessSettings& settings, AttrList& a) const override {
         a.clear();
-        a.emplace_back("RasNmb", Settings().RasNmb);
-        a.emplace_back("RasFactor", Settings().RasFactor);
+        a.emplace_back("RasNmb", settings.RasNmb);
+        a.emplace_back("RasFactor", settings.RasFactor);
         a.emplace_back("FakeMode", std::string("Best To Date Ant"));
     }
-    void ReadParams(const AttrList& a) override {
+    void ReadParams(const AttrList& a, ProcessSettings& settings) const override {
         if (a.size() != 3) {
             return;
         }
         if (a[0].first == "RasNmb") {
-            Settings().RasNmb = AttrToInt(a[0].second);
+            settings.RasNmb = AttrToInt(a[0].second);
         }
         if (a[1].first == "RasFactor") {
-            Settings().RasFactor = AttrToDouble(a[1].second);
+            settings.RasFactor = AttrToDouble(a[1].second);
         }
     }
 };

@@ -25,8 +25,8 @@ protected:
         AttrList alg;
         AttrList mut;
         AttrList rst;
-        WriteMutationSettings(mut, snapshot.MutRstCnt);
-        WriteResetSettings(rst);
+        WriteMutationSettings(Settings(), mut, snapshot.MutRstCnt);
+        WriteResetSettings(Settings(), rst);
         std::ostringstream out;
         const FileResult r = CAntGraphFile::Write(out, snapshot, alg, mut, rst, key);
         EXPECT_TRUE(r.Ok()) << r.Message;

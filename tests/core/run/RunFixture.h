@@ -90,13 +90,13 @@ public:
     std::string GetName() const override {
         return "Fake";
     }
-    void WriteParams(AttrList& attributes) const override {
+    void WriteParams(const ProcessSettings& /*settings*/, AttrList& attributes) const override {
         attributes.clear();
     }
-    std::string GetParamsText() const override {
+    std::string GetParamsText(const ProcessSettings& /*settings*/) const override {
         return "Fake\n";
     }
-    void ReadParams(const AttrList&) override {}
+    void ReadParams(const AttrList& /*attributes*/, ProcessSettings& /*settings*/) const override {}
 
     EpochGate Gate;
     int32_t ThrowAt = -1;
@@ -212,7 +212,7 @@ protected:
     /** Apply: a colony of n cities with runs of maxRun epochs, the statistics of mask and charts. */
     void Apply(int32_t maxRun, int32_t mask = 0x01, int32_t n = 10) {
         Colony = MakeColony(n, 1.0f, false, 1.0, 1.0, 0.1, maxRun);
-        PrepareSettingsForNewRun(n);
+        PrepareSettingsForNewRun(Settings(), n);
         Stats.Create(mask);
         Stats.CreateCharts(Charts);
         Engine.SetRunState(RS_READY);

@@ -210,13 +210,13 @@ TEST_F(CStatisticsTest, UnknownIdIsARuntimeError) {
 
 TEST_F(CStatisticsTest, ResetQuestionDropsTheResetsBitWhenDeclined) {
     Settings().StatMask = 0x41;
-    EXPECT_TRUE(CStatistics::ResetQuestionNeeded());
+    EXPECT_TRUE(CStatistics::ResetQuestionNeeded(Settings()));
     Settings().RstAllowed = true; // the user allowed resets in the dialog
-    EXPECT_FALSE(CStatistics::ResetQuestionNeeded());
-    EXPECT_FALSE(CStatistics::DropResetsIfNotAllowed());
+    EXPECT_FALSE(CStatistics::ResetQuestionNeeded(Settings()));
+    EXPECT_FALSE(CStatistics::DropResetsIfNotAllowed(Settings()));
     EXPECT_EQ(Settings().StatMask, 0x41);
     Settings().RstAllowed = false; // declined
-    EXPECT_TRUE(CStatistics::DropResetsIfNotAllowed());
+    EXPECT_TRUE(CStatistics::DropResetsIfNotAllowed(Settings()));
     EXPECT_EQ(Settings().StatMask, 0x01);
     CStatistics stats;
     stats.Create(Settings().StatMask);

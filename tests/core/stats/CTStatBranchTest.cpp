@@ -31,7 +31,7 @@ TEST_F(CTStatBranchTest, CountsEdgesAboveTheCut) {
         CColony colony = MakeColony(10);
         Staircase(colony);
         CTStatBranch branch;
-        branch.OnCreate();
+        branch.OnCreate(Settings());
         branch.Collect(colony);
         EXPECT_NEAR(branch.Values()[0], c.mean, 1e-12);
         EXPECT_NEAR(branch.Values2()[0], c.dev, 1e-12);
@@ -41,7 +41,7 @@ TEST_F(CTStatBranchTest, CountsEdgesAboveTheCut) {
 TEST_F(CTStatBranchTest, EqualPheromoneGivesZero) {
     CColony colony = MakeColony(20);
     CTStatBranch branch;
-    branch.OnCreate();
+    branch.OnCreate(Settings());
     branch.Collect(colony);
     EXPECT_EQ(branch.Values(), std::vector<double>{0.0});
     EXPECT_EQ(branch.Values2(), std::vector<double>{0.0});

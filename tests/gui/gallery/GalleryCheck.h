@@ -41,7 +41,9 @@ public:
         ++m_written;
     }
 
-    const QString& Out() const { return m_out; }
+    const QString& Out() const {
+        return m_out;
+    }
 
     int Finish() const {
         std::printf("%s: %d images in %s, %d faults\n", m_tool, m_written, qPrintable(m_out), m_failures);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/ProcessSettings.h"
+#include "engine/RandomEngines.h"
+
+/**
+ * What a run reads besides its colony: the parameters the dialogs and files set and the four
+ * random engines. A colony holds its context, and copies of a colony (snapshots) share it, so two
+ * colonies with contexts of their own run side by side without touching each other.
+ */
+struct RunContext {
+    ProcessSettings Settings;
+    RandomEngines Engines;
+};
+
+/** The context of a colony that was given none: the one the desktop window edits. */
+const std::shared_ptr<RunContext>& DefaultRunContext();
