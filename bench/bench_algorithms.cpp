@@ -18,6 +18,7 @@
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 #include "EpochLoop.h"
 
@@ -39,7 +40,7 @@ CColony FreshColony(const Setup& s, const std::string& alg) {
     gs.Beta = s.Beta;
     gs.Evap = s.Evap;
     gs.AlgName = alg;
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(1000, BuildCityGraph(cities, gs));
     PrepareSettingsForNewRun(Settings(), s.Cities);
     return colony;

@@ -26,6 +26,7 @@
 #include "files/CColonyGraphFile.h"
 #include "files/CGraphCompanions.h"
 #include "stats/CStartCitiesData.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ CColony BigColony() {
     CityGraphSettings s;
     s.Extent = 100.0f;
     s.AlgName = "Ant System";
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(1000, BuildCityGraph(cities, s));
     CASTravel alg;
     CEpochStep step;
@@ -135,7 +136,7 @@ void BM_LoadColony1000(benchmark::State& state) {
                 CColonyGraph cityGraph;
                 CitiesTable cities;
                 std::unique_ptr<CASTravelBase> alg;
-                CColony colony;
+                CColony colony = TestColony();
                 b = ResidentMB();
                 return CColonyGraphFile::Load(path, ColonyGraphTargets{cityGraph, cities, alg, colony}).Ok() &&
                        colony.Graph.VertexCount() == kCities;

@@ -17,6 +17,7 @@
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 #include "EpochLoop.h"
 
@@ -98,7 +99,7 @@ void ColonyEpochs(benchmark::State& state) {
     gs.Beta = 2.0;
     gs.Evap = 0.2;
     gs.AlgName = name;
-    CColony fresh;
+    CColony fresh = TestColony();
     fresh.InitRun(1000, BuildCityGraph(cities, gs));
     TimeEpochs(state, fresh, *alg);
     state.SetLabel(std::to_string(LocalSearchThreads()) + " threads");

@@ -25,6 +25,7 @@
 #include "views/CDlgEdgeView.h"
 #include "views/CDlgEdges.h"
 #include "views/CStEdgeView.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ CColony FreshColony(int32_t n, int32_t maxRun) {
     CityGraphSettings s;
     s.Beta = 2.0;
     s.AlgName = "Ant System";
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(maxRun, BuildCityGraph(cities, s));
     PrepareSettingsForNewRun(Settings(), n);
     return colony;
@@ -116,7 +117,7 @@ struct EdgeView {
         view = edges.EdgeView();
         QApplication::processEvents();
     }
-    CColony colony;
+    CColony colony = TestColony();
     std::unique_ptr<CASTravelBase> alg;
     CDlgEdges edges;
     CDlgEdgeView* view = nullptr;

@@ -21,6 +21,7 @@
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
 #include "engine/EpochStep.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ CColony FreshColony() {
     CityGraphSettings gs;
     gs.Beta = 2.0;
     gs.AlgName = "Ant System";
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(kMaxRun, BuildCityGraph(cities, gs));
     PrepareSettingsForNewRun(Settings(), kCities);
     return colony;
@@ -55,7 +56,7 @@ void BM_RunWithStatistics(benchmark::State& state) {
     stats.SetStartCitiesTarget(&citiesChart);
     auto apply = [&] {
         colony = fresh;
-        stats.Create(mask);
+        stats.Create(mask, Settings());
         stats.CreateCharts(charts);
         stats.PrepareForRun(colony.MaxRun);
     };
@@ -95,14 +96,14 @@ void BM_CollectOnly(benchmark::State& state) {
         step.Run(colony, *alg);
     }
     CStatistics stats;
-    stats.Create(mask);
+    stats.Create(mask, Settings());
     stats.PrepareForRun(kMaxRun);
     int32_t collected = 0;
     for (auto _ : state) {
         stats.Collect(colony);
         if (++collected == kMaxRun) {
             state.PauseTiming();
-            stats.Create(mask);
+            stats.Create(mask, Settings());
             stats.PrepareForRun(kMaxRun);
             collected = 0;
             state.ResumeTiming();

@@ -10,6 +10,7 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "files/CColonyGraphFile.h"
+#include "TestContext.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     CAlgRegistry::Instance().RegisterAll();
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CColonyGraph cityGraph;
     CitiesTable cities;
     std::unique_ptr<CASTravelBase> alg;
-    CColony colony;
+    CColony colony = TestColony();
     if (!CColonyGraphFile::Commit(std::move(read), ColonyGraphTargets{cityGraph, cities, alg, colony}).Ok()) {
         return 0;
     }

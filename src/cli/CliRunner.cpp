@@ -320,13 +320,16 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
 }
 
 int CliRunner::Run(const CliRunOptions& o) {
-    // Start-up: the registry, the engines, the settings at their defaults.
+    // Start-up: the registry, and a colony whose context holds the engines and the settings at
+    // their defaults.
     CAlgRegistry& registry = CAlgRegistry::Instance();
     registry.RegisterAll();
+    CColony colony;
+    ProcessSettings& settings = colony.Settings();
     if (o.Seed) {
-        SeedEngines(*o.Seed);
+        colony.Engines().Seed(*o.Seed);
     } else {
-        SeedEnginesFromClock();
+        colony.Engines().SeedFromClock();
     }
     std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
     if (o.Threads) {
@@ -341,7 +344,7 @@ int CliRunner::Run(const CliRunOptions& o) {
     // The settings as the dialogs leave them before Apply; a loaded graph brings its own first.
     if (!loadGraph) {
         for (const auto& [key, text] : o.Sets) {
-            CliSettings::Apply(key, text, {citiesNum}, Settings());
+            CliSettings::Apply(key, text, {citiesNum}, settings);
         }
     }
 
@@ -358,7 +361,6 @@ int CliRunner::Run(const CliRunOptions& o) {
     as.AlgName = alg->GetName();
     CitiesTable cities;
     CColonyGraph cityGraph;
-    CColony colony;
     CChartContainerData charts;
     CStartCitiesData citiesChart;
     bool chartsLoaded = false;
@@ -367,7 +369,7 @@ int CliRunner::Run(const CliRunOptions& o) {
         chartsLoaded =
             CliFiles::LoadGraph(o.Files.LoadGraph, cityGraph, cities, alg, colony, charts, citiesChart, m_err);
         for (const auto& [key, text] : o.Sets) {
-            CliSettings::Apply(key, text, {colony.Graph.VertexCount()}, Settings());
+            CliSettings::Apply(key, text, {colony.Graph.VertexCount()}, settings);
         }
     } else if (!o.Tsp.empty()) {
         TsplibColonySettings ts;
@@ -392,13 +394,13 @@ int CliRunner::Run(const CliRunOptions& o) {
     if (withCharts) {
         StatRegistry::Instance().RegisterAll();
         // As a user who declines the reset question.
-        if (CStatistics::DropResetsIfNotAllowed(Settings())) {
+        if (CStatistics::DropResetsIfNotAllowed(settings)) {
             m_err << "myrvex-cli: StatMask: resets are not allowed (RstAllowed=false): " << CStatistics::MsgNoResetMode
                   << ", the Resets statistic is left out\n";
         }
         stats.SetStartCitiesTarget(&citiesTotal);
         // The start-city histogram is taken for its file without changing the mask a graph file stores.
-        stats.Create(Settings().StatMask | (o.StartCitiesCsv.empty() ? 0 : StatBit(STAT_CITIES)));
+        stats.Create(settings.StatMask | (o.StartCitiesCsv.empty() ? 0 : StatBit(STAT_CITIES)), settings);
         if (chartsLoaded) {
             stats.TakeOverCharts(charts);
         } else {
@@ -408,9 +410,9 @@ int CliRunner::Run(const CliRunOptions& o) {
     }
     int32_t refreshed = colony.Curr_Epoch;
 
-    if (Settings().LocalSearch != LS_NONE && Settings().LocalSearch != LS_2OPT &&
+    if (settings.LocalSearch != LS_NONE && settings.LocalSearch != LS_2OPT &&
         !CLocalSearch::SymmetricDistances(colony.Graph)) {
-        throw CliUsageError{std::string("--set LocalSearch=") + LocalSearchName(Settings().LocalSearch) +
+        throw CliUsageError{std::string("--set LocalSearch=") + LocalSearchName(settings.LocalSearch) +
                             ": the local search needs distances that are the same both ways (not an ATSP instance; "
                             "2-opt takes one)"};
     }

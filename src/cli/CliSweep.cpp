@@ -323,7 +323,6 @@ Child StartRun(size_t index, const std::vector<std::string>& args) {
         // The run, as a fresh `myrvex-cli run --row` process has it.
         std::signal(SIGINT, SIG_DFL);
         close(fds[0]);
-        ResetProcessSettings();
         // Every core runs a colony already: one thread each unless the run asks for more.
         SetLocalSearchThreads(1);
         std::ostringstream out;

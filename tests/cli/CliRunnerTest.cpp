@@ -203,12 +203,10 @@ TEST(CliRunner, AFailedStandardOutputExitsOneAndSavesNothing) {
             if (row) {
                 args.emplace_back("--row");
             }
-            ResetProcessSettings();
             FullBuf buf(buffered);
             std::ostream out(&buf);
             std::ostringstream err;
             const int code = CliRunner(out, err).Main(args);
-            ResetProcessSettings();
             EXPECT_EQ(code, 1);
             EXPECT_NE(err.str().find("myrvex-cli: standard output: can't be written"), std::string::npos) << err.str();
             EXPECT_FALSE(std::filesystem::exists(g));

@@ -10,6 +10,7 @@
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 #include <QColor>
 
@@ -66,7 +67,7 @@ inline CColony RunColony(int32_t n, int32_t epochs) {
     RandomPlacement(cities, n, 1.0f, Engines().Cities);
     CityGraphSettings s;
     s.AlgName = "Ant System";
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(1000, BuildCityGraph(cities, s));
     PrepareSettingsForNewRun(Settings(), n);
     CEpochStep step;

@@ -1,6 +1,7 @@
 // The "Charts" window.
 
 #include "DlgTestUtil.h"
+#include "TestContext.h"
 
 #include "dialogs/CDlgCharts.h"
 #include "controls/chart/CChartContainer.h"
@@ -23,7 +24,7 @@ constexpr int kChartItem = 33790;
 void FillCharts(CChartContainer& container, int32_t mask) {
     StatRegistry::Instance().RegisterAll();
     CStatistics stats;
-    stats.Create(mask);
+    stats.Create(mask, Settings());
     stats.CreateCharts(container.Data());
     int k = 0;
     for (const auto& [index, chart] : container.Data().GetCharts()) {

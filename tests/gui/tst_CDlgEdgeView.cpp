@@ -1,6 +1,7 @@
 #include "DlgTestUtil.h"
 #include "PdfPages.h"
 #include "SnapshotFixture.h"
+#include "TestContext.h"
 
 #include "views/CDlgEdgeView.h"
 #include "views/CDlgEdges.h"
@@ -59,7 +60,7 @@ private:
         return m_view->Table();
     }
 
-    CColony m_colony;
+    CColony m_colony = TestColony();
     std::unique_ptr<CDlgEdges> m_dlg;
     CDlgEdgeView* m_view = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "DlgTestUtil.h"
 #include "SnapshotFixture.h"
+#include "TestContext.h"
 
 #include "engine/MutationReset.h"
 #include "views/CDlgEdges.h"
@@ -58,7 +59,7 @@ private:
         QCOMPARE(List()->currentItem()->text(), entry);
     }
 
-    CColony m_colony;
+    CColony m_colony = TestColony();
     std::unique_ptr<CDlgEdges> m_dlg;
     std::unique_ptr<dlgtest::MessageRecorder> m_messages;
 };

@@ -1,6 +1,7 @@
 // The "Pheromone Mutations" dialog.
 
 #include "DlgTestUtil.h"
+#include "TestContext.h"
 
 #include "engine/ProcessSettings.h"
 #include "dialogs/CDlgMut.h"

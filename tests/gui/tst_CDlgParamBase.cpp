@@ -1,6 +1,7 @@
 // The five algorithm parameter dialogs (all CDlgParamBase) and the hook that opens them.
 
 #include "DlgTestUtil.h"
+#include "TestContext.h"
 
 #include "engine/CAlgRegistry.h"
 #include "engine/ProcessSettings.h"

@@ -1,6 +1,7 @@
 // The "Statistics and Charts" dialog.
 
 #include "DlgTestUtil.h"
+#include "TestContext.h"
 
 #include "dialogs/CDlgRes.h"
 #include "engine/ProcessSettings.h"

@@ -1,6 +1,7 @@
 // The "Restart Pheromones" dialog and the reset question of Apply.
 
 #include "DlgTestUtil.h"
+#include "TestContext.h"
 
 #include "engine/ProcessSettings.h"
 #include "dialogs/CDlgRst.h"

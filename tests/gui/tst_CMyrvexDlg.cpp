@@ -1,4 +1,5 @@
 #include "DlgTestUtil.h"
+#include "TestContext.h"
 
 #include "MyrvexVersion.h"
 #include "app/CDlgPlacement.h"

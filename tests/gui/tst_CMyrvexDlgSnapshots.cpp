@@ -2,6 +2,7 @@
 // window's caption, the Stop box, "View Graph Snapshot" and Apply.
 #include "DlgTestUtil.h"
 #include "PdfPages.h"
+#include "TestContext.h"
 
 #include "app/CMyrvexDlg.h"
 #include "controls/slider/CSliderGdiCtrl.h"

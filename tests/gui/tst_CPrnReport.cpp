@@ -1,5 +1,6 @@
 #include "PdfPages.h"
 #include "SnapshotFixture.h"
+#include "TestContext.h"
 
 #include "engine/CAlgRegistry.h"
 #include "views/CPrnReport.h"

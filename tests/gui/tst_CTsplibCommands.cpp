@@ -9,6 +9,7 @@
 #include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"
 #include "views/CStCities.h"
+#include "TestContext.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // The save and load commands from the real main window, their file dialogs answered by the hook.
 
 #include "../core/files/GraphSignature.h"
+#include "TestContext.h"
 
 #include "DlgTestUtil.h"
 #include "TestFiles.h"
@@ -321,7 +322,7 @@ void tst_FileCommands::commandOutcomes() {
     gs.Symmetric = true;
     gs.AlgName = "Min-Max Ant System";
     const CColonyGraph otherGraph = BuildCityGraph(otherCities, gs);
-    CColony otherColony;
+    CColony otherColony = TestColony();
     otherColony.InitRun(2000, otherGraph);
     std::unique_ptr<CASTravelBase> otherAlg = CAlgRegistry::Instance().Create("Min-Max Ant System");
     QString path;

@@ -2,6 +2,7 @@
 // window's sliders and myrvex-cli. Every key of every table is walked, so a range, precision or
 // default changed in one place and not the others fails here.
 #include "DlgTestUtil.h"
+#include "TestContext.h"
 
 #include "CliRun.h"
 #include "app/CMyrvexDlg.h"

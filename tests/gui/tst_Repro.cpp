@@ -1,6 +1,7 @@
 // Repeating a run seen in the window, and taking its numbers out: fixed seeds against myrvex-cli,
 // the copied command line, the charts' CSV export, the map image, the keys and the tooltips.
 #include "DlgTestUtil.h"
+#include "TestContext.h"
 
 #include "CliRun.h"
 #include "TestFiles.h"

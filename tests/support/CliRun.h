@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cli/CliRunner.h"
-#include "engine/ProcessSettings.h"
 
 namespace testsupport {
 
@@ -15,14 +14,12 @@ struct CliResult {
     std::string err;
 };
 
-/** One myrvex-cli call in this process, from default settings and leaving them so. */
+/** One myrvex-cli call in this process: its run has a context of its own, at the defaults. */
 inline CliResult RunCli(const std::vector<std::string>& args) {
-    ResetProcessSettings();
     std::ostringstream out;
     std::ostringstream err;
     CliRunner runner(out, err);
     const int code = runner.Main(args);
-    ResetProcessSettings();
     return {code, out.str(), err.str()};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/CityPlacement.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 /** A colony on n random cities of the given extent, ready for its first epoch. */
 inline CColony RandomColony(int32_t n, float extent = 1.0f, bool symmetric = false, double alpha = 1.0,
@@ -22,7 +23,7 @@ inline CColony RandomColony(int32_t n, float extent = 1.0f, bool symmetric = fal
     s.Beta = beta;
     s.Evap = evap;
     s.AlgName = algName;
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(maxRun, BuildCityGraph(cities, s));
     return colony;
 }

@@ -31,10 +31,10 @@ public:
 
     /** Moves the ant to the unvisited city with the largest (Q / d)^beta * tau (the last of equal
      *  ones), or back to its start city when none is left; returns the city moved to. */
-    static int32_t ExploitStep(CAnt& ant, RunContext& context = *DefaultRunContext());
+    static int32_t ExploitStep(CAnt& ant, RunContext& context);
     /** Moves the ant by the random-proportional rule (the first city whose cumulative weight
      *  reaches r * S), or back to its start city when none is left; returns the city moved to. */
-    static int32_t ExploreStep(CAnt& ant, RunContext& context = *DefaultRunContext());
+    static int32_t ExploreStep(CAnt& ant, RunContext& context);
     /** Pulls the colony's pheromone of the edge from->to (vertex numbers of the ant's copy)
      *  towards StartPher and stores the new value in the colony's graph and in every working
      *  ant's copy (both directions when symmetric). */

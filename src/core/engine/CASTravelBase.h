@@ -20,8 +20,8 @@ inline constexpr int32_t kDialogOk = 1;
 inline constexpr int32_t kDialogCancel = 2;
 
 /**
- * The interface of every travel algorithm. Objects hold no state: the parameters are
- * process-wide (ProcessSettings), so switching the algorithm loses none of them.
+ * The interface of every travel algorithm. Objects hold no state: the parameters are the run
+ * context's (ProcessSettings), so switching the algorithm loses none of them.
  */
 class CASTravelBase {
 public:
@@ -54,7 +54,7 @@ public:
     }
 
     /** Builds the complete tour of one placed ant on its own graph copy (random-proportional rule). */
-    static void BuildTour(CAnt& ant, RunContext& context = *DefaultRunContext());
+    static void BuildTour(CAnt& ant, RunContext& context);
     /** BuildTour drawing from engine, with the weights of cache (synced to the ant's graph) and the
      *  candidate lists (null: every city); reads nothing else that another thread writes. */
     static void WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,

@@ -40,8 +40,9 @@ using StartCities = std::array<int32_t, kAntsNumber>;
 /** The colony: ten working ants, five named ants, the working graph and the run counters. */
 class CColony {
 public:
-    /** The settings and engines this colony's run reads; copies share them. */
-    std::shared_ptr<RunContext> Context = DefaultRunContext();
+    /** The settings and engines this colony's run reads: a new colony has a context of its own,
+     *  copies (snapshots) share it, and the window gives all of its colonies its one context. */
+    std::shared_ptr<RunContext> Context = std::make_shared<RunContext>();
     ProcessSettings& Settings() const {
         return Context->Settings;
     }

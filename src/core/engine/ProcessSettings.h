@@ -27,9 +27,10 @@ enum ResetAction : int32_t {
 };
 
 /**
- * The process-wide values shared by the dialogs that edit them, the algorithms and statistics
- * that use them and the files that store them. The defaults are the start-up values. What the
- * worker counts during a run (the stagnation counter, MutRstCnt) lives with the colony instead.
+ * The values shared by the dialogs that edit them, the algorithms and statistics that use them and
+ * the files that store them: a run context holds one set (the window has one context, so the
+ * dialogs and every colony of the window share them). The defaults are the start-up values. What
+ * the worker counts during a run (the stagnation counter, MutRstCnt) lives with the colony instead.
  */
 struct ProcessSettings {
     // Elitist and ranked ant systems
@@ -79,10 +80,3 @@ struct ProcessSettings {
 
     bool operator==(const ProcessSettings&) const = default;
 };
-
-/** The settings of the default run context: the window's, which its dialogs edit. Only the dialog
- *  thread writes them, and only while no epoch runs; the worker reads them during an epoch. */
-ProcessSettings& Settings();
-
-/** Puts every process-wide setting back to its default (for tests). */
-void ResetProcessSettings();

@@ -2,8 +2,6 @@
 
 #include <ctime>
 
-#include "engine/RunContext.h"
-
 void RandomEngines::Reset() {
     Tour.seed(std::mt19937::default_seed);
     Cities.seed(std::mt19937::default_seed);
@@ -23,20 +21,4 @@ uint32_t RandomEngines::SeedFromClock() {
     const auto seed = static_cast<uint32_t>(std::time(nullptr));
     Seed(seed);
     return seed;
-}
-
-RandomEngines& Engines() {
-    return DefaultRunContext()->Engines;
-}
-
-void ResetEngines() {
-    Engines().Reset();
-}
-
-void SeedEngines(uint32_t seed) {
-    Engines().Seed(seed);
-}
-
-uint32_t SeedEnginesFromClock() {
-    return Engines().SeedFromClock();
 }

@@ -19,14 +19,6 @@ struct RandomEngines {
     uint32_t SeedFromClock();
 };
 
-/** The engines of the default run context (the window's). */
-RandomEngines& Engines();
-
-/** The default context's engines: Reset, Seed and SeedFromClock. */
-void ResetEngines();
-void SeedEngines(uint32_t seed);
-uint32_t SeedEnginesFromClock();
-
 /** A uniform real in [0, 1): one 32-bit output divided by 2^32. */
 inline double UniformReal(std::mt19937& engine) {
     return static_cast<double>(engine()) / 4294967296.0;

@@ -14,6 +14,3 @@ struct RunContext {
     ProcessSettings Settings;
     RandomEngines Engines;
 };
-
-/** The context of a colony that was given none: the one the desktop window edits. */
-const std::shared_ptr<RunContext>& DefaultRunContext();

@@ -40,7 +40,7 @@ public:
     /** Destroys every statistic, then creates those of mask through StatRegistry in ascending id
      *  order, calling OnCreate with the run's settings on each. Throws std::runtime_error for an id
      *  without a factory. */
-    void Create(int32_t mask, const ProcessSettings& settings = Settings());
+    void Create(int32_t mask, const ProcessSettings& settings);
     /** Empties the container (redrawing it), then adds the charts of every statistic in ascending id
      *  order, without points and without redraw. */
     void CreateCharts(CChartContainerData& charts) const;

@@ -26,6 +26,7 @@
 #include "engine/RandomEngines.h"
 #include "files/CTsplibColony.h"
 #include "MyrvexVersion.h"
+#include "app/AppContext.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"
@@ -77,6 +78,7 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     setWindowIcon(MyrvexIcon());
+    m_colony.Context = AppContext();
 
     m_c = MainLayout::Build(this);
     auto message = [this](QMessageBox::Icon icon, const QString& text) { MessageBox(icon, text); };
@@ -332,7 +334,7 @@ void CMyrvexDlg::DoApply() {
     if (Settings().StatMask & StatBit(STAT_RST) && !Settings().RstAllowed) {
         m_options->AskForReset();
     }
-    m_stats.Create(Settings().StatMask);
+    m_stats.Create(Settings().StatMask, Settings());
     m_options->ClearChartsWindow();
     m_stats.SetStartCitiesTarget(m_c.citiesChart);
     if (m_bChartsNew) {

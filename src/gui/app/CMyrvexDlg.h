@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/AppContext.h"
 #include "app/MainLayout.h"
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"

@@ -1,4 +1,5 @@
 #include "app/CPlacementController.h"
+#include "app/AppContext.h"
 
 #include "app/CDlgPlacement.h"
 #include "app/MainLayout.h"

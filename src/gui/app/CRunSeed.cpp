@@ -1,4 +1,5 @@
 #include "app/CRunSeed.h"
+#include "app/AppContext.h"
 
 #include "dialogs/CDlgSeed.h"
 #include "engine/RandomEngines.h"
@@ -8,7 +9,7 @@
 CRunSeed::CRunSeed(QLabel* status) : m_status(status) {}
 
 void CRunSeed::SeedAtStartUp() {
-    m_current = SeedEnginesFromClock();
+    m_current = Engines().SeedFromClock();
     m_currentFromClock = true;
     m_appliesSinceSeeding = 0;
     Show();
@@ -16,7 +17,7 @@ void CRunSeed::SeedAtStartUp() {
 
 void CRunSeed::SeedForApply() {
     if (m_fixed) {
-        SeedEngines(*m_fixed);
+        Engines().Seed(*m_fixed);
         m_current = *m_fixed;
         m_currentFromClock = false;
         m_appliesSinceSeeding = 0;

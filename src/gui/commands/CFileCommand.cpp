@@ -1,4 +1,5 @@
 #include "commands/CFileCommand.h"
+#include "app/AppContext.h"
 
 #include "files/CDataFolders.h"
 #include "files/CGraphCompanions.h"

@@ -1,4 +1,5 @@
 #include "commands/CLoadCommands.h"
+#include "app/AppContext.h"
 
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
@@ -39,6 +40,7 @@ void CLoadCommand::Remember() {
     s.Colony = std::move(*m_ctx.Colony);
     *m_ctx.CityGraph = CColonyGraph();
     *m_ctx.Colony = CColony();
+    m_ctx.Colony->Context = s.Colony.Context;
     m_ctx.Colony->StagnationCount = s.Colony.StagnationCount;
     m_ctx.Colony->MutRstCnt = s.Colony.MutRstCnt;
     s.Settings = Settings();
@@ -169,6 +171,7 @@ bool CLoadGraphCommand::LoadFrom(const QString& path) {
     CitiesTable cities;
     std::unique_ptr<CASTravelBase> alg;
     CColony colony;
+    colony.Context = m_ctx.Colony->Context;
     // What the file does not bring stays with the colony as Commit would leave it.
     colony.StagnationCount = m_ctx.Colony->StagnationCount;
     colony.MutRstCnt = m_ctx.Colony->MutRstCnt;

@@ -1,4 +1,5 @@
 #include "dialogs/CDlgEAS.h"
+#include "app/AppContext.h"
 
 #include "engine/ProcessSettings.h"
 #include "params/ParamTables.h"

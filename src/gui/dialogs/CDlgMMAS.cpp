@@ -1,4 +1,5 @@
 #include "dialogs/CDlgMMAS.h"
+#include "app/AppContext.h"
 
 #include "engine/CMMASTravel.h"
 #include "engine/ProcessSettings.h"

@@ -1,4 +1,5 @@
 #include "dialogs/CDlgRst.h"
+#include "app/AppContext.h"
 
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"

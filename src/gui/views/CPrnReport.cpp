@@ -1,4 +1,5 @@
 #include "views/CPrnReport.h"
+#include "app/AppContext.h"
 
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"

@@ -13,6 +13,7 @@
 #include "engine/CColony.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 namespace runcheck {
 

@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "engine/CACSTravel.h"
 #include "engine/CASTravel.h"
+#include "TestContext.h"
 
 using CACSTravelTest = EngineTest;
 
@@ -22,7 +23,7 @@ CColony ColonyOn(const std::vector<std::pair<float, float>>& points, bool symmet
     CityGraphSettings s;
     s.Symmetric = symmetric;
     s.AlgName = "Ant Colony System";
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(1000, BuildCityGraph(cities, s));
     return colony;
 }
@@ -85,7 +86,7 @@ TEST_F(CACSTravelTest, EdgeListsInAnotherOrderMatchThePlainModel) {
         }
     }
     ASSERT_FALSE(g.Topology().StandardComplete());
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(1000, g);
     Settings().AcsRndSelTrsh = 0.6;
     CACSTravel acs;
@@ -142,7 +143,7 @@ TEST_F(CACSTravelTest, ExploitationTakesTheLaterOfEqualCities) {
     StartCities starts{0, 3, 4, 5, 6, 7, 8, 9, 1, 2};
     colony.PlaceAnts(starts);
     CAnt ant = colony.AntAt(0);
-    EXPECT_EQ(CACSTravel::ExploitStep(ant), 2);
+    EXPECT_EQ(CACSTravel::ExploitStep(ant, *TestContext()), 2);
     EXPECT_EQ(ant.CurrCity, 2);
     EXPECT_EQ(ant.Travel_Path.size(), 2u);
     EXPECT_TRUE(ant.Graph.Visited(2));
@@ -151,7 +152,7 @@ TEST_F(CACSTravelTest, ExploitationTakesTheLaterOfEqualCities) {
     // A little more pheromone on 0->1 makes it the better one.
     CAnt other = colony.AntAt(0);
     other.Graph.SetPher(other.Graph.FindEdge(0, 1), 0.5000001);
-    EXPECT_EQ(CACSTravel::ExploitStep(other), 1);
+    EXPECT_EQ(CACSTravel::ExploitStep(other, *TestContext()), 1);
 }
 
 TEST_F(CACSTravelTest, StepsCloseTheTourWhenNoCityIsLeft) {
@@ -159,14 +160,16 @@ TEST_F(CACSTravelTest, StepsCloseTheTourWhenNoCityIsLeft) {
     colony.PlaceAnts(colony.DrawStartCities(10));
     CAnt ant = colony.AntAt(4);
     for (int i = 0; i < 9; ++i) {
-        const int32_t to = i % 2 ? CACSTravel::ExploitStep(ant) : CACSTravel::ExploreStep(ant);
+        const int32_t to =
+            i % 2 ? CACSTravel::ExploitStep(ant, *TestContext()) : CACSTravel::ExploreStep(ant, *TestContext());
         EXPECT_NE(to, ant.StartCity);
     }
     EXPECT_EQ(ant.Curr_Epoch, 0);
-    EXPECT_EQ(CACSTravel::ExploreStep(ant), ant.StartCity);
+    EXPECT_EQ(CACSTravel::ExploreStep(ant, *TestContext()), ant.StartCity);
     EXPECT_EQ(ant.Travel_Path.size(), 11u);
     EXPECT_EQ(ant.Curr_Epoch, 1) << "the epoch counts when the tour closes";
-    EXPECT_THROW(CACSTravel::ExploitStep(ant), std::invalid_argument) << "no edge from the start to itself";
+    EXPECT_THROW(CACSTravel::ExploitStep(ant, *TestContext()), std::invalid_argument)
+        << "no edge from the start to itself";
 }
 
 TEST_F(CACSTravelTest, LocalUpdateReachesEveryCopyButNoOtherGraph) {
@@ -356,7 +359,7 @@ TEST_F(CACSTravelTest, IncompleteGraphFails) {
             }
         }
     }
-    CColony broken;
+    CColony broken = TestColony();
     broken.InitRun(10, g);
     broken.PlaceAnts(broken.DrawStartCities(10));
     EXPECT_THROW(CACSTravel().Travel(broken), std::invalid_argument);

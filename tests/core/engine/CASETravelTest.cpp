@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "engine/CASETravel.h"
 #include "engine/CASTravel.h"
+#include "TestContext.h"
 
 using CASETravelTest = EngineTest;
 

@@ -7,6 +7,7 @@
 #include "engine/CASTravel.h"
 #include "engine/CAlgRegistry.h"
 #include "engine/EpochStep.h"
+#include "TestContext.h"
 
 using CASTravelTest = EngineTest;
 
@@ -92,7 +93,7 @@ TEST_F(CASTravelTest, EdgeListsInAnotherOrderMatchThePlainModel) {
         }
     }
     ASSERT_FALSE(g.Topology().StandardComplete());
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(1000, g);
     ExpectSameAsReference(colony, 30);
 }
@@ -131,9 +132,11 @@ TEST_F(CASTravelTest, TourVisitsEveryCityOnceAndCloses) {
 TEST_F(CASTravelTest, UnplacedAntOrIncompleteGraphFails) {
     CColony colony = MakeColony(10);
     colony.Ant(0).Travel_Path.clear();
-    EXPECT_THROW(CASTravelBase::BuildTour(colony.Ant(0)), std::invalid_argument) << "ant without a start city";
+    EXPECT_THROW(CASTravelBase::BuildTour(colony.Ant(0), *TestContext()), std::invalid_argument)
+        << "ant without a start city";
     colony.Ant(1).Graph.SetVisited(0, false);
-    EXPECT_THROW(CASTravelBase::BuildTour(colony.Ant(1)), std::invalid_argument) << "start city not visited";
+    EXPECT_THROW(CASTravelBase::BuildTour(colony.Ant(1), *TestContext()), std::invalid_argument)
+        << "start city not visited";
     // A graph where city 9 has no way in: the walk ends early.
     CColonyGraph g;
     for (int32_t i = 0; i < 10; ++i) {
@@ -146,7 +149,7 @@ TEST_F(CASTravelTest, UnplacedAntOrIncompleteGraphFails) {
             }
         }
     }
-    CColony broken;
+    CColony broken = TestColony();
     broken.InitRun(10, g);
     broken.PlaceAnts(broken.DrawStartCities(10));
     EXPECT_THROW(CASTravel().Travel(broken), std::invalid_argument);

@@ -5,6 +5,7 @@
 #include "AlgorithmRunCheck.h"
 #include "EngineFixture.h"
 #include "engine/CBWASTravel.h"
+#include "TestContext.h"
 
 using CBWASTravelTest = EngineTest;
 

@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "engine/CASTravel.h"
+#include "TestContext.h"
 
 using CColonyTest = EngineTest;
 
@@ -11,7 +12,7 @@ TEST_F(CColonyTest, InitRunNeedsTenCities) {
     EXPECT_NO_THROW(MakeColony(10));
     CitiesTable cities;
     RandomPlacement(cities, 9, 1.0f, Engines().Cities);
-    CColony colony;
+    CColony colony = TestColony();
     EXPECT_THROW(colony.InitRun(1000, BuildCityGraph(cities, {})), std::invalid_argument);
     EXPECT_EQ(colony.Graph.VertexCount(), 9); // the graph is taken over, the ants are not made
     EXPECT_TRUE(colony.Ants.empty());

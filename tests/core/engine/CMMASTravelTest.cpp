@@ -5,6 +5,7 @@
 #include "AlgorithmRunCheck.h"
 #include "EngineFixture.h"
 #include "engine/CMMASTravel.h"
+#include "TestContext.h"
 
 using CMMASTravelTest = EngineTest;
 

@@ -5,6 +5,7 @@
 #include "AlgorithmRunCheck.h"
 #include "EngineFixture.h"
 #include "engine/CRASTravel.h"
+#include "TestContext.h"
 
 using CRASTravelTest = EngineTest;
 

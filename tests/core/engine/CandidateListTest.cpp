@@ -12,6 +12,7 @@
 #include "engine/NeighbourLists.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ CColony MakeColony(int32_t n, uint32_t seed, double beta) {
     RandomPlacement(cities, n, 1.0f, Engines().Cities);
     CityGraphSettings gs;
     gs.Beta = beta;
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(10, BuildCityGraph(cities, gs));
     std::mt19937 rng(seed);
     double* pher = colony.Graph.MutablePher();
@@ -139,7 +140,7 @@ TEST(CandidateLists, TheRandomProportionalRuleAgainstTheModel) {
                 c = next;
             }
             expected.push_back(ant.StartCity);
-            CASTravelBase::BuildTour(ant);
+            CASTravelBase::BuildTour(ant, *TestContext());
             std::vector<int32_t> got;
             for (size_t i = 0; i < ant.Travel_Path.size(); ++i) {
                 got.push_back(ant.Travel_Path.Id(i));
@@ -197,7 +198,8 @@ TEST(CandidateLists, TheAntColonySystemStepsAgainstTheModel) {
                         }
                     }
                 }
-                const int32_t got = exploit ? CACSTravel::ExploitStep(ant) : CACSTravel::ExploreStep(ant);
+                const int32_t got = exploit ? CACSTravel::ExploitStep(ant, *TestContext())
+                                            : CACSTravel::ExploreStep(ant, *TestContext());
                 ASSERT_EQ(got, next) << "step " << step;
                 visited[static_cast<size_t>(next)] = true;
             }

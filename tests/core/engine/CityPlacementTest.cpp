@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "TestContext.h"
 
 using CityPlacementTest = EngineTest;
 

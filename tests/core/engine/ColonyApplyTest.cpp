@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 #include "engine/ColonyApply.h"
 #include "engine/MutationReset.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
     }
     CitiesTable m_cities;
     CColonyGraph m_graph;
-    CColony m_colony;
+    CColony m_colony = TestColony();
 };
 
 struct TypeCase {

@@ -9,6 +9,7 @@
 #include "engine/CColony.h"
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ TEST(LocalSearch, AsymmetricDistancesAreRefused) {
 
 TEST(LocalSearch, TheAntCarriesTheImprovedTour) {
     const CColonyGraph g = RandomGraph(30, 5);
-    CColony colony;
+    CColony colony = TestColony();
     colony.InitRun(10, g);
     colony.PlaceAnts(colony.DrawStartCities(30));
     CAnt& ant = colony.Ant(3);

@@ -19,6 +19,7 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/WorkerPool.h"
+#include "TestContext.h"
 
 // These tests run the local search's worker threads; the TSan build runs them by the label
 // "threads" (see tests/CMakeLists.txt).
@@ -99,11 +100,11 @@ TEST(LocalSearchThreads, AnAsymmetricColonyIsRefusedOnEveryThreadCount) {
             ResetEngines();
             SetLocalSearchThreads(threads);
             Settings().LocalSearch = kind;
-            CColony colony;
+            CColony colony = TestColony();
             colony.InitRun(10, AsymmetricGraph(10));
             colony.PlaceAnts(colony.DrawStartCities(10));
             EXPECT_THROW(CASTravel().Travel(colony), std::invalid_argument);
-            CColony acs;
+            CColony acs = TestColony();
             acs.InitRun(10, AsymmetricGraph(10));
             acs.PlaceAnts(acs.DrawStartCities(10));
             EXPECT_THROW(CACSTravel().Travel(acs), std::invalid_argument);
@@ -121,7 +122,7 @@ TEST(LocalSearchThreads, AsymmetricTwoOptGivesTheSameToursOnEveryThreadCount) {
         SetLocalSearchThreads(threads);
         Settings().LocalSearch = LS_2OPT;
         Settings().LsNeighbours = 8;
-        CColony colony;
+        CColony colony = TestColony();
         colony.InitRun(10, AsymmetricGraph(40));
         std::vector<std::vector<int32_t>> tours;
         for (int32_t epoch = 0; epoch < 5; ++epoch) {

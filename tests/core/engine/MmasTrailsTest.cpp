@@ -7,6 +7,7 @@
 #include "engine/CMMASTravel.h"
 #include "engine/EpochStep.h"
 #include "engine/LocalSearch.h"
+#include "TestContext.h"
 
 using MmasTrailsTest = EngineTest;
 

@@ -6,6 +6,7 @@
 #include "engine/CASTravel.h"
 #include "engine/EpochStep.h"
 #include "engine/MutationReset.h"
+#include "TestContext.h"
 
 using MutationResetTest = EngineTest;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 TEST(RandomEngines, SeedingTakesTheFirstFourOutputsInEngineOrder) {
     SeedEngines(12345u);

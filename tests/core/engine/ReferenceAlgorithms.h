@@ -15,6 +15,7 @@
 
 #include "ReferenceColony.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 namespace ref {
 

@@ -10,6 +10,7 @@
 
 #include "engine/CColonyGraph.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 namespace ref {
 

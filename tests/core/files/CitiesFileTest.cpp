@@ -9,6 +9,7 @@
 #include "engine/EpochStep.h"
 #include "engine/RandomEngines.h"
 #include "files/CCitiesFile.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ protected:
         SeedEngines(7);
         CityGraphSettings s;
         s.Extent = extent;
-        CColony colony;
+        CColony colony = TestColony();
         colony.InitRun(100, BuildCityGraph(cities, s));
         CASTravel alg;
         CEpochStep step;

@@ -16,6 +16,7 @@
 #include "engine/EpochStep.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "TestContext.h"
 
 namespace filetest {
 

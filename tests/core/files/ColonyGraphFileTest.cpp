@@ -10,6 +10,7 @@
 #include "engine/MutationReset.h"
 #include "files/CColonyGraphFile.h"
 #include "files/XmlFile.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         CColonyGraph cityGraph;
         CitiesTable cities;
         std::unique_ptr<CASTravelBase> alg;
-        CColony colony;
+        CColony colony = TestColony();
         ColonyGraphTargets Targets() {
             return ColonyGraphTargets{cityGraph, cities, alg, colony};
         }
@@ -185,7 +186,7 @@ TEST_F(ColonyGraphFile, TheRunGoesOnFromTheSavedEpochAsIfNeverSaved) {
 }
 
 TEST_F(ColonyGraphFile, TwoVerticesAreNotWritten) {
-    CColony colony;
+    CColony colony = TestColony();
     colony.Graph.AddVertex(CVertex{0, "a", false, 0, 0});
     colony.Graph.AddVertex(CVertex{1, "b", false, 1, 0});
     std::ostringstream out;

@@ -1,4 +1,5 @@
 #include "FileReaderRuns.h"
+#include "TestContext.h"
 
 #include "files/CCitiesFile.h"
 #include "files/CChartsFile.h"
@@ -59,7 +60,7 @@ ReaderRun RunColony(const std::filesystem::path& path) {
     CColonyGraph cityGraph = SentinelGraph();
     CitiesTable cities = SentinelCities();
     std::unique_ptr<CASTravelBase> alg;
-    CColony colony;
+    CColony colony = TestColony();
     colony.Graph = SentinelGraph();
     colony.Curr_Epoch = 77;
     ReaderRun run;

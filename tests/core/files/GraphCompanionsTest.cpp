@@ -10,6 +10,7 @@
 #include "files/CColonyGraphFile.h"
 #include "files/CGraphCompanions.h"
 #include "stats/CStartCitiesData.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(GraphCompanions, SelectedChartAloneGoesIntoTheCompanion) {
 
 TEST_F(GraphCompanions, AFailedGraphWriteWritesNoCompanion) {
     filetest::TempDir dir;
-    CColony tiny;
+    CColony tiny = TestColony();
     CChartContainerData charts;
     FillCharts(charts, 3);
     const auto out = CGraphCompanions::Save(dir / "g.xml", tiny, nullptr, charts, Bars(10));

@@ -11,6 +11,7 @@
 #include "files/CAntGraphFile.h"
 #include "files/CColonyAntsFile.h"
 #include "files/XmlFile.h"
+#include "TestContext.h"
 
 namespace {
 

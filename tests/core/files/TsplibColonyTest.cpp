@@ -15,6 +15,7 @@
 #include "files/CColonyGraphFile.h"
 #include "files/CTsplibColony.h"
 #include "files/CTsplibFile.h"
+#include "TestContext.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(TsplibColonyTest, AnAsymmetricInstanceGivesAnAsymmetricColony) {
     const TsplibInstance in = FromText(text);
     CitiesTable cities;
     CColonyGraph cityGraph;
-    CColony colony;
+    CColony colony = TestColony();
     CTsplibColony::Apply(in, Settings2("Ant System"), cities, cityGraph, colony);
     EXPECT_FALSE(colony.Graph.Props().SymDist);
     EXPECT_TRUE(colony.Graph.Instance()->Asymmetric);
@@ -168,7 +169,7 @@ TEST_F(TsplibColonyTest, AnAsymmetricInstanceGivesAnAsymmetricColony) {
 TEST_F(TsplibColonyTest, TooSmallOrDegenerateInstancesAreRefused) {
     CitiesTable cities;
     CColonyGraph cityGraph;
-    CColony colony;
+    CColony colony = TestColony();
     const TsplibInstance small =
         FromText("NAME : s\nTYPE : TSP\nDIMENSION : 3\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n"
                  "1 0 0\n2 1 0\n3 0 1\n");
@@ -193,7 +194,7 @@ TEST_F(TsplibColonyTest, EveryAlgorithmOnAnInstanceAgreesWithTheReferenceModel) 
         SeedEngines(11);
         CitiesTable cities;
         CColonyGraph cityGraph;
-        CColony colony;
+        CColony colony = TestColony();
         CTsplibColony::Apply(in, Settings2(alg), cities, cityGraph, colony);
         std::unique_ptr<CASTravelBase> a = CAlgRegistry::Instance().Create(alg);
         runcheck::ExpectRunMatchesReference(colony, *a, 4);
@@ -208,7 +209,7 @@ TEST_F(TsplibColonyTest, DuplicateCitiesKeepTheChoiceRuleWorking) {
                  "12 0 10\n");
     CitiesTable cities;
     CColonyGraph cityGraph;
-    CColony colony;
+    CColony colony = TestColony();
     CTsplibColony::Apply(in, Settings2("Ant System"), cities, cityGraph, colony);
     const CColonyGraph& g = colony.Graph;
     const int32_t zero = g.FindEdge(0, 1);
@@ -241,7 +242,7 @@ TEST_F(TsplibColonyTest, ColonyGraphFileOfAnInstanceKeepsQAndTheInstance) {
     s.Optimum = 21282;
     CitiesTable cities;
     CColonyGraph cityGraph;
-    CColony colony;
+    CColony colony = TestColony();
     CTsplibColony::Apply(in, s, cities, cityGraph, colony);
     std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create("Min-Max Ant System");
     for (int i = 0; i < 3; ++i) {
@@ -274,7 +275,7 @@ TEST_F(TsplibColonyTest, ColonyGraphFileOfAnInstanceKeepsQAndTheInstance) {
 TEST_F(TsplibColonyTest, AColonyTooLargeToReadBackIsNotWritten) {
     CitiesTable cities;
     CColonyGraph cityGraph;
-    CColony colony;
+    CColony colony = TestColony();
     CTsplibColony::Apply(FromText(Grid(1001, 10)), Settings2("Ant System"), cities, cityGraph, colony);
     filetest::TempDir dir;
     filetest::Spit(dir / "old.xml", "old");
@@ -318,7 +319,7 @@ TEST_F(TsplibColonyTest, ApplyAgainKeepsTheInstanceWithTheNewSettings) {
     first.Optimum = 426;
     CitiesTable cities;
     CColonyGraph cityGraph;
-    CColony colony;
+    CColony colony = TestColony();
     CTsplibColony::Apply(in, first, cities, cityGraph, colony);
     TsplibColonySettings second = first;
     second.Alpha = 1.5;
@@ -330,7 +331,7 @@ TEST_F(TsplibColonyTest, ApplyAgainKeepsTheInstanceWithTheNewSettings) {
     const CColonyGraph expected = CTsplibColony::BuildGraph(in, second);
     CitiesTable again;
     CColonyGraph againGraph;
-    CColony againColony;
+    CColony againColony = TestColony();
     const ColonyApplyResult r = CTsplibColony::Reapply(cityGraph, second, again, againGraph, againColony);
     EXPECT_EQ(r.CitiesNum, 51);
     EXPECT_EQ(r.Extent, kInstanceMapExtent);
@@ -348,7 +349,7 @@ TEST_F(TsplibColonyTest, ApplyAgainKeepsTheInstanceWithTheNewSettings) {
 TEST_F(TsplibColonyTest, ApplyOfTheExistingMapFollowsTheInstanceAndOnlyIt) {
     CitiesTable cities;
     CColonyGraph cityGraph;
-    CColony colony;
+    CColony colony = TestColony();
     CTsplibColony::Apply(Sample("eil51"), Settings2("Ant System"), cities, cityGraph, colony);
     ColonyApplySettings s;
     s.GenType = GEN_EXISTING;

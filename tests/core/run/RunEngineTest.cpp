@@ -1,4 +1,5 @@
 #include "RunFixture.h"
+#include "TestContext.h"
 
 #include <algorithm>
 #include <thread>

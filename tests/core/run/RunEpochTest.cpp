@@ -5,6 +5,7 @@
 #include "run/RunEpoch.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
+#include "TestContext.h"
 
 using RunEpochTest = EngineTest;
 
@@ -46,7 +47,7 @@ TEST_F(RunEpochTest, ResetsAndMutationPointsFireTheirTriggers) {
     Settings().RstCntTrsh = 3;
     Settings().RstAction = RST_NO_PHER_RST;
     CStatistics stats;
-    stats.Create(0x01);
+    stats.Create(0x01, Settings());
     CASTravel as;
     CEpochStep step;
     for (int32_t e = 1; e <= 6; ++e) {

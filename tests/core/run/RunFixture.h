@@ -20,6 +20,7 @@
 #include "run/CRunView.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
+#include "TestContext.h"
 
 /** Holds the worker inside the Travel of one epoch until the test lets it go. */
 class EpochGate {
@@ -213,7 +214,7 @@ protected:
     void Apply(int32_t maxRun, int32_t mask = 0x01, int32_t n = 10) {
         Colony = MakeColony(n, 1.0f, false, 1.0, 1.0, 0.1, maxRun);
         PrepareSettingsForNewRun(Settings(), n);
-        Stats.Create(mask);
+        Stats.Create(mask, Settings());
         Stats.CreateCharts(Charts);
         Engine.SetRunState(RS_READY);
     }
@@ -241,7 +242,7 @@ protected:
         return seen;
     }
 
-    CColony Colony;
+    CColony Colony = TestColony();
     CStatistics Stats;
     CChartContainerData Charts;
     RecordingView View;

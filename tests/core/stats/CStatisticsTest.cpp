@@ -1,4 +1,5 @@
 #include "StatsFixture.h"
+#include "TestContext.h"
 
 #include <stdexcept>
 
@@ -9,7 +10,7 @@ using CStatisticsTest = StatsTest;
 TEST_F(CStatisticsTest, DefaultMaskChartsBestAndBestToDateAtEveryEpoch) {
     CColony colony = MakeColony(20);
     CStatistics stats;
-    stats.Create(Settings().StatMask);
+    stats.Create(Settings().StatMask, Settings());
     ASSERT_EQ(stats.Map().size(), 1u);
     CChartContainerData charts;
     stats.CreateCharts(charts);
@@ -54,7 +55,7 @@ TEST_F(CStatisticsTest, FullMaskMakesFourteenChartsInTableOrder) {
         {"BestAfterReset", 0xFF8B0000u, 2.0f, false},
     };
     CStatistics stats;
-    stats.Create(CStatistics::kFullMask);
+    stats.Create(CStatistics::kFullMask, Settings());
     ASSERT_EQ(stats.Map().size(), 7u);
     int32_t id = 0;
     for (const auto& [key, stat] : stats.Map()) {
@@ -85,7 +86,7 @@ TEST_F(CStatisticsTest, FullMaskMakesFourteenChartsInTableOrder) {
 TEST_F(CStatisticsTest, SecondRunContinuesWithoutRepeatsAndApplyStartsOver) {
     CColony colony = MakeColony(12, 1.0f, false, 1.0, 1.0, 0.1, 30);
     CStatistics stats;
-    stats.Create(0x7F & ~0x40);
+    stats.Create(0x7F & ~0x40, Settings());
     CChartContainerData charts;
     stats.CreateCharts(charts);
     for (int run = 0; run < 2; ++run) {
@@ -102,7 +103,7 @@ TEST_F(CStatisticsTest, SecondRunContinuesWithoutRepeatsAndApplyStartsOver) {
     EXPECT_EQ(stats.Find(STAT_BEST)->Values(), Ys(charts, "Best"));
 
     // Apply again: new statistics, empty charts, charts from x = 1 on the next run.
-    stats.Create(0x03);
+    stats.Create(0x03, Settings());
     stats.CreateCharts(charts);
     EXPECT_EQ(charts.GetChartCount(), 4u);
     EXPECT_TRUE(stats.Find(STAT_BEST)->Values().empty());
@@ -115,7 +116,7 @@ TEST_F(CStatisticsTest, SecondRunContinuesWithoutRepeatsAndApplyStartsOver) {
 TEST_F(CStatisticsTest, RefreshSetsTheRangesOfAllPoints) {
     CColony colony = MakeColony(15);
     CStatistics stats;
-    stats.Create(0x05);
+    stats.Create(0x05, Settings());
     CChartContainerData charts;
     stats.CreateCharts(charts);
     RunEpochs(colony, stats, 7);
@@ -144,7 +145,7 @@ TEST_F(CStatisticsTest, LoadedChartsKeepTheirPointsAhead) {
     colony.Init_Epoch = colony.Curr_Epoch;
     CChartContainerData charts;
     CStatistics stats;
-    stats.Create(0x01);
+    stats.Create(0x01, Settings());
     stats.CreateCharts(charts);
     std::vector<CChartPoint> loaded;
     for (int x = 1; x <= 50; ++x) {
@@ -171,7 +172,7 @@ TEST_F(CStatisticsTest, LoadedColonyWithoutChartsChartsFromItsEpoch) {
     colony.Init_Epoch = colony.Curr_Epoch;
     CChartContainerData charts;
     CStatistics stats;
-    stats.Create(0x01);
+    stats.Create(0x01, Settings());
     stats.CreateCharts(charts);
     RunEpochs(colony, stats, 3);
     stats.RefreshCharts(charts, colony.Init_Epoch);
@@ -181,7 +182,7 @@ TEST_F(CStatisticsTest, LoadedColonyWithoutChartsChartsFromItsEpoch) {
 TEST_F(CStatisticsTest, PreparingReservesAWholeRun) {
     CColony colony = MakeColony(10, 1.0f, false, 1.0, 1.0, 0.1, 40);
     CStatistics stats;
-    stats.Create(0x01);
+    stats.Create(0x01, Settings());
     stats.PrepareForRun(colony.MaxRun);
     const CTStatBase& best = *stats.Find(STAT_BEST);
     EXPECT_GE(best.Values().capacity(), 40u);
@@ -197,9 +198,9 @@ TEST_F(CStatisticsTest, UnknownIdIsARuntimeError) {
     StatRegistry::Instance().Clear();
     StatRegistry::Instance().Register(STAT_BEST, [] { return std::make_unique<CTStatBest>(); });
     CStatistics stats;
-    EXPECT_NO_THROW(stats.Create(0x01));
+    EXPECT_NO_THROW(stats.Create(0x01, Settings()));
     try {
-        stats.Create(0x03);
+        stats.Create(0x03, Settings());
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Unknown res statisticsID");
@@ -219,7 +220,7 @@ TEST_F(CStatisticsTest, ResetQuestionDropsTheResetsBitWhenDeclined) {
     EXPECT_TRUE(CStatistics::DropResetsIfNotAllowed(Settings()));
     EXPECT_EQ(Settings().StatMask, 0x01);
     CStatistics stats;
-    stats.Create(Settings().StatMask);
+    stats.Create(Settings().StatMask, Settings());
     EXPECT_EQ(stats.Find(STAT_RST), nullptr);
 }
 

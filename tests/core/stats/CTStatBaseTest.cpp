@@ -1,4 +1,5 @@
 #include "StatsFixture.h"
+#include "TestContext.h"
 
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ using CTStatBaseTest = StatsTest;
 TEST_F(CTStatBaseTest, UpdateFailsOnBrokenSeriesOrMissingCharts) {
     CChartContainerData charts;
     CStatistics all;
-    all.Create(CStatistics::kFullMask);
+    all.Create(CStatistics::kFullMask, Settings());
     all.CreateCharts(charts);
 
     Probe<CTStatBest> empty;
@@ -51,7 +52,7 @@ TEST_F(CTStatBaseTest, UpdateFailsOnBrokenSeriesOrMissingCharts) {
 TEST_F(CTStatBaseTest, AppendsOnlyTheValuesNotYetCharted) {
     CChartContainerData charts;
     CStatistics stats;
-    stats.Create(0x01);
+    stats.Create(0x01, Settings());
     stats.CreateCharts(charts);
     Probe<CTStatBest> best;
     best.m_vals = {5.0, 4.0, 3.0};

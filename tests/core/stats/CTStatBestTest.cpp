@@ -1,4 +1,5 @@
 #include "StatsFixture.h"
+#include "TestContext.h"
 
 #include <stdexcept>
 
@@ -10,7 +11,7 @@ using CTStatBestTest = StatsTest;
 TEST_F(CTStatBestTest, FollowTheNamedAntsAndTheToDateSeriesAreMonotone) {
     CColony colony = MakeColony(25);
     CStatistics stats;
-    stats.Create(0x03);
+    stats.Create(0x03, Settings());
     CASTravel as;
     CEpochStep step;
     std::vector<double> expect[4];

@@ -1,4 +1,5 @@
 #include "StatsFixture.h"
+#include "TestContext.h"
 
 #include "stats/CTStatBranch.h"
 
@@ -50,7 +51,7 @@ TEST_F(CTStatBranchTest, EqualPheromoneGivesZero) {
 TEST_F(CTStatBranchTest, ThresholdIsTakenAtCreationOnly) {
     Settings().BranchTrsh = 0.0;
     CStatistics stats;
-    stats.Create(0x11);
+    stats.Create(0x11, Settings());
     const auto* branch = dynamic_cast<const CTStatBranch*>(stats.Find(STAT_BRANCH));
     ASSERT_NE(branch, nullptr);
     EXPECT_EQ(branch->GetThreshold(), 0.0);
@@ -59,6 +60,6 @@ TEST_F(CTStatBranchTest, ThresholdIsTakenAtCreationOnly) {
     Staircase(colony);
     stats.Collect(colony);
     EXPECT_NEAR(stats.Find(STAT_BRANCH)->Values()[0], 7.2, 1e-12);
-    stats.Create(0x11); // Apply
+    stats.Create(0x11, Settings()); // Apply
     EXPECT_EQ(dynamic_cast<const CTStatBranch*>(stats.Find(STAT_BRANCH))->GetThreshold(), 0.5);
 }

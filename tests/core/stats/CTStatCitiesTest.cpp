@@ -1,4 +1,5 @@
 #include "StatsFixture.h"
+#include "TestContext.h"
 
 #include <algorithm>
 #include <numeric>
@@ -34,7 +35,7 @@ TEST_F(CTStatCitiesTest, OneStepCountsTheTenStartCities) {
     Recorder target;
     CStatistics stats;
     stats.SetStartCitiesTarget(&target);
-    stats.Create(0x21);
+    stats.Create(0x21, Settings());
     CChartContainerData charts;
     stats.CreateCharts(charts);
     EXPECT_EQ(charts.GetChartCount(), 2u); // no chart of its own
@@ -60,7 +61,7 @@ TEST_F(CTStatCitiesTest, EachRefreshStartsANewHistogram) {
     Recorder target;
     CStatistics stats;
     stats.SetStartCitiesTarget(&target);
-    stats.Create(0x21);
+    stats.Create(0x21, Settings());
     CChartContainerData charts;
     stats.CreateCharts(charts);
     for (int refresh = 0; refresh < 2; ++refresh) {

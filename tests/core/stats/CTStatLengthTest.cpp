@@ -1,4 +1,5 @@
 #include "StatsFixture.h"
+#include "TestContext.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ TEST_F(CTStatLengthTest, PopulationDeviationAndThreeCharts) {
 
     CChartContainerData charts;
     CStatistics stats;
-    stats.Create(0x05);
+    stats.Create(0x05, Settings());
     stats.CreateCharts(charts);
     EXPECT_EQ(length.UpdateCharts(charts, 0), 2);
     const double s = length.Values2()[0];

@@ -1,4 +1,5 @@
 #include "StatsFixture.h"
+#include "TestContext.h"
 
 #include "stats/CTStatRst.h"
 
@@ -12,7 +13,7 @@ TEST_F(CTStatRstTest, FollowsBestToDateUntilAResetThenStartsOver) {
     Settings().RstCntTrsh = 3;
     Settings().RstAction = RST_RESET;
     CStatistics stats;
-    stats.Create(0x41);
+    stats.Create(0x41, Settings());
     RunEpochs(colony, stats, 12);
     const std::vector<double>& rst = stats.Find(STAT_RST)->Values();
     const std::vector<double>& best = stats.Find(STAT_BEST)->Values();

@@ -1,0 +1,49 @@
+#pragma once
+
+// The tests' one run context, as the window has one: the settings and engines a test sets are the
+// ones its colonies run with. The widget tests use the window's own.
+#include <cstdint>
+#include <memory>
+
+#include "engine/CColony.h"
+#include "engine/RunContext.h"
+
+#if defined(MYRVEX_GUI_TESTS)
+#include "app/AppContext.h"
+
+inline const std::shared_ptr<RunContext>& TestContext() {
+    return AppContext();
+}
+#else
+inline const std::shared_ptr<RunContext>& TestContext() {
+    static const std::shared_ptr<RunContext> context = std::make_shared<RunContext>();
+    return context;
+}
+
+inline ProcessSettings& Settings() {
+    return TestContext()->Settings;
+}
+
+inline RandomEngines& Engines() {
+    return TestContext()->Engines;
+}
+#endif
+
+inline void ResetProcessSettings() {
+    TestContext()->Settings = ProcessSettings{};
+}
+
+inline void ResetEngines() {
+    TestContext()->Engines.Reset();
+}
+
+inline void SeedEngines(uint32_t seed) {
+    TestContext()->Engines.Seed(seed);
+}
+
+/** A colony that runs with the tests' context. */
+inline CColony TestColony() {
+    CColony colony;
+    colony.Context = TestContext();
+    return colony;
+}
