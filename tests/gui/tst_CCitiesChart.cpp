@@ -2,11 +2,29 @@
 
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 bool Dark(const QImage& img, int x, int y) {
     const QColor c = img.pixelColor(x, y);
     return c.alpha() > 128 && c.red() < 100 && c.green() < 100 && c.blue() < 100;
+}
+
+/** Any outline drawn there, however faint its smoothed edge. */
+bool Ink(const QImage& img, int x, int y) {
+    return img.pixelColor(x, y).alpha() > 60;
+}
+
+/** The share of the pixels of rect that carry ink. */
+double InkShare(const QImage& img, const QRect& rect) {
+    int ink = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            ink += Ink(img, x, y) ? 1 : 0;
+        }
+    }
+    return double(ink) / double(rect.width() * rect.height());
 }
 
 bool Clear(const QImage& img, int x, int y) {
@@ -24,6 +42,8 @@ private slots:
     void barsRiseNinetyPercentAboveTheirBaseline_data();
     void barsRiseNinetyPercentAboveTheirBaseline();
     void noBarsPaintsNothing();
+    void manyCitiesLeaveTheChartsReadable_data();
+    void manyCitiesLeaveTheChartsReadable();
     void accumulateAddsPairwise();
     void letsTheMouseThrough();
     void followsTheAnchor();
@@ -107,6 +127,60 @@ void tst_CCitiesChart::noBarsPaintsNothing() {
     const QImage withBar = parent.grab().toImage();
     QVERIFY(Dark(withBar, 3, 60));
     QCOMPARE(withBar.pixelColor(100, 60), QColor(Qt::white)); // transparent inside
+}
+
+void tst_CCitiesChart::manyCitiesLeaveTheChartsReadable_data() {
+    QTest::addColumn<int>("cities");
+    QTest::addColumn<QSize>("size");
+    // The charts area of the main window as it opens, and at its smallest.
+    QTest::newRow("318 cities") << 318 << QSize(669, 472);
+    QTest::newRow("783 cities") << 783 << QSize(669, 472);
+    QTest::newRow("318 cities, smallest") << 318 << QSize(360, 220);
+    QTest::newRow("783 cities, smallest") << 783 << QSize(360, 220);
+}
+
+void tst_CCitiesChart::manyCitiesLeaveTheChartsReadable() {
+    QFETCH(int, cities);
+    QFETCH(QSize, size);
+    // The thousand starts of one refresh of a run, spread over the cities.
+    std::mt19937 engine(5489u);
+    CCitiesChart::Bars bars;
+    for (int i = 0; i < cities; ++i) {
+        bars.push_back({float(i + 1), 0.0f});
+    }
+    for (int k = 0; k < 1000; ++k) {
+        bars[engine() % unsigned(cities)].second += 1.0f;
+    }
+    CCitiesChart chart;
+    chart.SetBars(bars);
+    // The charts' zero line lies a little above the bottom, where the epochs are labelled.
+    const int baseline = size.height() - 12;
+    chart.SetOffsets(3, float(baseline));
+    const QImage img = chart.RenderImage(size.width(), size.height());
+    QVERIFY(!img.isNull());
+    const int right = size.width() - 4;
+    const QRect area(QPoint(4, 4), QPoint(right - 1, baseline - 2));
+    const double share = InkShare(img, area);
+    QVERIFY2(share < 0.06, qPrintable(QString::number(share)));
+    // The band just above the zero line, where the epoch values stand, stays nearly clear.
+    const double band = InkShare(img, QRect(QPoint(14, baseline - 10), QPoint(right - 10, baseline - 2)));
+    QVERIFY2(band < 0.03, qPrintable(QString::number(band)));
+    // Still a histogram: the highest bar reaches 90 % of the height above the baseline, and
+    // nothing leaves the drawing area.
+    const int top = baseline - int(std::lround(0.9 * (baseline - 3)));
+    bool bTop = false;
+    for (int x = 4; x < right && !bTop; ++x) {
+        bTop = Ink(img, x, top) || Ink(img, x, top + 1);
+    }
+    QVERIFY(bTop);
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (Ink(img, x, y)) {
+                QVERIFY2(x >= 2 && x <= right + 1 && y >= top - 1 && y <= baseline + 1,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 void tst_CCitiesChart::accumulateAddsPairwise() {

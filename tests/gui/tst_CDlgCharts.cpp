@@ -6,6 +6,7 @@
 #include "dialogs/CDlgCharts.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/chart/CDataWnd.h"
+#include "controls/chart/ChartCommands.h"
 #include "engine/ProcessSettings.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
@@ -71,6 +72,7 @@ private slots:
     void containerFillsTheWindow();
     void viewChartsCopiesAndShowsAll();
     void copyDoesNotFollowTheSource();
+    void valueRangeFollowsTheShownCharts();
     void viewChartsAfterApplyShowsAnEmptyWindow();
     void familyRule_data();
     void familyRule();
@@ -172,6 +174,32 @@ void tst_CDlgCharts::copyDoesNotFollowTheSource() {
     wnd.ViewCharts(*m_main);
     QVERIFY(wnd.isVisible());
     QCOMPARE(wnd.Container()->Data().FindChart(0)->GetPoints().size(), size_t(21));
+}
+
+void tst_CDlgCharts::valueRangeFollowsTheShownCharts() {
+    FillCharts(*m_main, 0x03);
+    CChartContainerData& main = m_main->Data();
+    const int32_t worst = main.GetChartIdx("Worst");
+    main.AppendPoints(worst, {{21.0, 500.0}}, false);
+    // The main window ranges its shown charts only: Best and BestToDate.
+    main.SetRangeY({-0.1, 99.0});
+    CDlgCharts wnd(m_owner);
+    wnd.ViewCharts(*m_main);
+    CChartContainer& charts = *wnd.Container();
+    // Here every chart is shown, so every chart counts.
+    QCOMPARE(charts.Data().GetRangeY(), (CChartRange{-0.1, 500.0}));
+    charts.OnCommand(kChartItem + worst);
+    QVERIFY(!charts.Data().FindChart(worst)->IsVisible());
+    QCOMPARE(charts.Data().GetRangeY(), (CChartRange{-0.1, 99.0}));
+    // A zoomed value range stays as the user made it.
+    charts.OnCommand(ChartCmd::ZoomInY);
+    const CChartRange zoomed = charts.Data().GetRangeY();
+    charts.OnCommand(kChartItem + worst);
+    QCOMPARE(charts.Data().GetRangeY(), zoomed);
+    // So does one zoomed in the main window, which the copy takes along.
+    main.ZoomInY();
+    wnd.ViewCharts(*m_main);
+    QCOMPARE(charts.Data().GetRangeY(), main.GetRangeY());
 }
 
 void tst_CDlgCharts::viewChartsAfterApplyShowsAnEmptyWindow() {

@@ -11,6 +11,7 @@
 #include "dialogs/CDlgRes.h"
 #include "dialogs/CDlgResearch.h"
 #include "controls/chart/CChartContainer.h"
+#include "controls/chart/ChartCommands.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
@@ -20,6 +21,7 @@
 #include "dialogs/CDlgRst.h"
 #include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"
+#include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
 #include "views/CCitiesChart.h"
 #include "views/CPrnReport.h"
@@ -175,6 +177,7 @@ private slots:
     void resetQuestionOnApply();
     void statisticsDialogDrivesApply();
     void viewChartsShowsACopy();
+    void hiddenChartsLeaveTheValueRange();
     void viewChartsDeferredDuringRun();
     void editAntOptions_data();
     void editAntOptions();
@@ -1196,6 +1199,50 @@ void tst_CMyrvexDlg::viewChartsShowsACopy() {
     ApplyRandom();
     QVERIFY(!window->isVisible());
     QVERIFY(copy.IsEmpty());
+}
+
+void tst_CMyrvexDlg::hiddenChartsLeaveTheValueRange() {
+    Settings().StatMask = CStatistics::kFullMask & ~StatBit(STAT_RST);
+    ApplyRandom();
+    for (int i = 0; i < 4; ++i) {
+        Step();
+    }
+    auto* charts = Find<CChartContainer>("chartContainer");
+    const CChartContainerData& data = charts->Data();
+    auto highest = [&data](bool bShown) {
+        double hi = -1.0;
+        for (const auto& [index, chart] : data.GetCharts()) {
+            if (chart.HasPoints() && chart.IsVisible() == bShown) {
+                hi = std::max(hi, chart.GetMaxY());
+            }
+        }
+        return hi;
+    };
+    const double shown = highest(true);
+    QVERIFY(highest(false) > 1.5 * shown);
+    QCOMPARE(data.GetRangeY(), (CChartRange{-0.1, shown}));
+    // Painted: the Best curves (coloured, unlike the grid and the axes) rise into the upper third,
+    // not only the bottom sixth.
+    const QImage image = charts->grab().toImage();
+    int top = image.height();
+    for (int y = 0; y < image.height() && top == image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 50) {
+                top = y;
+                break;
+            }
+        }
+    }
+    QVERIFY2(top < image.height() / 3, qPrintable(QString::number(top)));
+
+    // Shown from the menu, "Worst" counts; hidden again, it no longer does.
+    const int32_t worst = data.GetChartIdx("Worst");
+    charts->OnCommand(ChartCmd::FirstChart + worst);
+    QCOMPARE(data.GetRangeY(), (CChartRange{-0.1, highest(true)}));
+    QVERIFY(data.GetRangeY().max > shown);
+    charts->OnCommand(ChartCmd::FirstChart + worst);
+    QCOMPARE(data.GetRangeY(), (CChartRange{-0.1, shown}));
 }
 
 void tst_CMyrvexDlg::viewChartsDeferredDuringRun() {

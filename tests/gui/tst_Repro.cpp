@@ -3,6 +3,8 @@
 #include "DlgTestUtil.h"
 #include "TestContext.h"
 
+#include "ChartTextRecorder.h"
+
 #include "CliRun.h"
 #include "TestFiles.h"
 #include "app/CExportCommands.h"
@@ -10,7 +12,6 @@
 #include "commands/CTsplibCommands.h"
 #include "app/CRunSeed.h"
 #include "app/CWindowMemory.h"
-#include "controls/chart/CChartRenderer.h"
 #include "controls/chart/ChartCommands.h"
 #include "app/CommandLine.h"
 #include "cli/CliRunner.h"
@@ -38,13 +39,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -421,10 +425,6 @@ void tst_Repro::startCitiesCsvIsWhatTheChartShows() {
 }
 
 void tst_Repro::axisValuesOnTheCharts() {
-    QCOMPARE(CChartRenderer::AxisValueLabels(0, 1000, 0),
-             (QStringList{QStringLiteral("0"), QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("750"),
-                          QStringLiteral("1000")}));
-    QCOMPARE(CChartRenderer::AxisValueLabels(1.5, 2.5, 3).at(1), QStringLiteral("1.750"));
     ApplyAndRun();
     auto* charts = Find<CChartContainer>("chartContainer");
     std::unique_ptr<QMenu> menu(charts->CreateContextMenu(nullptr));
@@ -439,6 +439,26 @@ void tst_Repro::axisValuesOnTheCharts() {
     const QImage with = charts->RenderImage();
     const QRect corner(4, with.height() - 24, 60, 20);
     QVERIFY(with.copy(corner) != without.copy(corner));
+
+    // Read off the figures, the last BestToDate is the length it has.
+    charttext::TextRecorder recorder(charts->size());
+    CChartTransform t;
+    {
+        QPainter painter(&recorder);
+        t = charts->Render(painter, QRectF(charts->rect()), 1.0, false);
+    }
+    const charttext::ReadValues read = charttext::ReadAxisValues(recorder.Texts(), t);
+    QVERIFY2(read.stray.isEmpty(), qPrintable(read.stray.join(QLatin1Char(' '))));
+    QVERIFY(read.y.size() >= 5);
+    const CChartContainerData& data = charts->Data();
+    const CChartPoint last = data.FindChart(data.GetChartIdx("BestToDate"))->GetPoints().back();
+    const std::optional<double> y = charttext::ReadBetween(read.y, t.ToDeviceY(last.y));
+    QVERIFY(y.has_value());
+    const double step = t.GetArea().height / 10.0 / t.ScaleY();
+    QVERIFY2(std::abs(*y - last.y) <= 0.05 * step, qPrintable(QStringLiteral("%1 read as %2").arg(last.y).arg(*y)));
+    // The lowest figure is the axis, 0, not the -0.1 the range starts at.
+    QCOMPARE(read.y.back().value, 0.0);
+
     charts->OnCommand(ChartCmd::AxisValues);
     QCOMPARE(charts->RenderImage(), without);
 }

@@ -1,3 +1,4 @@
+#include "ChartTextRecorder.h"
 #include "chart/CChartFileIO.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/chart/CChartDataView.h"
@@ -9,6 +10,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,8 +19,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -128,6 +132,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(CChartRange)
+
 class tst_ChartContainer : public QObject {
     Q_OBJECT
 
@@ -155,6 +161,8 @@ private slots:
     void chartItemSwitchesVisibilityAndNotifies();
     void menuCommandsZoomMoveUndoRefresh();
     void legendAndAxisBoundaries();
+    void axisValuesAreTheValuesAtTheGridLines_data();
+    void axisValuesAreTheValuesAtTheGridLines();
     void togglePointsNeedsEnoughPoints();
     void viewChartDataMessagesAndWindow();
     void printWithNothingVisibleIsRefused();
@@ -575,6 +583,114 @@ void tst_ChartContainer::legendAndAxisBoundaries() {
     QVERIFY(m_c->DataWnd()->Rows()[0].values.isEmpty());
     m_c->OnCommand(ChartCmd::Legend);
     QVERIFY(!m_c->IsDataWndVisible());
+}
+
+void tst_ChartContainer::axisValuesAreTheValuesAtTheGridLines_data() {
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QPointF>("tracked");
+    QTest::addColumn<CChartRange>("rangeY");
+    QTest::addColumn<bool>("bZoomY");
+    QTest::addColumn<double>("vscale");
+    QList<QPointF> lengths;
+    for (int x = 1; x <= 20; ++x) {
+        lengths << QPointF(x, 3.94 + 2.0 * std::exp(-x / 3.0) + (x == 20 ? 0.0 : 0.01));
+    }
+    lengths.back().setY(3.94);
+    QList<QPointF> wave;
+    for (int x = -30; x <= 60; x += 3) {
+        wave << QPointF(x, 2.0 + 5.0 * std::sin(x / 9.0));
+    }
+    QList<QPointF> large;
+    for (int x = 1; x <= 1000; x += 9) {
+        large << QPointF(x, 18000.0 + 150000.0 * std::exp(-x / 40.0));
+    }
+    // Tour lengths as the statistics range them: from -0.1, with the headroom of unzoomed charts.
+    QTest::newRow("lengths") << lengths << QPointF(20, 3.94) << CChartRange{-0.1, lengths.front().y()} << false << 1.0;
+    QTest::newRow("lengths zoomed") << lengths << QPointF(19, lengths[18].y()) << CChartRange{-0.1, 6.0} << true << 1.0;
+    QTest::newRow("selected chart scaled")
+        << lengths << QPointF(10, lengths[9].y()) << CChartRange{-0.1, lengths.front().y() * 2.0} << false << 2.0;
+    QTest::newRow("axes inside") << wave << wave[13] << CChartRange{-3.0, 7.0} << false << 1.0;
+    QTest::newRow("long run of a large map")
+        << large << large[40] << CChartRange{-0.1, large.front().y()} << false << 1.0;
+}
+
+void tst_ChartContainer::axisValuesAreTheValuesAtTheGridLines() {
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QPointF, tracked);
+    QFETCH(CChartRange, rangeY);
+    QFETCH(bool, bZoomY);
+    QFETCH(double, vscale);
+    std::vector<CChartPoint> data;
+    for (const QPointF& p : points) {
+        data.push_back({p.x(), p.y()});
+    }
+    const int index = AddChart("lengths", Red, data);
+    CChartContainerData& d = m_c->Data();
+    d.SetRangeX({points.front().x(), points.back().x()});
+    d.SetRangeY(rangeY);
+    if (bZoomY) {
+        d.ZoomInY();
+    }
+    if (vscale != 1.0) {
+        d.SelectChart(index);
+        d.FindChart(index)->SetVerticalScale(vscale);
+    }
+    m_c->OfferAxisValues(true);
+    m_c->ShowAxisValues(true);
+
+    charttext::TextRecorder recorder(m_c->size());
+    CChartTransform t;
+    {
+        QPainter painter(&recorder);
+        t = m_c->Render(painter, QRectF(m_c->rect()), 1.0, false);
+    }
+    QVERIFY(t.IsValid());
+    const charttext::ReadValues read = charttext::ReadAxisValues(recorder.Texts(), t, vscale);
+    QVERIFY2(read.stray.isEmpty(), qPrintable(read.stray.join(QLatin1Char(' '))));
+    QVERIFY2(read.y.size() >= 5, qPrintable(QString::number(read.y.size())));
+    QVERIFY2(read.x.size() >= 5, qPrintable(QString::number(read.x.size())));
+    for (const auto* values : {&read.x, &read.y}) {
+        for (const charttext::ReadValue& v : *values) {
+            QVERIFY2(v.error <= 0.05,
+                     qPrintable(QStringLiteral("%1 at %2: %3 of a step off").arg(v.value).arg(v.line).arg(v.error)));
+        }
+    }
+    // Read off the figures, the tracked point has its own values.
+    const CChartTransform::Area& a = t.GetArea();
+    const std::optional<double> y = charttext::ReadBetween(read.y, t.ToDeviceY(tracked.y() * vscale));
+    QVERIFY(y.has_value());
+    QVERIFY2(std::abs(*y - tracked.y()) <= 0.05 * a.height / 10.0 / t.ScaleY() / vscale,
+             qPrintable(QStringLiteral("%1 read as %2").arg(tracked.y()).arg(*y)));
+    // So has every point, as far as the figures reach.
+    for (const QPointF& p : points) {
+        if (const std::optional<double> v = charttext::ReadBetween(read.y, t.ToDeviceY(p.y() * vscale))) {
+            QVERIFY2(std::abs(*v - p.y()) <= 0.05 * a.height / 10.0 / t.ScaleY() / vscale,
+                     qPrintable(QStringLiteral("%1 read as %2").arg(p.y()).arg(*v)));
+        }
+        if (const std::optional<double> x = charttext::ReadBetween(read.x, t.ToDeviceX(p.x()))) {
+            QVERIFY2(std::abs(*x - p.x()) <= 0.05 * a.width / 10.0 / t.ScaleX(),
+                     qPrintable(QStringLiteral("%1 read as %2").arg(p.x()).arg(*x)));
+        }
+    }
+
+    // Painted: the figures and, beside them, the dashed grid line they name.
+    const QImage image = m_c->RenderImage();
+    for (const charttext::TextRecorder::Text& text : recorder.Texts()) {
+        QVERIFY(HasColour(image.copy(text.ink.toAlignedRect()), QColor(Qt::black), 90));
+    }
+    for (const charttext::ReadValue& v : read.y) {
+        if (std::abs(v.line - t.AxisY()) < 1.0) {
+            continue;
+        }
+        int grey = 0;
+        const int row = static_cast<int>(std::floor(v.line));
+        for (int px = static_cast<int>(a.left) + 1; px < static_cast<int>(a.Right()); ++px) {
+            const bool bGrey = Near(image.pixelColor(px, row), QColor(0x80, 0x80, 0x80), 90) ||
+                               Near(image.pixelColor(px, row + 1), QColor(0x80, 0x80, 0x80), 90);
+            grey += bGrey ? 1 : 0;
+        }
+        QVERIFY2(grey > a.width / 3.0, qPrintable(QStringLiteral("no grid line at %1").arg(v.line)));
+    }
 }
 
 void tst_ChartContainer::togglePointsNeedsEnoughPoints() {

@@ -1,7 +1,6 @@
 #include "stats/CStatistics.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "chart/CChartContainerData.h"
 #include "engine/ProcessSettings.h"
@@ -111,25 +110,9 @@ void CStatistics::RefreshCharts(CChartContainerData& charts, int32_t initEpoch) 
         }
     }
 
-    constexpr double big = std::numeric_limits<double>::max();
-    double minX = big;
-    double maxX = -big;
-    double minY = big;
-    double maxY = -big;
-    bool any = false;
-    for (const auto& [index, chart] : charts.GetCharts()) {
-        if (!chart.HasPoints()) {
-            continue;
-        }
-        any = true;
-        minX = std::min(minX, chart.GetMinX());
-        maxX = std::max(maxX, chart.GetMaxX());
-        minY = std::min(minY, chart.GetMinY());
-        maxY = std::max(maxY, chart.GetMaxY());
-    }
-    if (any) {
-        charts.SetRangeY({minY < 0.0 ? minY : -0.1, maxY});
-        charts.SetRangeX({minX, maxX});
+    if (const std::optional<Ranges> r = FittedRanges(charts)) {
+        charts.SetRangeY(r->y);
+        charts.SetRangeX(r->x);
     }
 
     if (CTStatBase* cities = Find(STAT_CITIES)) {
@@ -138,6 +121,32 @@ void CStatistics::RefreshCharts(CChartContainerData& charts, int32_t initEpoch) 
             m_target->Redraw();
         }
     }
+}
+
+std::optional<CStatistics::Ranges> CStatistics::FittedRanges(const CChartContainerData& charts) {
+    Ranges r;
+    CChartRange all;
+    for (const auto& [index, chart] : charts.GetCharts()) {
+        if (!chart.HasPoints()) {
+            continue;
+        }
+        r.x = {std::min(r.x.min, chart.GetMinX()), std::max(r.x.max, chart.GetMaxX())};
+        all = {std::min(all.min, chart.GetMinY()), std::max(all.max, chart.GetMaxY())};
+        if (chart.IsVisible()) {
+            r.y = {std::min(r.y.min, chart.GetMinY()), std::max(r.y.max, chart.GetMaxY())};
+        }
+    }
+    if (!r.x.IsValid()) {
+        return std::nullopt;
+    }
+    // A hidden chart would only squeeze the shown ones; with nothing shown every chart counts.
+    if (!r.y.IsValid()) {
+        r.y = all;
+    }
+    if (!(r.y.min < 0.0)) {
+        r.y.min = -0.1;
+    }
+    return r;
 }
 
 void CStatistics::SetStartCitiesTarget(CStartCitiesTarget* target) {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "chart/CChartRange.h"
 #include "stats/CTStatBase.h"
 
 class CChartContainerData;
@@ -51,10 +53,19 @@ public:
     void PrepareForRun(int32_t maxRun);
     /** The worker's step: Collect of every statistic in ascending id order. */
     void Collect(const CColony& colony);
-    /** At a pause: appends the new values to the charts, sets the container's ranges to those of all
-     *  its points (the value range reaching down to at least -0.1) and hands the start-city histogram
-     *  over. Throws std::invalid_argument like UpdateCharts. */
+    /** At a pause: appends the new values to the charts, sets the container's ranges to the
+     *  FittedRanges and hands the start-city histogram over. Throws std::invalid_argument like
+     *  UpdateCharts. */
     void RefreshCharts(CChartContainerData& charts, int32_t initEpoch);
+
+    struct Ranges {
+        CChartRange x;
+        CChartRange y;
+    };
+    /** The ranges that show a container's charts: x over all their points, the values over the
+     *  points of the shown charts (of every chart when none is shown) reaching down to at least
+     *  -0.1. None when no chart has a point. */
+    static std::optional<Ranges> FittedRanges(const CChartContainerData& charts);
     /** Destroys every statistic. */
     void Release() {
         m_stats.clear();

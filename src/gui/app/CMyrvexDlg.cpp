@@ -245,6 +245,18 @@ void CMyrvexDlg::InitDialog() {
         return QPointF(t.ToDeviceX(x) + origin.x(), t.ToDeviceY(y) + origin.y());
     });
     m_stats.SetStartCitiesTarget(m_c.citiesChart);
+    // A chart shown or hidden by the user: the value range fits the charts shown now, unless the
+    // user has zoomed or moved it.
+    connect(m_c.charts, &CChartContainer::chartNotify, this, [this](const CChartNotification& n) {
+        CChartContainerData& charts = m_c.charts->Data();
+        if (n.code != CN_VISIBILITY || !charts.GetHistoryY().empty()) {
+            return;
+        }
+        if (const std::optional<CStatistics::Ranges> r = CStatistics::FittedRanges(charts)) {
+            charts.SetRangeY(r->y, true);
+            m_c.citiesChart->update();
+        }
+    });
 
     EnableControls(RS_CONFIG);
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/DlgPictures.h"
 #include "controls/chart/CChartContainer.h"
+#include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
 
 #include <QGuiApplication>
@@ -56,11 +57,17 @@ void CDlgCharts::ViewCharts(const CChartContainer& source) {
     if (isHidden()) {
         show();
     }
-    if (!source.Data().IsEmpty()) {
+    const bool bCopied = !source.Data().IsEmpty();
+    if (bCopied) {
         m_pCharts->CopyFrom(source.Data());
         m_pCharts->Data().SetPrecisionX(5);
     }
     m_pCharts->Data().ShowAllCharts(false);
+    if (bCopied && source.Data().GetHistoryY().empty()) {
+        // The copy brings the value range of the charts shown there; here every chart is shown.
+        // A range the user zoomed or moved there is kept as it came.
+        FitValueRange();
+    }
     m_pCharts->update();
     raise();
 }
@@ -114,6 +121,17 @@ const std::vector<std::vector<std::string>>& CDlgCharts::Families() {
 void CDlgCharts::OnChartNotify(const CChartNotification& notification) {
     if (notification.code == CN_VISIBILITY) {
         ApplyFamilyRule(notification.index, notification.flag);
+        // Unless the user has zoomed or moved it, the value range follows the charts shown.
+        if (m_pCharts->Data().GetHistoryY().empty()) {
+            FitValueRange();
+        }
+    }
+}
+
+void CDlgCharts::FitValueRange() {
+    if (const std::optional<CStatistics::Ranges> r = CStatistics::FittedRanges(m_pCharts->Data())) {
+        m_pCharts->Data().SetRangeY(r->y);
+        m_pCharts->update();
     }
 }
 

@@ -48,6 +48,8 @@ protected:
 private:
     void OnChartNotify(const CChartNotification& notification);
     void ApplyFamilyRule(int32_t index, bool bVisible);
+    /** The value range over the charts shown now (as the statistics set it at every refresh). */
+    void FitValueRange();
     void LimitSize();
 
     CChartContainer* m_pCharts;

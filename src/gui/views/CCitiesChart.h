@@ -20,6 +20,10 @@ class CCitiesChart : public QWidget, public CStartCitiesTarget {
     Q_OBJECT
 
 public:
+    /** Bars narrower than this (pixels) are gathered: each drawn bar then takes the mean of as many
+     *  neighbouring cities as make it GroupWidth wide or wider, and the bars make one outline. */
+    static constexpr double MinBarWidth = 3.0;
+    static constexpr double GroupWidth = 6.0;
     /** One bar: the chart x it belongs to and the number of starts. */
     using Bar = StartCityBar;
     using Bars = std::vector<Bar>;

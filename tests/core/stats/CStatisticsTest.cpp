@@ -113,28 +113,53 @@ TEST_F(CStatisticsTest, SecondRunContinuesWithoutRepeatsAndApplyStartsOver) {
     EXPECT_EQ(Xs(charts, "Worst"), Range(1, 5));
 }
 
-TEST_F(CStatisticsTest, RefreshSetsTheRangesOfAllPoints) {
+TEST_F(CStatisticsTest, RefreshFitsTheValueRangeToTheShownCharts) {
     CColony colony = MakeColony(15);
     CStatistics stats;
+    // Best and BestToDate shown; the longer average travel lengths hidden.
     stats.Create(0x05, Settings());
     CChartContainerData charts;
     stats.CreateCharts(charts);
     RunEpochs(colony, stats, 7);
     stats.RefreshCharts(charts, colony.Init_Epoch);
     EXPECT_EQ(charts.GetRangeX(), (CChartRange{1.0, 7.0}));
-    double hi = 0.0;
+    double shownHi = 0.0;
+    double hiddenHi = 0.0;
     for (const auto& [index, chart] : charts.GetCharts()) {
+        double& hi = chart.IsVisible() ? shownHi : hiddenHi;
         hi = std::max(hi, chart.GetMaxY());
     }
+    ASSERT_GT(hiddenHi, shownHi);
     // Lengths are positive: the value range still starts below zero.
-    EXPECT_EQ(charts.GetRangeY(), (CChartRange{-0.1, hi}));
+    EXPECT_EQ(charts.GetRangeY(), (CChartRange{-0.1, shownHi}));
 
-    // A negative value keeps its own minimum.
-    charts.AddChart(false, true, "Negative", "", 3, 0, 1.0f, 0.0f, 0xFF000000u, {{3.0, -2.5}}, false);
+    // A hidden negative value leaves the range alone; shown, it sets its minimum.
+    const int32_t negative =
+        charts.AddChart(false, true, "Negative", "", 3, 0, 1.0f, 0.0f, 0xFF000000u, {{3.0, -2.5}}, false);
+    RunEpochs(colony, stats, 1);
+    stats.RefreshCharts(charts, colony.Init_Epoch);
+    EXPECT_EQ(charts.GetRangeY().min, -0.1);
+    EXPECT_EQ(charts.GetRangeX(), (CChartRange{1.0, 8.0}));
+    charts.ShowChart(negative, true, false);
     RunEpochs(colony, stats, 1);
     stats.RefreshCharts(charts, colony.Init_Epoch);
     EXPECT_EQ(charts.GetRangeY().min, -2.5);
-    EXPECT_EQ(charts.GetRangeX(), (CChartRange{1.0, 8.0}));
+}
+
+TEST_F(CStatisticsTest, FittedRangesCountEveryChartWhenNoneIsShown) {
+    CChartContainerData charts;
+    EXPECT_FALSE(CStatistics::FittedRanges(charts).has_value());
+    charts.AddChart(false, true, "A", "", 3, 0, 1.0f, 0.0f, 0xFF000000u, {{2.0, 5.0}, {4.0, 9.0}}, false);
+    charts.AddChart(false, true, "B", "", 3, 0, 1.0f, 0.0f, 0xFF000000u, {{1.0, -0.05}, {3.0, 1.0}}, false);
+    charts.AddChart(true, true, "Empty", "", 3, 0, 1.0f, 0.0f, 0xFF000000u, {}, false);
+    const std::optional<CStatistics::Ranges> all = CStatistics::FittedRanges(charts);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->x, (CChartRange{1.0, 4.0}));
+    // A negative minimum above -0.1 stays as it is.
+    EXPECT_EQ(all->y, (CChartRange{-0.05, 9.0}));
+    charts.ShowChart(0, true, false);
+    EXPECT_EQ(CStatistics::FittedRanges(charts)->y, (CChartRange{-0.1, 9.0}));
+    EXPECT_EQ(CStatistics::FittedRanges(charts)->x, (CChartRange{1.0, 4.0}));
 }
 
 TEST_F(CStatisticsTest, LoadedChartsKeepTheirPointsAhead) {

@@ -141,11 +141,12 @@ CChartTransform CChartRenderer::Draw(QPainter& painter, const CChartContainerDat
         }
     }
     painter.setClipping(false);
+    std::vector<QRectF> labels;
     if (data.AreAxisBoundariesShown()) {
-        DrawBoundaryLabels(painter, data, area, transform, s);
+        labels = DrawBoundaryLabels(painter, data, area, transform, s);
     }
     if (options.bAxisValues) {
-        DrawAxisValues(painter, data, area, s);
+        DrawAxisValues(painter, data, area, transform, s, std::move(labels));
     }
     painter.restore();
     return transform;
@@ -161,23 +162,11 @@ void CChartRenderer::DrawGrid(QPainter& painter, const QRectF& area, double axis
     }
     // Lines on both sides of each axis, as far as they stay strictly inside the area.
     for (int dir : {-1, 1}) {
-        for (int k = 1; k <= 10000; ++k) {
-            const double y = axisY + dir * k * stepY;
-            if ((dir < 0 && y <= area.top()) || (dir > 0 && y >= area.bottom())) {
-                break;
-            }
-            if (y > area.top() && y < area.bottom()) {
-                painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-            }
+        for (double y : GridLines(axisY, dir, area.top(), area.bottom(), stepY)) {
+            painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         }
-        for (int k = 1; k <= 10000; ++k) {
-            const double x = axisX + dir * k * stepX;
-            if ((dir < 0 && x <= area.left()) || (dir > 0 && x >= area.right())) {
-                break;
-            }
-            if (x > area.left() && x < area.right()) {
-                painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-            }
+        for (double x : GridLines(axisX, dir, area.left(), area.right(), stepX)) {
+            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         }
     }
 }
@@ -454,56 +443,133 @@ void CChartRenderer::DrawChart(QPainter& painter, const CChart& chart, const CCh
     }
 }
 
-QStringList CChartRenderer::AxisValueLabels(double lo, double hi, int precision) {
-    QStringList labels;
-    for (int k = 0; k <= 4; ++k) {
-        const double v = lo + (hi - lo) * k / 4.0;
-        labels << (precision <= 0 ? QString::number(std::llround(v)) : QString::number(v, 'f', precision));
+std::vector<double> CChartRenderer::GridLines(double axis, int dir, double lo, double hi, double step) {
+    std::vector<double> lines;
+    if (!(step > 0.0)) {
+        return lines;
     }
-    return labels;
+    for (int k = 1; k <= 10000; ++k) {
+        const double at = axis + dir * k * step;
+        if ((dir < 0 && at <= lo) || (dir > 0 && at >= hi)) {
+            break;
+        }
+        if (at > lo && at < hi) {
+            lines.push_back(at);
+        }
+    }
+    return lines;
 }
 
-void CChartRenderer::DrawAxisValues(QPainter& painter, const CChartContainerData& data, const QRectF& area,
-                                    double scale) {
-    const CChartRange rangeX = data.GetRangeX();
-    const CChartRange rangeY = data.GetRangeY();
-    if (!(rangeX.max > rangeX.min) || !(rangeY.max > rangeY.min)) {
-        return;
+int CChartRenderer::DecimalsForStep(double step) {
+    if (!(step > 0.0) || !std::isfinite(step)) {
+        return 0;
     }
-    // The lengths with the precision the charts have: the selected chart's, else the first shown.
-    int precisionY = 3;
-    const CChart* selected = data.FindChart(data.GetSelectedIdx());
-    if (selected != nullptr) {
-        precisionY = selected->GetPrecisionY();
-    } else {
+    // Rounded to half a unit of its last decimal, a value is off by no more than a fiftieth of the
+    // step: well under a pixel from its line.
+    return std::clamp(static_cast<int>(std::ceil(std::log10(25.0 / step))), 0, 9);
+}
+
+std::vector<CChartRenderer::AxisValue> CChartRenderer::AxisValues(const CChartContainerData& data,
+                                                                  const CChartTransform& transform) {
+    std::vector<AxisValue> values;
+    if (!transform.IsValid()) {
+        return values;
+    }
+    // The values of the selected chart (drawn with its vertical scale), else of the first shown.
+    const CChart* source = data.FindChart(data.GetSelectedIdx());
+    if (source == nullptr || !source->IsVisible()) {
+        source = nullptr;
         for (const auto& [index, chart] : data.GetCharts()) {
             if (chart.IsVisible()) {
-                precisionY = chart.GetPrecisionY();
+                source = &chart;
                 break;
             }
         }
     }
+    const double vscale = source != nullptr ? source->GetVerticalScale() : 1.0;
+    const CChartTransform::Area& a = transform.GetArea();
+
+    // The axes and the grid lines of DrawGrid, each with the value the mapping gives it there.
+    auto add = [&values](bool bX, double pos, double value, double step, int decimals) {
+        if (std::abs(value) < std::abs(step) * 1e-9) {
+            value = 0.0; // no "-0.000" for a line on zero
+        }
+        values.push_back({bX, pos, value, QString::number(value, 'f', decimals)});
+    };
+    const double stepY = a.height / 10.0;
+    const double dataStepY = stepY / transform.ScaleY() / vscale;
+    const int decimalsY = DecimalsForStep(dataStepY);
+    std::vector<double> rows{transform.AxisY()};
+    for (int dir : {1, -1}) {
+        const std::vector<double> lines = GridLines(transform.AxisY(), dir, a.top, a.Bottom(), stepY);
+        rows.insert(rows.end(), lines.begin(), lines.end());
+    }
+    for (double y : rows) {
+        add(false, y, transform.ToDataY(y) / vscale, dataStepY, decimalsY);
+    }
+    const double stepX = a.width / 10.0;
+    const double dataStepX = stepX / transform.ScaleX();
+    const int decimalsX = DecimalsForStep(dataStepX);
+    std::vector<double> columns{transform.AxisX()};
+    for (int dir : {1, -1}) {
+        const std::vector<double> lines = GridLines(transform.AxisX(), dir, a.left, a.Right(), stepX);
+        columns.insert(columns.end(), lines.begin(), lines.end());
+    }
+    for (double x : columns) {
+        add(true, x, transform.ToDataX(x), dataStepX, decimalsX);
+    }
+    return values;
+}
+
+void CChartRenderer::DrawAxisValues(QPainter& painter, const CChartContainerData& data, const QRectF& area,
+                                    const CChartTransform& transform, double scale, std::vector<QRectF> taken) {
     const QFont font = ChartFont(7.0, false);
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
     painter.setPen(QColor::fromRgba(AxesColour));
-    const QStringList xs = AxisValueLabels(rangeX.min, rangeX.max, 0);
-    const QStringList ys = AxisValueLabels(rangeY.min, rangeY.max, precisionY);
     const double pad = 2.0 * scale;
-    for (int k = 0; k <= 4; ++k) {
-        const double x = area.left() + area.width() * k / 4.0;
-        const double w = metrics.horizontalAdvance(xs[k]);
-        const double left = std::clamp(x - w / 2.0, area.left() + pad, area.right() - pad - w);
-        painter.drawText(QPointF(left, area.bottom() - pad - metrics.descent()), xs[k]);
-        const double y = area.bottom() - area.height() * k / 4.0;
-        const double base = std::clamp(y + metrics.ascent() / 2.0, area.top() + pad + metrics.ascent(),
-                                       area.bottom() - pad - metrics.height() - metrics.descent());
-        painter.drawText(QPointF(area.left() + pad, base), ys[k]);
+    const QRectF inside = area.adjusted(pad, pad, -pad, -pad);
+    // Each value stands beside its line: above a horizontal one and right of a vertical one, or on
+    // the other side where the plot ends; one that would leave the plot or run into a value already
+    // drawn is left out. Beside the line, not on it, the dashes do not strike the figures through.
+    for (const AxisValue& v : AxisValues(data, transform)) {
+        const QRectF ink = metrics.tightBoundingRect(v.text);
+        QRectF box(0.0, 0.0, ink.width(), ink.height());
+        if (v.bX) {
+            box.moveLeft(v.pos + pad);
+            if (box.right() > inside.right()) {
+                box.moveRight(v.pos - pad);
+            }
+            box.moveBottom(transform.AxisY() - pad);
+            if (transform.AxisYPos() == AxisPos::Last || box.top() < inside.top()) {
+                box.moveTop(transform.AxisY() + pad);
+            }
+        } else {
+            if (transform.AxisXPos() == AxisPos::Last) {
+                box.moveRight(transform.AxisX() - pad);
+            } else {
+                box.moveLeft(transform.AxisX() + pad);
+            }
+            box.moveBottom(v.pos - pad);
+            if (box.top() < inside.top()) {
+                box.moveTop(v.pos + pad);
+            }
+        }
+        if (!inside.contains(box)) {
+            continue;
+        }
+        const QRectF spaced = box.adjusted(-pad, -pad, pad, pad);
+        if (std::any_of(taken.begin(), taken.end(), [&spaced](const QRectF& r) { return r.intersects(spaced); })) {
+            continue;
+        }
+        taken.push_back(box);
+        painter.drawText(box.topLeft() - ink.topLeft(), v.text);
     }
 }
 
-void CChartRenderer::DrawBoundaryLabels(QPainter& painter, const CChartContainerData& data, const QRectF& area,
-                                        const CChartTransform& transform, double scale) {
+std::vector<QRectF> CChartRenderer::DrawBoundaryLabels(QPainter& painter, const CChartContainerData& data,
+                                                       const QRectF& area, const CChartTransform& transform,
+                                                       double scale) {
     const QFont font = ChartFont(7.0, true);
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
@@ -544,4 +610,5 @@ void CChartRenderer::DrawBoundaryLabels(QPainter& painter, const CChartContainer
     painter.drawText(leftRect, Qt::AlignCenter, left);
     painter.fillRect(rightRect, background);
     painter.drawText(rightRect, Qt::AlignCenter, right);
+    return {leftRect, rightRect};
 }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
         bool bDataWndOpen = false;
         /** Draw the frame (background and border); a printed page leaves it out. */
         bool bFrame = true;
-        /** Label the axes with their values: x as whole numbers, y with the charts' precision. */
+        /** Label the axes and the grid lines with their values. */
         bool bAxisValues = false;
     };
 
@@ -48,9 +49,22 @@ public:
     static CChartTransform Draw(QPainter& painter, const CChartContainerData& data, const QRectF& bounds,
                                 const Options& options);
 
-    /** The five values labelled along each axis when the axis values are shown: the range ends and
-     *  the quarters between them, x rounded to whole numbers, y with precisionY decimals. */
-    static QStringList AxisValueLabels(double lo, double hi, int precision);
+    /** One value the axis values show: where it stands (device x of a vertical line when bX, else
+     *  device y of a horizontal one), the value the mapping gives that line and its text. */
+    struct AxisValue {
+        bool bX = false;
+        double pos = 0.0;
+        double value = 0.0;
+        QString text;
+    };
+    /** The values at the axes and at every grid line, those of the axes first, each with the
+     *  decimals the step between the lines needs. Y values are the selected chart's (divided by its
+     *  vertical scale), else the first shown chart's. */
+    static std::vector<AxisValue> AxisValues(const CChartContainerData& data, const CChartTransform& transform);
+    /** The grid lines on one side (dir -1 or 1) of an axis at axis, every step, strictly inside (lo, hi). */
+    static std::vector<double> GridLines(double axis, int dir, double lo, double hi, double step);
+    /** The decimals that state a value to a fiftieth of step. */
+    static int DecimalsForStep(double step);
 
     /** The device points of one chart inside the X range. */
     static std::vector<QPointF> DevicePoints(const CChart& chart, const CChartRange& rangeX,
@@ -79,7 +93,10 @@ private:
     static void StrokeLines(QPainter& painter, const std::vector<QPointF>& polyline, const QColor& colour, double width,
                             int dashStyle);
     static void DrawGrid(QPainter& painter, const QRectF& area, double axisX, double axisY, double scale);
-    static void DrawAxisValues(QPainter& painter, const CChartContainerData& data, const QRectF& area, double scale);
-    static void DrawBoundaryLabels(QPainter& painter, const CChartContainerData& data, const QRectF& area,
-                                   const CChartTransform& transform, double scale);
+    /** taken: rectangles already labelled, which the values keep clear of. */
+    static void DrawAxisValues(QPainter& painter, const CChartContainerData& data, const QRectF& area,
+                               const CChartTransform& transform, double scale, std::vector<QRectF> taken);
+    /** Returns the two label rectangles. */
+    static std::vector<QRectF> DrawBoundaryLabels(QPainter& painter, const CChartContainerData& data,
+                                                  const QRectF& area, const CChartTransform& transform, double scale);
 };
