@@ -20,14 +20,6 @@ class CRunNotifySink;
 class CRunView;
 class CStatistics;
 
-/** What the triggers dialog hands over on OK. */
-struct TriggerChoice {
-    int32_t Flag = TRIG_NONE; ///< the chosen radio button's flag
-    int32_t Epoch = -1;       ///< the epoch slider, for TRIG_AT_EPOCH
-    bool ContinueRun = true;  ///< "Continue Run"
-    bool Renew = false;       ///< "Renew for Best, Worst, Rst or Mut"
-};
-
 /**
  * The run control of the main dialog without its window: the worker thread and its epoch loop, the
  * four events, the notifications and what the dialog does with each, the run state, the snapshot

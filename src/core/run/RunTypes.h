@@ -69,3 +69,11 @@ inline constexpr int32_t kRenewableTriggers =
 
 /** The epochs between two display refreshes of a continuous run. */
 inline constexpr int32_t kRefreshPeriod = 100;
+
+/** What the triggers dialog hands over on OK. */
+struct TriggerChoice {
+    int32_t Flag = TRIG_NONE; ///< the chosen radio button's flag
+    int32_t Epoch = -1;       ///< the epoch slider, for TRIG_AT_EPOCH
+    bool ContinueRun = true;  ///< "Continue Run"
+    bool Renew = false;       ///< "Renew for Best, Worst, Rst or Mut"
+};

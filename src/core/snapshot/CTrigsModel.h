@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "run/CRunEngine.h"
+#include "run/RunTypes.h"
 
 /** The epochs the "Trigger Epoch" slider spans. */
 struct TriggerEpochRange {
