@@ -13,11 +13,6 @@
 
 namespace {
 
-// Coordinates and weights beyond these are refused, so that every distance is an exact integer
-// in a double and the sum over any tour of kMaxTsplibCities cities stays below 2^53.
-constexpr double kMaxCoordinate = 1e9;
-constexpr double kMaxWeight = 1e12;
-
 /** A failure at a line; becomes the reader's message "line N: what". */
 struct ParseError {
     size_t Line;
@@ -393,7 +388,7 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
                 throw ParseError{number, "expected a number for a coordinate of node " + std::to_string(id) + ", got " +
                                              Quoted(w)};
             }
-            if (std::fabs(c[i]) > kMaxCoordinate) {
+            if (std::fabs(c[i]) > kMaxInstanceCoordinate) {
                 throw ParseError{number, "a coordinate of node " + std::to_string(id) + " lies beyond +-1e9"};
             }
         }
@@ -426,7 +421,7 @@ void ReadWeightSection(WordSource& words, int32_t n, TsplibWeightFormat format, 
             }
             throw ParseError{line, "expected a number in EDGE_WEIGHT_SECTION, got " + Quoted(w)};
         }
-        if (v < 0.0 || v > kMaxWeight) {
+        if (v < 0.0 || v > kMaxInstanceDistance) {
             throw ParseError{line, "a weight must lie in 0..1e12, got " + Quoted(w)};
         }
         ++read;

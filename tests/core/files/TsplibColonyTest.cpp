@@ -290,6 +290,55 @@ TEST_F(TsplibColonyTest, AColonyTooLargeToReadBackIsNotWritten) {
     EXPECT_EQ(d.Graph.VertexCount(), 200);
 }
 
+TEST_F(TsplibColonyTest, TheGraphFileOfEveryInstanceTheReaderTakesReadsBack) {
+    const auto coords = [](const char* type, const std::string& nodes) {
+        return std::string("NAME : far\nTYPE : TSP\nDIMENSION : 10\nEDGE_WEIGHT_TYPE : ") + type +
+               "\nNODE_COORD_SECTION\n" + nodes + "EOF\n";
+    };
+    std::string nearLimit;
+    std::string corners;
+    for (int i = 0; i < 10; ++i) {
+        const std::string id = std::to_string(i + 1);
+        nearLimit += id + " " + (i % 2 == 0 ? "-" : "") + "999999999 " + (i % 3 == 0 ? "-" : "") + "99999999" +
+                     std::to_string(i) + "\n";
+        corners += id + (i % 2 == 0 ? " -1e9 -1e9 -1e9\n" : " 1e9 1e9 1e9\n");
+    }
+    std::string heaviest = "NAME : heavy\nTYPE : ATSP\nDIMENSION : 10\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
+                           "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nEDGE_WEIGHT_SECTION\n";
+    for (int i = 0; i < 100; ++i) {
+        heaviest += i % 11 == 0 ? "0 " : "1e12 ";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        double largest; // at least
+    } cases[] = {
+        {"coordinates near the limit", coords("EUC_2D", nearLimit), 2.8e9},
+        {"the farthest corners", coords("MAN_3D", corners), 6e9},
+        {"the largest weight everywhere", heaviest + "\nEOF\n", 1e12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CitiesTable cities;
+        CColonyGraph cityGraph;
+        CColony colony;
+        CTsplibColony::Apply(FromText(c.text), Settings2("Ant System"), cities, cityGraph, colony);
+        double largest = 0;
+        for (int32_t e = 0; e < colony.Graph.EdgeCount(); ++e) {
+            largest = std::max(largest, colony.Graph.Dist(e));
+        }
+        EXPECT_GE(largest, c.largest);
+        filetest::TempDir dir;
+        ASSERT_TRUE(CColonyGraphFile::WriteFile(dir / "g.xml", colony, nullptr).Ok());
+        ColonyGraphData d;
+        const FileResult r = CColonyGraphFile::ReadFile(dir / "g.xml", d);
+        ASSERT_TRUE(r.Ok()) << r.Message;
+        for (int32_t e = 0; e < colony.Graph.EdgeCount(); ++e) {
+            ASSERT_EQ(d.Graph.Dist(e), colony.Graph.Dist(e));
+        }
+    }
+}
+
 TEST_F(TsplibColonyTest, TheOptimumComesFromTheTableOrATourBesideTheFile) {
     filetest::TempDir dir;
     filetest::Spit(dir / "g.tsp", Grid(12, 10));
