@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -341,9 +342,25 @@ ParseError BadNodeLine(size_t line, const std::string& form, const std::string& 
     return ParseError{line, what};
 }
 
-/** Reads the lines "id c1 c2 [c3]" of a coordinate section into x, y (and z). */
+/** Why c is no GEO coordinate DDD.MM within +-limit degrees, or empty when it is one. */
+std::string GeoProblem(double c, double limit) {
+    const double a = std::fabs(c);
+    const double degrees = std::trunc(a);
+    const double minutes = (a - degrees) * 100.0;
+    // The minutes .60 may read as a hair below 60.
+    if (minutes > 60.0 - 1e-9) {
+        return "has 60 minutes or more (GEO coordinates are DDD.MM, the minutes below 60)";
+    }
+    if (degrees + minutes / 60.0 > limit) {
+        return "lies beyond +-" + std::to_string(static_cast<int>(limit)) + " degrees (GEO coordinates are DDD.MM)";
+    }
+    return {};
+}
+
+/** Reads the lines "id c1 c2 [c3]" of a coordinate section into x, y (and z). With geo, the first
+ *  node whose x is no GEO latitude or y no GEO longitude is kept there (the type may come later). */
 void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, int coords, std::vector<double>& x,
-                      std::vector<double>& y, std::vector<double>* z) {
+                      std::vector<double>& y, std::vector<double>* z, std::optional<ParseError>* geo) {
     x.assign(static_cast<size_t>(n), 0.0);
     y.assign(static_cast<size_t>(n), 0.0);
     if (z != nullptr) {
@@ -390,6 +407,17 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
             }
             if (std::fabs(c[i]) > kMaxInstanceCoordinate) {
                 throw ParseError{number, "a coordinate of node " + std::to_string(id) + " lies beyond +-1e9"};
+            }
+        }
+        if (geo != nullptr && !geo->has_value()) {
+            for (int i = 0; i < 2; ++i) {
+                const std::string problem = GeoProblem(c[i], i == 0 ? 90.0 : 180.0);
+                if (!problem.empty()) {
+                    *geo =
+                        ParseError{number, std::string(i == 0 ? "the latitude " : "the longitude ") +
+                                               Quoted(words[i + 1]) + " of node " + std::to_string(id) + " " + problem};
+                    break;
+                }
             }
         }
         seen[k] = 1;
@@ -615,6 +643,7 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
     bool hasDisplay = false;
     bool afterCounted = false;
     std::string displayType;
+    std::optional<ParseError> geoError;
     try {
         while (!lines.AtEnd()) {
             const size_t number = lines.NextNumber();
@@ -647,14 +676,18 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
                         throw ParseError{number, "NODE_COORD_SECTION given twice"};
                     }
                     const bool three = hd.ThreeDCoords || (hd.HasWeightType && Is3d(hd.WeightType));
-                    ReadCoordSection(lines, h.Key, hd.Dimension, three ? 3 : 2, r.X, r.Y, three ? &r.Z : nullptr);
+                    ReadCoordSection(lines, h.Key, hd.Dimension, three ? 3 : 2, r.X, r.Y, three ? &r.Z : nullptr,
+                                     &geoError);
+                    if (geoError && hd.HasWeightType && hd.WeightType == TsplibWeightType::Geo) {
+                        throw *geoError;
+                    }
                     hasCoords = true;
                     afterCounted = true;
                 } else if (h.Key == "DISPLAY_DATA_SECTION") {
                     if (hasDisplay) {
                         throw ParseError{number, "DISPLAY_DATA_SECTION given twice"};
                     }
-                    ReadCoordSection(lines, h.Key, hd.Dimension, 2, r.DisplayX, r.DisplayY, nullptr);
+                    ReadCoordSection(lines, h.Key, hd.Dimension, 2, r.DisplayX, r.DisplayY, nullptr, nullptr);
                     hasDisplay = true;
                     afterCounted = true;
                 } else if (h.Key == "EDGE_WEIGHT_SECTION") {
@@ -759,6 +792,9 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
         if (Is3d(r.WeightType) && r.Z.empty()) {
             return FailedAtEnd(end, std::string("EDGE_WEIGHT_TYPE ") + TsplibWeightTypeName(r.WeightType) +
                                         " needs three coordinates per node");
+        }
+        if (r.WeightType == TsplibWeightType::Geo && geoError) {
+            return Failed(*geoError); // the type came after the coordinates
         }
     }
     r.Asymmetric = hd.Type == "ATSP";

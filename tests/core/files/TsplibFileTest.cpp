@@ -62,6 +62,9 @@ TEST(TsplibDistance, EveryTypeOnHandMadeCases) {
         {"GEO", "1 0 0\n2 1.00 0\n", 112},
         // Minutes are the decimals: 0.30 is half a degree.
         {"GEO", "1 0 0\n2 0.30 0\n", 56},
+        // The ends of the ranges: pole to pole, and two minutes across the date line.
+        {"GEO", "1 -90.00 -180.00\n2 90.00 180.00\n", 20039},
+        {"GEO", "1 0 -179.59\n2 0 179.59\n", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.nodes);
@@ -182,6 +185,7 @@ TEST(TsplibFile, BrokenFilesNameTheLineAndWhatWasExpected) {
     const std::string head = "NAME : b\nTYPE : TSP\nDIMENSION : 3\nEDGE_WEIGHT_TYPE : EUC_2D\n";
     const std::string expl = "NAME : b\nTYPE : TSP\nDIMENSION : 3\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
                              "EDGE_WEIGHT_FORMAT : UPPER_ROW\nEDGE_WEIGHT_SECTION\n";
+    const std::string geo = "NAME : b\nTYPE : TSP\nDIMENSION : 2\nEDGE_WEIGHT_TYPE : GEO\nNODE_COORD_SECTION\n";
     const Case cases[] = {
         {"too few nodes", head + "NODE_COORD_SECTION\n1 0 0\n2 1 1\nEOF\n",
          "line 8: NODE_COORD_SECTION ended after 2 of 3 nodes, at 'EOF'"},
@@ -247,6 +251,22 @@ TEST(TsplibFile, BrokenFilesNameTheLineAndWhatWasExpected) {
          "NAME : b\nTYPE : TSP\nDIMENSION : 2\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
          "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nEDGE_WEIGHT_SECTION\n0 1\n2 0\n",
          "line 2: TYPE TSP, but the matrix differs between nodes 1 and 2 and their reverse (expected TYPE : ATSP)"},
+        {"a GEO latitude of 1000 degrees", geo + "1 0 0\n2 1000 0\n",
+         "line 7: the latitude '1000' of node 2 lies beyond +-90 degrees (GEO coordinates are DDD.MM)"},
+        {"a GEO latitude near the coordinates' limit", geo + "1 999999999 0\n2 0 0\n",
+         "line 6: the latitude '999999999' of node 1 lies beyond +-90 degrees"},
+        {"a GEO latitude beyond the pole by its minutes", geo + "1 0 0\n2 -90.30 0\n",
+         "line 7: the latitude '-90.30' of node 2 lies beyond +-90 degrees"},
+        {"a GEO longitude beyond 180 degrees", geo + "1 0 180.01\n2 0 0\n",
+         "line 6: the longitude '180.01' of node 1 lies beyond +-180 degrees (GEO coordinates are DDD.MM)"},
+        {"GEO minutes of 60", geo + "1 12.60 0\n2 0 0\n",
+         "line 6: the latitude '12.60' of node 1 has 60 minutes or more (GEO coordinates are DDD.MM, the minutes "
+         "below 60)"},
+        {"GEO minutes of 75", geo + "1 0 0\n2 0 -20.75\n", "line 7: the longitude '-20.75' of node 2 has 60 minutes"},
+        {"GEO after the coordinates",
+         "NAME : b\nTYPE : TSP\nDIMENSION : 2\nNODE_COORD_SECTION\n1 0 0\n2 38.61 0\n"
+         "EDGE_WEIGHT_TYPE : GEO\nEOF\n",
+         "line 6: the latitude '38.61' of node 2 has 60 minutes or more"},
         {"a 3D type with two coordinates",
          "NAME : b\nTYPE : TSP\nDIMENSION : 1\nNODE_COORD_SECTION\n1 0 0\n"
          "EDGE_WEIGHT_TYPE : EUC_3D\n",
