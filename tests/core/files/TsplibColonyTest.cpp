@@ -361,6 +361,55 @@ TEST_F(TsplibColonyTest, TheOptimumComesFromTheTableOrATourBesideTheFile) {
     EXPECT_EQ(published, "published");
 }
 
+TEST_F(TsplibColonyTest, ABrokenTourBesideTheFileIsNamedWithWhatIsWrong) {
+    filetest::TempDir dir;
+    filetest::Spit(dir / "g.tsp", Grid(12, 10));
+    const TsplibInstance grid = FromText(Grid(12, 10));
+    // Twelve cities, each 0 from the one before it and 5 from every other.
+    std::string ring = "NAME : grid\nTYPE : ATSP\nDIMENSION : 12\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
+                       "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nEDGE_WEIGHT_SECTION\n";
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            ring += j == (i + 1) % 12 ? "0 " : "5 ";
+        }
+        ring += "\n";
+    }
+    const TsplibInstance zeroRing = FromText(ring + "EOF\n");
+    std::string identity = "NAME : grid.opt.tour\nTYPE : TOUR\nDIMENSION : 12\nTOUR_SECTION\n";
+    for (int i = 1; i <= 12; ++i) {
+        identity += std::to_string(i) + "\n";
+    }
+    identity += "-1\nEOF\n";
+    const struct {
+        const char* name;
+        const TsplibInstance& instance;
+        std::string tour;
+        std::string why;
+    } cases[] = {
+        {"an id out of range", grid, "NAME : grid.opt.tour\nTYPE : TOUR\nDIMENSION : 12\nTOUR_SECTION\n13\n-1\n",
+         "line 5: node id 13 is out of range 1..12"},
+        {"another dimension", grid, "NAME : grid.opt.tour\nTYPE : TOUR\nDIMENSION : 11\n",
+         "line 3: DIMENSION 11, but the instance has 12 cities"},
+        {"no tour at all", grid, "", "line 1 (end of file): no TYPE line"},
+        {"a tour of length 0", zeroRing, identity, "the tour has length 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        filetest::Spit(dir / "grid.opt.tour", c.tour);
+        std::string source = "untouched";
+        std::string warning;
+        EXPECT_FALSE(CTsplibColony::FindOptimum(c.instance, dir / "g.tsp", &source, &warning).has_value());
+        EXPECT_EQ(source, "untouched");
+        const std::string prefix = (dir / "grid.opt.tour").string() + ": ignored, the optimum stays unknown: ";
+        EXPECT_EQ(warning.substr(0, prefix.size() + c.why.size()), prefix + c.why);
+    }
+    // A readable tour gives no warning.
+    filetest::Spit(dir / "grid.opt.tour", identity);
+    std::string warning;
+    EXPECT_EQ(CTsplibColony::FindOptimum(grid, dir / "g.tsp", nullptr, &warning), 220);
+    EXPECT_EQ(warning, "");
+}
+
 TEST_F(TsplibColonyTest, ApplyAgainKeepsTheInstanceWithTheNewSettings) {
     const TsplibInstance in = Sample("eil51");
     TsplibColonySettings first = Settings2("Ant System");
