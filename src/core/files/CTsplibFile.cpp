@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -13,6 +14,9 @@
 #include "files/XmlFile.h"
 
 namespace {
+
+// Real files bring a few; each costs more than its line, and a file of nothing else must not.
+constexpr size_t kMaxComments = 1000;
 
 /** A failure at a line; becomes the reader's message "line N: what". */
 struct ParseError {
@@ -67,52 +71,75 @@ bool ParseInt(std::string_view t, int64_t& value) {
     return ec == std::errc() && ptr == t.data() + t.size();
 }
 
-std::vector<std::string_view> Words(std::string_view s) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])) != 0) {
-            ++i;
-        }
-        const size_t start = i;
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])) == 0) {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(s.substr(start, i - start));
-        }
-    }
-    return words;
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-/** The file as lines, numbered from 1; a final CR of each line is part of its blanks. */
+/** Takes the first word of s off it; empty when s has none. */
+std::string_view TakeWord(std::string_view& s) {
+    size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) {
+        ++i;
+    }
+    const size_t start = i;
+    while (i < s.size() && !IsBlank(s[i])) {
+        ++i;
+    }
+    const std::string_view word = s.substr(start, i - start);
+    s.remove_prefix(i);
+    return word;
+}
+
+/** The first words of s, at most max of them, into words; returns how many it found. */
+size_t TakeWords(std::string_view s, std::string_view* words, size_t max) {
+    size_t count = 0;
+    while (count < max) {
+        const std::string_view w = TakeWord(s);
+        if (w.empty()) {
+            break;
+        }
+        words[count++] = w;
+    }
+    return count;
+}
+
+/** The file line by line, numbered from 1; a final CR of each line is part of its blanks. Nothing
+ *  is kept per line: a file of blank lines costs no more than its bytes. */
 class LineSource {
 public:
-    explicit LineSource(std::string_view text) {
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) {
-                end = text.size();
-            }
-            m_lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    explicit LineSource(std::string_view text) : m_text(text) {}
     bool AtEnd() const {
-        return m_next >= m_lines.size();
+        return m_pos >= m_text.size();
     }
     /** The number of the line Next would return (one past the last at the end). */
     size_t NextNumber() const {
-        return m_next + 1;
+        return m_number;
     }
     std::string_view Next() {
-        return m_lines[m_next++];
+        size_t end = m_text.find('\n', m_pos);
+        if (end == std::string_view::npos) {
+            end = m_text.size();
+        }
+        const std::string_view line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
+        ++m_number;
+        return line;
+    }
+    /** The bytes from a part of the file (a view into it) to its end; from the next line on for
+     *  a view of something else. */
+    size_t BytesFrom(std::string_view part) const {
+        const char* end = m_text.data() + m_text.size();
+        const std::less<const char*> before;
+        if (before(part.data(), m_text.data()) || before(end, part.data())) {
+            return AtEnd() ? 0 : m_text.size() - m_pos;
+        }
+        return static_cast<size_t>(end - part.data());
     }
 
 private:
-    std::vector<std::string_view> m_lines;
-    size_t m_next = 0;
+    std::string_view m_text;
+    size_t m_pos = 0;
+    size_t m_number = 1;
 };
 
 /** Whitespace-separated words across lines, for the sections that put any number on a line. */
@@ -123,40 +150,50 @@ public:
     /** The next word, or false at the end of the file; a caller tells a keyword that ends its
      *  section by FirstOfLine. */
     bool Next(std::string_view& word, size_t& line) {
-        while (m_index >= m_words.size()) {
+        for (;;) {
+            word = TakeWord(m_rest);
+            if (!word.empty()) {
+                m_first = !m_taken;
+                m_taken = true;
+                line = m_line;
+                return true;
+            }
             if (m_lines.AtEnd()) {
                 return false;
             }
             m_line = m_lines.NextNumber();
-            m_words = Words(m_lines.Next());
-            m_index = 0;
+            m_rest = m_lines.Next();
+            m_taken = false;
         }
-        word = m_words[m_index++];
-        line = m_line;
-        return true;
     }
     /** Starts with the words of a part of a line already taken from the line source. */
     void Preload(std::string_view text, size_t line) {
-        m_words = Words(text);
-        m_index = 0;
+        m_rest = text;
+        m_taken = false;
         m_line = line;
     }
     /** Whether the word just returned was the first of its line. */
     bool FirstOfLine() const {
-        return m_index == 1;
+        return m_first;
     }
     /** Whether words of the current line are still unread. */
     bool LineHasMore() const {
-        return m_index < m_words.size();
+        std::string_view rest = m_rest;
+        return !TakeWord(rest).empty();
     }
     size_t Line() const {
         return m_line;
     }
+    /** The bytes not read yet, up to the end of the file (after Preload). */
+    size_t BytesLeft() const {
+        return m_lines.BytesFrom(m_rest);
+    }
 
 private:
     LineSource& m_lines;
-    std::vector<std::string_view> m_words;
-    size_t m_index = 0;
+    std::string_view m_rest;
+    bool m_taken = false;
+    bool m_first = false;
     size_t m_line = 0;
 };
 
@@ -166,7 +203,8 @@ bool IsNumberWord(std::string_view w) {
            (!w.empty() && (w.front() == '-' || std::isdigit(static_cast<unsigned char>(w.front()))));
 }
 
-/** A header line split into key and value; a line without a colon is a keyword (value empty). */
+/** A header line split into key and value; in a line without a colon the first word is the key
+ *  (a keyword) and the rest of the line its value. The value is a view into the line. */
 struct HeaderLine {
     std::string Key;
     std::string_view Value;
@@ -177,9 +215,9 @@ HeaderLine SplitHeader(std::string_view line) {
     HeaderLine h;
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
-        const auto words = Words(line);
-        h.Key = words.empty() ? std::string() : Upper(words.front());
-        h.Value = words.size() > 1 ? Trim(line.substr(line.find(words[1]))) : std::string_view();
+        std::string_view rest = line;
+        h.Key = Upper(TakeWord(rest));
+        h.Value = Trim(rest);
         return h;
     }
     h.Key = Upper(Trim(line.substr(0, colon)));
@@ -302,10 +340,13 @@ bool TakeCommonKey(const HeaderLine& h, size_t line, Header& hd, bool tour) {
     if (h.Key == "NAME") {
         hd.Name = std::string(h.Value);
     } else if (h.Key == "COMMENT") {
+        if (hd.Comments.size() == kMaxComments) {
+            throw ParseError{line, "more than " + std::to_string(kMaxComments) + " COMMENT lines"};
+        }
         hd.Comments.emplace_back(h.Value);
     } else if (h.Key == "TYPE") {
-        const auto words = Words(h.Value);
-        hd.Type = words.empty() ? std::string() : Upper(words.front());
+        std::string_view value = h.Value;
+        hd.Type = Upper(TakeWord(value));
         hd.TypeLine = line;
         if (tour && hd.Type != "TOUR") {
             throw ParseError{line, "TYPE " + Quoted(h.Value) + " is not a tour (expected TOUR)"};
@@ -376,8 +417,10 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
         }
         const size_t number = lines.NextNumber();
         const std::string_view text = lines.Next();
-        const auto words = Words(text);
-        if (words.empty()) {
+        // One word more than a node line has tells a line that has too many.
+        std::string_view words[5];
+        const size_t wordCount = TakeWords(text, words, static_cast<size_t>(coords) + 2);
+        if (wordCount == 0) {
             continue;
         }
         int64_t id = 0;
@@ -388,7 +431,7 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
             }
             throw BadNodeLine(number, form, section, text);
         }
-        if (words.size() != static_cast<size_t>(coords) + 1) {
+        if (wordCount != static_cast<size_t>(coords) + 1) {
             throw BadNodeLine(number, form, section, text);
         }
         if (id < 1 || id > n) {
@@ -432,7 +475,12 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
 
 void ReadWeightSection(WordSource& words, int32_t n, TsplibWeightFormat format, std::vector<double>& weights) {
     const int64_t count = MatrixCellCount(format, n);
-    weights.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+    // Every number takes a character and a blank after it but the last: a file too short for the
+    // section is read to its error without the matrix that a DIMENSION alone would cost.
+    const bool fits = count == 0 || words.BytesLeft() >= static_cast<size_t>(2 * count - 1);
+    if (fits) {
+        weights.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+    }
     int64_t read = 0;
     ForEachMatrixCell(format, n, [&](int32_t i, int32_t j) {
         std::string_view w;
@@ -453,8 +501,8 @@ void ReadWeightSection(WordSource& words, int32_t n, TsplibWeightFormat format, 
             throw ParseError{line, "a weight must lie in 0..1e12, got " + Quoted(w)};
         }
         ++read;
-        if (i == j) {
-            return; // the diagonal is read and ignored
+        if (i == j || !fits) {
+            return; // the diagonal is read and ignored, and so is a section that cannot be whole
         }
         weights[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)] = v;
         if (format != TsplibWeightFormat::FullMatrix) {
@@ -500,8 +548,9 @@ FileResult FailedAtEnd(size_t line, const std::string& what) {
 
 /** The message for a line that is neither a header key nor a section nor EOF. */
 ParseError UnexpectedLine(size_t line, std::string_view text, bool afterCountedSection) {
-    const auto words = Words(text);
-    if (afterCountedSection && !words.empty() && IsNumberWord(words.front())) {
+    std::string_view rest = text;
+    const std::string_view first = TakeWord(rest);
+    if (afterCountedSection && !first.empty() && IsNumberWord(first)) {
         return ParseError{line, "more entries than DIMENSION allows in the section before, at " + Quoted(Trim(text))};
     }
     return ParseError{line, "expected 'KEY : VALUE', a section name or EOF, got " + Quoted(Trim(text))};
@@ -818,8 +867,8 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
         r.DisplayX.clear();
         r.DisplayY.clear();
     }
-    r.Name = hd.Name;
-    r.Comments = hd.Comments;
+    r.Name = std::move(hd.Name);
+    r.Comments = std::move(hd.Comments);
     r.Dimension = hd.Dimension;
     r.WeightFormat = hd.WeightFormat;
     instance = std::move(r);
@@ -945,8 +994,8 @@ FileResult CTsplibFile::ReadTour(std::string_view text, TsplibTour& tour, int32_
     if (!hasTour) {
         return FailedAtEnd(end, "no TOUR_SECTION");
     }
-    tour.Name = hd.Name;
-    tour.Comments = hd.Comments;
+    tour.Name = std::move(hd.Name);
+    tour.Comments = std::move(hd.Comments);
     tour.Nodes = std::move(nodes);
     return FileResult::Success();
 }
