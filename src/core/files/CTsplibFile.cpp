@@ -373,6 +373,25 @@ bool TakeCommonKey(const HeaderLine& h, size_t line, Header& hd, bool tour) {
     return true;
 }
 
+/** Walks the lines of a file up to EOF: blank lines are skipped, the keys instances and tours
+ *  share go into hd, and every line but a blank one and EOF goes to line(number, text, header
+ *  line, whether it was a shared key). */
+template <typename Fn> void WalkLines(LineSource& lines, Header& hd, bool tour, Fn&& line) {
+    while (!lines.AtEnd()) {
+        const size_t number = lines.NextNumber();
+        const std::string_view text = lines.Next();
+        if (Trim(text).empty()) {
+            continue;
+        }
+        const HeaderLine h = SplitHeader(text);
+        if (h.Key == "EOF") {
+            return;
+        }
+        const bool common = TakeCommonKey(h, number, hd, tour);
+        line(number, text, h, common);
+    }
+}
+
 ParseError BadNodeLine(size_t line, const std::string& form, const std::string& section, std::string_view text) {
     std::string what = "expected ";
     what += form;
@@ -694,19 +713,10 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
     std::string displayType;
     std::optional<ParseError> geoError;
     try {
-        while (!lines.AtEnd()) {
-            const size_t number = lines.NextNumber();
-            const std::string_view text_ = lines.Next();
-            if (Trim(text_).empty()) {
-                continue;
-            }
-            const HeaderLine h = SplitHeader(text_);
-            if (h.Key == "EOF") {
-                break;
-            }
-            if (TakeCommonKey(h, number, hd, false)) {
+        WalkLines(lines, hd, false, [&](size_t number, std::string_view text_, const HeaderLine& h, bool common) {
+            if (common) {
                 afterCounted = false;
-                continue;
+                return;
             }
             if (EndsWith(h.Key, "_SECTION")) {
                 if (hd.Type.empty()) {
@@ -764,7 +774,7 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
                                                  " (expected NODE_COORD_SECTION, EDGE_WEIGHT_SECTION or "
                                                  "DISPLAY_DATA_SECTION)"};
                 }
-                continue;
+                return;
             }
             if (!h.HasColon) {
                 throw UnexpectedLine(number, text_, afterCounted);
@@ -812,7 +822,7 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
                 hd.ThreeDCoords = v == "THREED_COORDS";
             }
             // Other keys (EDGE_DATA_FORMAT, CAPACITY, ...) say nothing a TSP needs.
-        }
+        });
     } catch (const ParseError& e) {
         return Failed(e);
     } catch (const std::exception& e) {
@@ -894,23 +904,14 @@ FileResult CTsplibFile::ReadTour(std::string_view text, TsplibTour& tour, int32_
     bool hasTour = false;
     bool afterTour = false;
     try {
-        while (!lines.AtEnd()) {
-            const size_t number = lines.NextNumber();
-            const std::string_view text_ = lines.Next();
-            if (Trim(text_).empty()) {
-                continue;
-            }
-            const HeaderLine h = SplitHeader(text_);
-            if (h.Key == "EOF") {
-                break;
-            }
-            if (TakeCommonKey(h, number, hd, true)) {
+        WalkLines(lines, hd, true, [&](size_t number, std::string_view text_, const HeaderLine& h, bool common) {
+            if (common) {
                 if (h.Key == "DIMENSION" && expectedDimension > 0 && hd.Dimension != expectedDimension) {
                     throw ParseError{number, "DIMENSION " + std::to_string(hd.Dimension) + ", but the instance has " +
                                                  std::to_string(expectedDimension) + " cities"};
                 }
                 afterTour = false;
-                continue;
+                return;
             }
             if (h.Key == "TOUR_SECTION") {
                 if (hd.Type.empty()) {
@@ -966,7 +967,7 @@ FileResult CTsplibFile::ReadTour(std::string_view text, TsplibTour& tour, int32_
                 }
                 hasTour = true;
                 afterTour = true;
-                continue;
+                return;
             }
             if (EndsWith(h.Key, "_SECTION")) {
                 throw ParseError{number, "unknown section " + Quoted(h.Key) + " in a tour (expected TOUR_SECTION)"};
@@ -978,7 +979,7 @@ FileResult CTsplibFile::ReadTour(std::string_view text, TsplibTour& tour, int32_
                 throw UnexpectedLine(number, text_, false);
             }
             afterTour = false;
-        }
+        });
     } catch (const ParseError& e) {
         return Failed(e);
     } catch (const std::exception& e) {
