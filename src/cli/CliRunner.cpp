@@ -378,7 +378,15 @@ int CliRunner::Run(const CliRunOptions& o) {
         ts.Evap = o.Evap;
         ts.AlgName = alg->GetName();
         ts.MaxTests = o.Epochs;
-        ts.Optimum = o.Optimum ? o.Optimum : CTsplibColony::FindOptimum(instance, o.Tsp);
+        if (o.Optimum) {
+            ts.Optimum = o.Optimum;
+        } else {
+            std::string warning;
+            ts.Optimum = CTsplibColony::FindOptimum(instance, o.Tsp, nullptr, &warning);
+            if (!warning.empty()) {
+                m_err << "myrvex-cli: " << warning << "\n";
+            }
+        }
         CTsplibColony::Apply(instance, ts, cities, cityGraph, colony);
     } else {
         if (!o.Files.CitiesFile.empty()) {

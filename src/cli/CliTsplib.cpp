@@ -88,7 +88,11 @@ int CliTsplib::Info(const std::string& path, std::ostream& out, std::ostream& er
         out << "comment: " << c << "\n";
     }
     std::string source;
-    const auto optimum = CTsplibColony::FindOptimum(instance, path, &source);
+    std::string warning;
+    const auto optimum = CTsplibColony::FindOptimum(instance, path, &source, &warning);
+    if (!warning.empty()) {
+        err << "myrvex-cli: " << warning << "\n";
+    }
     out << "optimum: " << (optimum ? Format17(*optimum) + " (" + source + ")" : std::string("unknown")) << "\n";
     out << "display: " << (instance.HasDisplayCoords() ? "coordinates" : "none (drawn on a circle)") << "\n";
     return 0;

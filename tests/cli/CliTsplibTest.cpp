@@ -93,6 +93,27 @@ TEST(CliTsplib, AGraphFileOfAnInstanceGoesOnWithItsOptimum) {
     EXPECT_LE(BestLength(loaded.err), BestLength(saved.err));
 }
 
+TEST(CliTsplib, ABrokenOptimalTourBesideTheInstanceIsReportedAndTheRunGoesOn) {
+    filetest::TempDir dir;
+    std::string grid = "NAME : grid\nTYPE : TSP\nDIMENSION : 10\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n";
+    for (int i = 1; i <= 10; ++i) {
+        grid += std::to_string(i) + " " + std::to_string(i * 10) + " 0\n";
+    }
+    filetest::Spit(dir / "grid.tsp", grid + "EOF\n");
+    filetest::Spit(dir / "grid.opt.tour", "NAME : grid.opt.tour\nTYPE : TOUR\nDIMENSION : 10\nTOUR_SECTION\n1 2 2\n");
+    const std::string warning =
+        "myrvex-cli: " + (dir / "grid.opt.tour").string() +
+        ": ignored, the optimum stays unknown: line 5: node 2 is visited twice (first on line 5)\n";
+    const Result info = RunCli({"info", (dir / "grid.tsp").string()});
+    EXPECT_EQ(info.code, 0);
+    EXPECT_NE(info.out.find("\noptimum: unknown\n"), std::string::npos) << info.out;
+    EXPECT_EQ(info.err, warning);
+    const Result run = RunCli({"run", "--tsp", (dir / "grid.tsp").string(), "--epochs", "3", "--seed", "1"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err.substr(0, warning.size()), warning);
+    EXPECT_EQ(run.err.find("optimum: "), std::string::npos) << run.err;
+}
+
 TEST(CliTsplib, BadUseAndBadFiles) {
     filetest::TempDir dir;
     filetest::Spit(dir / "bad.tsp", "NAME : bad\nTYPE : TSP\nDIMENSION : 3\nEDGE_WEIGHT_TYPE : EUC_2D\n"

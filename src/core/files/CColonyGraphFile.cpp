@@ -18,6 +18,7 @@
 #include "files/CConfigGraphFile.h"
 #include "files/CFileError.h"
 #include "files/CXmlAttrs.h"
+#include "files/InstanceLimits.h"
 #include "files/ParamLists.h"
 #include "files/XmlFile.h"
 #include "params/AlgorithmTable.h"
@@ -511,8 +512,9 @@ void ColonyTreeReader::Vertex(pugi::xml_node vx) {
             }
             const CXmlAttrs ea(item, style);
             const bool traveled = ea.Bool("Traveled");
-            // A library instance may have cities at one place; the map's cities never do.
-            const double dist = ea.DoubleIn("Dist", m_instance ? 0.0 : kMinFileDistance, kMaxFileDistance);
+            // A library instance may have cities at one place, and distances far beyond the map's.
+            const double dist = m_instance ? ea.DoubleIn("Dist", 0.0, kMaxInstanceDistance)
+                                           : ea.DoubleIn("Dist", kMinFileDistance, kMaxFileDistance);
             const double pher = ea.DoubleIn("Pher", 0.0, std::numeric_limits<double>::max());
             const int32_t target = ea.Int("Target");
             // A target outside the graph can come from no writer: the file is broken.

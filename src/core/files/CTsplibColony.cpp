@@ -169,7 +169,7 @@ ColonyApplyResult CTsplibColony::Apply(const TsplibInstance& instance, const Tsp
 }
 
 std::optional<double> CTsplibColony::FindOptimum(const TsplibInstance& instance, const std::filesystem::path& path,
-                                                 std::string* source) {
+                                                 std::string* source, std::string* warning) {
     if (const auto published = PublishedOptimum(instance.Name, instance.Dimension)) {
         if (source != nullptr) {
             *source = "published";
@@ -185,14 +185,27 @@ std::optional<double> CTsplibColony::FindOptimum(const TsplibInstance& instance,
     if (!std::filesystem::is_regular_file(tourPath, ec)) {
         return std::nullopt;
     }
-    TsplibTour tour;
-    if (!CTsplibFile::ReadTourFile(tourPath, tour, instance.Dimension).Ok()) {
+    // A tour file that is there but broken is worth a word: the user meant it to give the optimum.
+    const auto ignored = [&](const std::string& why) {
+        if (warning != nullptr) {
+            *warning = tourPath.string() + ": ignored, the optimum stays unknown: " + why;
+        }
         return std::nullopt;
+    };
+    TsplibTour tour;
+    const FileResult read = CTsplibFile::ReadTourFile(tourPath, tour, instance.Dimension);
+    if (!read.Ok()) {
+        return ignored(read.Message.empty() ? std::string("can't be read") : read.Message);
+    }
+    const double length = CTsplibFile::TourLength(instance, tour.Nodes);
+    if (!(length > 0.0)) {
+        // No excess can be measured against it, and a colony graph file takes no such optimum.
+        return ignored("the tour has length 0");
     }
     if (source != nullptr) {
         *source = tourPath.filename().string();
     }
-    return CTsplibFile::TourLength(instance, tour.Nodes);
+    return length;
 }
 
 TsplibTour CTsplibColony::TourOf(const CAnt& ant, const std::string& name) {

@@ -67,9 +67,11 @@ public:
 
     /** The optimum for an instance read from path when none is given: the published one by NAME
      *  and DIMENSION, else the length of a readable NAME.opt.tour beside the file. source says
-     *  where it came from ("published", or the tour file's name). */
+     *  where it came from ("published", or the tour file's name). A tour file there that cannot be
+     *  read, or whose tour has length 0, gives no optimum, and warning then says which file and why
+     *  (it is left alone otherwise). */
     static std::optional<double> FindOptimum(const TsplibInstance& instance, const std::filesystem::path& path,
-                                             std::string* source = nullptr);
+                                             std::string* source = nullptr, std::string* warning = nullptr);
 
     /** The tour of an ant as a TSPLIB tour (node ids = vertex + 1, the closing city dropped). */
     static TsplibTour TourOf(const CAnt& ant, const std::string& name);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -13,10 +15,8 @@
 
 namespace {
 
-// Coordinates and weights beyond these are refused, so that every distance is an exact integer
-// in a double and the sum over any tour of kMaxTsplibCities cities stays below 2^53.
-constexpr double kMaxCoordinate = 1e9;
-constexpr double kMaxWeight = 1e12;
+// Real files bring a few; each costs more than its line, and a file of nothing else must not.
+constexpr size_t kMaxComments = 1000;
 
 /** A failure at a line; becomes the reader's message "line N: what". */
 struct ParseError {
@@ -71,52 +71,75 @@ bool ParseInt(std::string_view t, int64_t& value) {
     return ec == std::errc() && ptr == t.data() + t.size();
 }
 
-std::vector<std::string_view> Words(std::string_view s) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])) != 0) {
-            ++i;
-        }
-        const size_t start = i;
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])) == 0) {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(s.substr(start, i - start));
-        }
-    }
-    return words;
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-/** The file as lines, numbered from 1; a final CR of each line is part of its blanks. */
+/** Takes the first word of s off it; empty when s has none. */
+std::string_view TakeWord(std::string_view& s) {
+    size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) {
+        ++i;
+    }
+    const size_t start = i;
+    while (i < s.size() && !IsBlank(s[i])) {
+        ++i;
+    }
+    const std::string_view word = s.substr(start, i - start);
+    s.remove_prefix(i);
+    return word;
+}
+
+/** The first words of s, at most max of them, into words; returns how many it found. */
+size_t TakeWords(std::string_view s, std::string_view* words, size_t max) {
+    size_t count = 0;
+    while (count < max) {
+        const std::string_view w = TakeWord(s);
+        if (w.empty()) {
+            break;
+        }
+        words[count++] = w;
+    }
+    return count;
+}
+
+/** The file line by line, numbered from 1; a final CR of each line is part of its blanks. Nothing
+ *  is kept per line: a file of blank lines costs no more than its bytes. */
 class LineSource {
 public:
-    explicit LineSource(std::string_view text) {
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) {
-                end = text.size();
-            }
-            m_lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    explicit LineSource(std::string_view text) : m_text(text) {}
     bool AtEnd() const {
-        return m_next >= m_lines.size();
+        return m_pos >= m_text.size();
     }
     /** The number of the line Next would return (one past the last at the end). */
     size_t NextNumber() const {
-        return m_next + 1;
+        return m_number;
     }
     std::string_view Next() {
-        return m_lines[m_next++];
+        size_t end = m_text.find('\n', m_pos);
+        if (end == std::string_view::npos) {
+            end = m_text.size();
+        }
+        const std::string_view line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
+        ++m_number;
+        return line;
+    }
+    /** The bytes from a part of the file (a view into it) to its end; from the next line on for
+     *  a view of something else. */
+    size_t BytesFrom(std::string_view part) const {
+        const char* end = m_text.data() + m_text.size();
+        const std::less<const char*> before;
+        if (before(part.data(), m_text.data()) || before(end, part.data())) {
+            return AtEnd() ? 0 : m_text.size() - m_pos;
+        }
+        return static_cast<size_t>(end - part.data());
     }
 
 private:
-    std::vector<std::string_view> m_lines;
-    size_t m_next = 0;
+    std::string_view m_text;
+    size_t m_pos = 0;
+    size_t m_number = 1;
 };
 
 /** Whitespace-separated words across lines, for the sections that put any number on a line. */
@@ -127,40 +150,50 @@ public:
     /** The next word, or false at the end of the file; a caller tells a keyword that ends its
      *  section by FirstOfLine. */
     bool Next(std::string_view& word, size_t& line) {
-        while (m_index >= m_words.size()) {
+        for (;;) {
+            word = TakeWord(m_rest);
+            if (!word.empty()) {
+                m_first = !m_taken;
+                m_taken = true;
+                line = m_line;
+                return true;
+            }
             if (m_lines.AtEnd()) {
                 return false;
             }
             m_line = m_lines.NextNumber();
-            m_words = Words(m_lines.Next());
-            m_index = 0;
+            m_rest = m_lines.Next();
+            m_taken = false;
         }
-        word = m_words[m_index++];
-        line = m_line;
-        return true;
     }
     /** Starts with the words of a part of a line already taken from the line source. */
     void Preload(std::string_view text, size_t line) {
-        m_words = Words(text);
-        m_index = 0;
+        m_rest = text;
+        m_taken = false;
         m_line = line;
     }
     /** Whether the word just returned was the first of its line. */
     bool FirstOfLine() const {
-        return m_index == 1;
+        return m_first;
     }
     /** Whether words of the current line are still unread. */
     bool LineHasMore() const {
-        return m_index < m_words.size();
+        std::string_view rest = m_rest;
+        return !TakeWord(rest).empty();
     }
     size_t Line() const {
         return m_line;
     }
+    /** The bytes not read yet, up to the end of the file (after Preload). */
+    size_t BytesLeft() const {
+        return m_lines.BytesFrom(m_rest);
+    }
 
 private:
     LineSource& m_lines;
-    std::vector<std::string_view> m_words;
-    size_t m_index = 0;
+    std::string_view m_rest;
+    bool m_taken = false;
+    bool m_first = false;
     size_t m_line = 0;
 };
 
@@ -170,7 +203,8 @@ bool IsNumberWord(std::string_view w) {
            (!w.empty() && (w.front() == '-' || std::isdigit(static_cast<unsigned char>(w.front()))));
 }
 
-/** A header line split into key and value; a line without a colon is a keyword (value empty). */
+/** A header line split into key and value; in a line without a colon the first word is the key
+ *  (a keyword) and the rest of the line its value. The value is a view into the line. */
 struct HeaderLine {
     std::string Key;
     std::string_view Value;
@@ -181,9 +215,9 @@ HeaderLine SplitHeader(std::string_view line) {
     HeaderLine h;
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
-        const auto words = Words(line);
-        h.Key = words.empty() ? std::string() : Upper(words.front());
-        h.Value = words.size() > 1 ? Trim(line.substr(line.find(words[1]))) : std::string_view();
+        std::string_view rest = line;
+        h.Key = Upper(TakeWord(rest));
+        h.Value = Trim(rest);
         return h;
     }
     h.Key = Upper(Trim(line.substr(0, colon)));
@@ -306,10 +340,13 @@ bool TakeCommonKey(const HeaderLine& h, size_t line, Header& hd, bool tour) {
     if (h.Key == "NAME") {
         hd.Name = std::string(h.Value);
     } else if (h.Key == "COMMENT") {
+        if (hd.Comments.size() == kMaxComments) {
+            throw ParseError{line, "more than " + std::to_string(kMaxComments) + " COMMENT lines"};
+        }
         hd.Comments.emplace_back(h.Value);
     } else if (h.Key == "TYPE") {
-        const auto words = Words(h.Value);
-        hd.Type = words.empty() ? std::string() : Upper(words.front());
+        std::string_view value = h.Value;
+        hd.Type = Upper(TakeWord(value));
         hd.TypeLine = line;
         if (tour && hd.Type != "TOUR") {
             throw ParseError{line, "TYPE " + Quoted(h.Value) + " is not a tour (expected TOUR)"};
@@ -336,6 +373,25 @@ bool TakeCommonKey(const HeaderLine& h, size_t line, Header& hd, bool tour) {
     return true;
 }
 
+/** Walks the lines of a file up to EOF: blank lines are skipped, the keys instances and tours
+ *  share go into hd, and every line but a blank one and EOF goes to line(number, text, header
+ *  line, whether it was a shared key). */
+template <typename Fn> void WalkLines(LineSource& lines, Header& hd, bool tour, Fn&& line) {
+    while (!lines.AtEnd()) {
+        const size_t number = lines.NextNumber();
+        const std::string_view text = lines.Next();
+        if (Trim(text).empty()) {
+            continue;
+        }
+        const HeaderLine h = SplitHeader(text);
+        if (h.Key == "EOF") {
+            return;
+        }
+        const bool common = TakeCommonKey(h, number, hd, tour);
+        line(number, text, h, common);
+    }
+}
+
 ParseError BadNodeLine(size_t line, const std::string& form, const std::string& section, std::string_view text) {
     std::string what = "expected ";
     what += form;
@@ -346,9 +402,25 @@ ParseError BadNodeLine(size_t line, const std::string& form, const std::string& 
     return ParseError{line, what};
 }
 
-/** Reads the lines "id c1 c2 [c3]" of a coordinate section into x, y (and z). */
+/** Why c is no GEO coordinate DDD.MM within +-limit degrees, or empty when it is one. */
+std::string GeoProblem(double c, double limit) {
+    const double a = std::fabs(c);
+    const double degrees = std::trunc(a);
+    const double minutes = (a - degrees) * 100.0;
+    // The minutes .60 may read as a hair below 60.
+    if (minutes > 60.0 - 1e-9) {
+        return "has 60 minutes or more (GEO coordinates are DDD.MM, the minutes below 60)";
+    }
+    if (degrees + minutes / 60.0 > limit) {
+        return "lies beyond +-" + std::to_string(static_cast<int>(limit)) + " degrees (GEO coordinates are DDD.MM)";
+    }
+    return {};
+}
+
+/** Reads the lines "id c1 c2 [c3]" of a coordinate section into x, y (and z). With geo, the first
+ *  node whose x is no GEO latitude or y no GEO longitude is kept there (the type may come later). */
 void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, int coords, std::vector<double>& x,
-                      std::vector<double>& y, std::vector<double>* z) {
+                      std::vector<double>& y, std::vector<double>* z, std::optional<ParseError>* geo) {
     x.assign(static_cast<size_t>(n), 0.0);
     y.assign(static_cast<size_t>(n), 0.0);
     if (z != nullptr) {
@@ -364,8 +436,10 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
         }
         const size_t number = lines.NextNumber();
         const std::string_view text = lines.Next();
-        const auto words = Words(text);
-        if (words.empty()) {
+        // One word more than a node line has tells a line that has too many.
+        std::string_view words[5];
+        const size_t wordCount = TakeWords(text, words, static_cast<size_t>(coords) + 2);
+        if (wordCount == 0) {
             continue;
         }
         int64_t id = 0;
@@ -376,7 +450,7 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
             }
             throw BadNodeLine(number, form, section, text);
         }
-        if (words.size() != static_cast<size_t>(coords) + 1) {
+        if (wordCount != static_cast<size_t>(coords) + 1) {
             throw BadNodeLine(number, form, section, text);
         }
         if (id < 1 || id > n) {
@@ -393,8 +467,19 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
                 throw ParseError{number, "expected a number for a coordinate of node " + std::to_string(id) + ", got " +
                                              Quoted(w)};
             }
-            if (std::fabs(c[i]) > kMaxCoordinate) {
+            if (std::fabs(c[i]) > kMaxInstanceCoordinate) {
                 throw ParseError{number, "a coordinate of node " + std::to_string(id) + " lies beyond +-1e9"};
+            }
+        }
+        if (geo != nullptr && !geo->has_value()) {
+            for (int i = 0; i < 2; ++i) {
+                const std::string problem = GeoProblem(c[i], i == 0 ? 90.0 : 180.0);
+                if (!problem.empty()) {
+                    *geo =
+                        ParseError{number, std::string(i == 0 ? "the latitude " : "the longitude ") +
+                                               Quoted(words[i + 1]) + " of node " + std::to_string(id) + " " + problem};
+                    break;
+                }
             }
         }
         seen[k] = 1;
@@ -409,7 +494,12 @@ void ReadCoordSection(LineSource& lines, const std::string& section, int32_t n, 
 
 void ReadWeightSection(WordSource& words, int32_t n, TsplibWeightFormat format, std::vector<double>& weights) {
     const int64_t count = MatrixCellCount(format, n);
-    weights.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+    // Every number takes a character and a blank after it but the last: a file too short for the
+    // section is read to its error without the matrix that a DIMENSION alone would cost.
+    const bool fits = count == 0 || words.BytesLeft() >= static_cast<size_t>(2 * count - 1);
+    if (fits) {
+        weights.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+    }
     int64_t read = 0;
     ForEachMatrixCell(format, n, [&](int32_t i, int32_t j) {
         std::string_view w;
@@ -426,12 +516,12 @@ void ReadWeightSection(WordSource& words, int32_t n, TsplibWeightFormat format, 
             }
             throw ParseError{line, "expected a number in EDGE_WEIGHT_SECTION, got " + Quoted(w)};
         }
-        if (v < 0.0 || v > kMaxWeight) {
+        if (v < 0.0 || v > kMaxInstanceDistance) {
             throw ParseError{line, "a weight must lie in 0..1e12, got " + Quoted(w)};
         }
         ++read;
-        if (i == j) {
-            return; // the diagonal is read and ignored
+        if (i == j || !fits) {
+            return; // the diagonal is read and ignored, and so is a section that cannot be whole
         }
         weights[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(j)] = v;
         if (format != TsplibWeightFormat::FullMatrix) {
@@ -477,8 +567,9 @@ FileResult FailedAtEnd(size_t line, const std::string& what) {
 
 /** The message for a line that is neither a header key nor a section nor EOF. */
 ParseError UnexpectedLine(size_t line, std::string_view text, bool afterCountedSection) {
-    const auto words = Words(text);
-    if (afterCountedSection && !words.empty() && IsNumberWord(words.front())) {
+    std::string_view rest = text;
+    const std::string_view first = TakeWord(rest);
+    if (afterCountedSection && !first.empty() && IsNumberWord(first)) {
         return ParseError{line, "more entries than DIMENSION allows in the section before, at " + Quoted(Trim(text))};
     }
     return ParseError{line, "expected 'KEY : VALUE', a section name or EOF, got " + Quoted(Trim(text))};
@@ -620,20 +711,12 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
     bool hasDisplay = false;
     bool afterCounted = false;
     std::string displayType;
+    std::optional<ParseError> geoError;
     try {
-        while (!lines.AtEnd()) {
-            const size_t number = lines.NextNumber();
-            const std::string_view text_ = lines.Next();
-            if (Trim(text_).empty()) {
-                continue;
-            }
-            const HeaderLine h = SplitHeader(text_);
-            if (h.Key == "EOF") {
-                break;
-            }
-            if (TakeCommonKey(h, number, hd, false)) {
+        WalkLines(lines, hd, false, [&](size_t number, std::string_view text_, const HeaderLine& h, bool common) {
+            if (common) {
                 afterCounted = false;
-                continue;
+                return;
             }
             if (EndsWith(h.Key, "_SECTION")) {
                 if (hd.Type.empty()) {
@@ -652,14 +735,18 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
                         throw ParseError{number, "NODE_COORD_SECTION given twice"};
                     }
                     const bool three = hd.ThreeDCoords || (hd.HasWeightType && Is3d(hd.WeightType));
-                    ReadCoordSection(lines, h.Key, hd.Dimension, three ? 3 : 2, r.X, r.Y, three ? &r.Z : nullptr);
+                    ReadCoordSection(lines, h.Key, hd.Dimension, three ? 3 : 2, r.X, r.Y, three ? &r.Z : nullptr,
+                                     &geoError);
+                    if (geoError && hd.HasWeightType && hd.WeightType == TsplibWeightType::Geo) {
+                        throw *geoError;
+                    }
                     hasCoords = true;
                     afterCounted = true;
                 } else if (h.Key == "DISPLAY_DATA_SECTION") {
                     if (hasDisplay) {
                         throw ParseError{number, "DISPLAY_DATA_SECTION given twice"};
                     }
-                    ReadCoordSection(lines, h.Key, hd.Dimension, 2, r.DisplayX, r.DisplayY, nullptr);
+                    ReadCoordSection(lines, h.Key, hd.Dimension, 2, r.DisplayX, r.DisplayY, nullptr, nullptr);
                     hasDisplay = true;
                     afterCounted = true;
                 } else if (h.Key == "EDGE_WEIGHT_SECTION") {
@@ -687,7 +774,7 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
                                                  " (expected NODE_COORD_SECTION, EDGE_WEIGHT_SECTION or "
                                                  "DISPLAY_DATA_SECTION)"};
                 }
-                continue;
+                return;
             }
             if (!h.HasColon) {
                 throw UnexpectedLine(number, text_, afterCounted);
@@ -735,7 +822,7 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
                 hd.ThreeDCoords = v == "THREED_COORDS";
             }
             // Other keys (EDGE_DATA_FORMAT, CAPACITY, ...) say nothing a TSP needs.
-        }
+        });
     } catch (const ParseError& e) {
         return Failed(e);
     } catch (const std::exception& e) {
@@ -765,6 +852,9 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
             return FailedAtEnd(end, std::string("EDGE_WEIGHT_TYPE ") + TsplibWeightTypeName(r.WeightType) +
                                         " needs three coordinates per node");
         }
+        if (r.WeightType == TsplibWeightType::Geo && geoError) {
+            return Failed(*geoError); // the type came after the coordinates
+        }
     }
     r.Asymmetric = hd.Type == "ATSP";
     if (!r.Asymmetric && r.WeightType == TsplibWeightType::Explicit) {
@@ -787,8 +877,8 @@ FileResult CTsplibFile::ReadInstance(std::string_view text, TsplibInstance& inst
         r.DisplayX.clear();
         r.DisplayY.clear();
     }
-    r.Name = hd.Name;
-    r.Comments = hd.Comments;
+    r.Name = std::move(hd.Name);
+    r.Comments = std::move(hd.Comments);
     r.Dimension = hd.Dimension;
     r.WeightFormat = hd.WeightFormat;
     instance = std::move(r);
@@ -814,23 +904,14 @@ FileResult CTsplibFile::ReadTour(std::string_view text, TsplibTour& tour, int32_
     bool hasTour = false;
     bool afterTour = false;
     try {
-        while (!lines.AtEnd()) {
-            const size_t number = lines.NextNumber();
-            const std::string_view text_ = lines.Next();
-            if (Trim(text_).empty()) {
-                continue;
-            }
-            const HeaderLine h = SplitHeader(text_);
-            if (h.Key == "EOF") {
-                break;
-            }
-            if (TakeCommonKey(h, number, hd, true)) {
+        WalkLines(lines, hd, true, [&](size_t number, std::string_view text_, const HeaderLine& h, bool common) {
+            if (common) {
                 if (h.Key == "DIMENSION" && expectedDimension > 0 && hd.Dimension != expectedDimension) {
                     throw ParseError{number, "DIMENSION " + std::to_string(hd.Dimension) + ", but the instance has " +
                                                  std::to_string(expectedDimension) + " cities"};
                 }
                 afterTour = false;
-                continue;
+                return;
             }
             if (h.Key == "TOUR_SECTION") {
                 if (hd.Type.empty()) {
@@ -886,7 +967,7 @@ FileResult CTsplibFile::ReadTour(std::string_view text, TsplibTour& tour, int32_
                 }
                 hasTour = true;
                 afterTour = true;
-                continue;
+                return;
             }
             if (EndsWith(h.Key, "_SECTION")) {
                 throw ParseError{number, "unknown section " + Quoted(h.Key) + " in a tour (expected TOUR_SECTION)"};
@@ -898,7 +979,7 @@ FileResult CTsplibFile::ReadTour(std::string_view text, TsplibTour& tour, int32_
                 throw UnexpectedLine(number, text_, false);
             }
             afterTour = false;
-        }
+        });
     } catch (const ParseError& e) {
         return Failed(e);
     } catch (const std::exception& e) {
@@ -914,8 +995,8 @@ FileResult CTsplibFile::ReadTour(std::string_view text, TsplibTour& tour, int32_
     if (!hasTour) {
         return FailedAtEnd(end, "no TOUR_SECTION");
     }
-    tour.Name = hd.Name;
-    tour.Comments = hd.Comments;
+    tour.Name = std::move(hd.Name);
+    tour.Comments = std::move(hd.Comments);
     tour.Nodes = std::move(nodes);
     return FileResult::Success();
 }

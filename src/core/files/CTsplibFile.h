@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "files/FileResult.h"
-
-/** The most cities an instance may have: a colony keeps n * (n - 1) edges, so a small file naming
- *  a huge DIMENSION must be refused before anything is allocated for it. */
-inline constexpr int32_t kMaxTsplibCities = 4000;
+#include "files/InstanceLimits.h"
 
 /** The edge weight types of TSPLIB that give a distance. */
 enum class TsplibWeightType {

@@ -291,6 +291,55 @@ TEST_F(TsplibColonyTest, AColonyTooLargeToReadBackIsNotWritten) {
     EXPECT_EQ(d.Graph.VertexCount(), 200);
 }
 
+TEST_F(TsplibColonyTest, TheGraphFileOfEveryInstanceTheReaderTakesReadsBack) {
+    const auto coords = [](const char* type, const std::string& nodes) {
+        return std::string("NAME : far\nTYPE : TSP\nDIMENSION : 10\nEDGE_WEIGHT_TYPE : ") + type +
+               "\nNODE_COORD_SECTION\n" + nodes + "EOF\n";
+    };
+    std::string nearLimit;
+    std::string corners;
+    for (int i = 0; i < 10; ++i) {
+        const std::string id = std::to_string(i + 1);
+        nearLimit += id + " " + (i % 2 == 0 ? "-" : "") + "999999999 " + (i % 3 == 0 ? "-" : "") + "99999999" +
+                     std::to_string(i) + "\n";
+        corners += id + (i % 2 == 0 ? " -1e9 -1e9 -1e9\n" : " 1e9 1e9 1e9\n");
+    }
+    std::string heaviest = "NAME : heavy\nTYPE : ATSP\nDIMENSION : 10\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
+                           "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nEDGE_WEIGHT_SECTION\n";
+    for (int i = 0; i < 100; ++i) {
+        heaviest += i % 11 == 0 ? "0 " : "1e12 ";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        double largest; // at least
+    } cases[] = {
+        {"coordinates near the limit", coords("EUC_2D", nearLimit), 2.8e9},
+        {"the farthest corners", coords("MAN_3D", corners), 6e9},
+        {"the largest weight everywhere", heaviest + "\nEOF\n", 1e12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CitiesTable cities;
+        CColonyGraph cityGraph;
+        CColony colony;
+        CTsplibColony::Apply(FromText(c.text), Settings2("Ant System"), cities, cityGraph, colony);
+        double largest = 0;
+        for (int32_t e = 0; e < colony.Graph.EdgeCount(); ++e) {
+            largest = std::max(largest, colony.Graph.Dist(e));
+        }
+        EXPECT_GE(largest, c.largest);
+        filetest::TempDir dir;
+        ASSERT_TRUE(CColonyGraphFile::WriteFile(dir / "g.xml", colony, nullptr).Ok());
+        ColonyGraphData d;
+        const FileResult r = CColonyGraphFile::ReadFile(dir / "g.xml", d);
+        ASSERT_TRUE(r.Ok()) << r.Message;
+        for (int32_t e = 0; e < colony.Graph.EdgeCount(); ++e) {
+            ASSERT_EQ(d.Graph.Dist(e), colony.Graph.Dist(e));
+        }
+    }
+}
+
 TEST_F(TsplibColonyTest, TheOptimumComesFromTheTableOrATourBesideTheFile) {
     filetest::TempDir dir;
     filetest::Spit(dir / "g.tsp", Grid(12, 10));
@@ -311,6 +360,55 @@ TEST_F(TsplibColonyTest, TheOptimumComesFromTheTableOrATourBesideTheFile) {
     std::string published;
     EXPECT_EQ(CTsplibColony::FindOptimum(Sample("kroA100"), "/nowhere/kroA100.tsp", &published), 21282);
     EXPECT_EQ(published, "published");
+}
+
+TEST_F(TsplibColonyTest, ABrokenTourBesideTheFileIsNamedWithWhatIsWrong) {
+    filetest::TempDir dir;
+    filetest::Spit(dir / "g.tsp", Grid(12, 10));
+    const TsplibInstance grid = FromText(Grid(12, 10));
+    // Twelve cities, each 0 from the one before it and 5 from every other.
+    std::string ring = "NAME : grid\nTYPE : ATSP\nDIMENSION : 12\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
+                       "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nEDGE_WEIGHT_SECTION\n";
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            ring += j == (i + 1) % 12 ? "0 " : "5 ";
+        }
+        ring += "\n";
+    }
+    const TsplibInstance zeroRing = FromText(ring + "EOF\n");
+    std::string identity = "NAME : grid.opt.tour\nTYPE : TOUR\nDIMENSION : 12\nTOUR_SECTION\n";
+    for (int i = 1; i <= 12; ++i) {
+        identity += std::to_string(i) + "\n";
+    }
+    identity += "-1\nEOF\n";
+    const struct {
+        const char* name;
+        const TsplibInstance& instance;
+        std::string tour;
+        std::string why;
+    } cases[] = {
+        {"an id out of range", grid, "NAME : grid.opt.tour\nTYPE : TOUR\nDIMENSION : 12\nTOUR_SECTION\n13\n-1\n",
+         "line 5: node id 13 is out of range 1..12"},
+        {"another dimension", grid, "NAME : grid.opt.tour\nTYPE : TOUR\nDIMENSION : 11\n",
+         "line 3: DIMENSION 11, but the instance has 12 cities"},
+        {"no tour at all", grid, "", "line 1 (end of file): no TYPE line"},
+        {"a tour of length 0", zeroRing, identity, "the tour has length 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        filetest::Spit(dir / "grid.opt.tour", c.tour);
+        std::string source = "untouched";
+        std::string warning;
+        EXPECT_FALSE(CTsplibColony::FindOptimum(c.instance, dir / "g.tsp", &source, &warning).has_value());
+        EXPECT_EQ(source, "untouched");
+        const std::string prefix = (dir / "grid.opt.tour").string() + ": ignored, the optimum stays unknown: ";
+        EXPECT_EQ(warning.substr(0, prefix.size() + c.why.size()), prefix + c.why);
+    }
+    // A readable tour gives no warning.
+    filetest::Spit(dir / "grid.opt.tour", identity);
+    std::string warning;
+    EXPECT_EQ(CTsplibColony::FindOptimum(grid, dir / "g.tsp", nullptr, &warning), 220);
+    EXPECT_EQ(warning, "");
 }
 
 TEST_F(TsplibColonyTest, ApplyAgainKeepsTheInstanceWithTheNewSettings) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +28,62 @@ TsplibInstance Read(const std::string& text) {
 std::string Coords(const std::string& type, const std::string& nodes, int n) {
     return "NAME : t\nTYPE : TSP\nDIMENSION : " + std::to_string(n) + "\nEDGE_WEIGHT_TYPE : " + type +
            "\nNODE_COORD_SECTION\n" + nodes + "EOF\n";
+}
+
+// The sanitizers reserve terabytes of address space up front: no limit on it leaves them room.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceLimitWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kAddressSpaceLimitWorks = false;
+#else
+constexpr bool kAddressSpaceLimitWorks = true;
+#endif
+#else
+constexpr bool kAddressSpaceLimitWorks = true;
+#endif
+
+/** The address space of this process, from /proc/self/statm (read without allocating). */
+size_t AddressSpaceBytes() {
+    char buf[128] = {};
+    const int fd = ::open("/proc/self/statm", O_RDONLY);
+    if (fd < 0) {
+        return 0;
+    }
+    const ssize_t got = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    size_t pages = 0;
+    for (ssize_t i = 0; i < got && buf[i] >= '0' && buf[i] <= '9'; ++i) {
+        pages = pages * 10 + static_cast<size_t>(buf[i] - '0');
+    }
+    return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+/** Reads text as an instance (or a tour) in a child process whose address space may grow by
+ *  budget bytes at most. The exit status: 0 the reader gave message (read the file for an empty
+ *  one), 1 it did otherwise, 2 it ran out of memory. */
+int ReadWithin(const std::string& text, bool tour, const std::string& message, size_t budget) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const size_t limit = AddressSpaceBytes() + budget;
+        const rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_AS, &rl);
+        int status = 2;
+        try {
+            TsplibInstance instance;
+            TsplibTour t;
+            const FileResult r = tour ? CTsplibFile::ReadTour(text, t) : CTsplibFile::ReadInstance(text, instance);
+            const bool expected = message.empty() ? r.Ok() : !r.Ok() && r.Message.rfind(message, 0) == 0;
+            status = r.Message.find("bad_alloc") != std::string::npos ? 2 : expected ? 0 : 1;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2; // killed: out of memory in the reader's start
 }
 
 } // namespace
@@ -62,6 +123,9 @@ TEST(TsplibDistance, EveryTypeOnHandMadeCases) {
         {"GEO", "1 0 0\n2 1.00 0\n", 112},
         // Minutes are the decimals: 0.30 is half a degree.
         {"GEO", "1 0 0\n2 0.30 0\n", 56},
+        // The ends of the ranges: pole to pole, and two minutes across the date line.
+        {"GEO", "1 -90.00 -180.00\n2 90.00 180.00\n", 20039},
+        {"GEO", "1 0 -179.59\n2 0 179.59\n", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.nodes);
@@ -182,6 +246,11 @@ TEST(TsplibFile, BrokenFilesNameTheLineAndWhatWasExpected) {
     const std::string head = "NAME : b\nTYPE : TSP\nDIMENSION : 3\nEDGE_WEIGHT_TYPE : EUC_2D\n";
     const std::string expl = "NAME : b\nTYPE : TSP\nDIMENSION : 3\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
                              "EDGE_WEIGHT_FORMAT : UPPER_ROW\nEDGE_WEIGHT_SECTION\n";
+    const std::string geo = "NAME : b\nTYPE : TSP\nDIMENSION : 2\nEDGE_WEIGHT_TYPE : GEO\nNODE_COORD_SECTION\n";
+    std::string comments = "NAME : b\nTYPE : TSP\n";
+    for (int i = 0; i < 1001; ++i) {
+        comments += "COMMENT : c\n";
+    }
     const Case cases[] = {
         {"too few nodes", head + "NODE_COORD_SECTION\n1 0 0\n2 1 1\nEOF\n",
          "line 8: NODE_COORD_SECTION ended after 2 of 3 nodes, at 'EOF'"},
@@ -247,6 +316,23 @@ TEST(TsplibFile, BrokenFilesNameTheLineAndWhatWasExpected) {
          "NAME : b\nTYPE : TSP\nDIMENSION : 2\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
          "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nEDGE_WEIGHT_SECTION\n0 1\n2 0\n",
          "line 2: TYPE TSP, but the matrix differs between nodes 1 and 2 and their reverse (expected TYPE : ATSP)"},
+        {"a GEO latitude of 1000 degrees", geo + "1 0 0\n2 1000 0\n",
+         "line 7: the latitude '1000' of node 2 lies beyond +-90 degrees (GEO coordinates are DDD.MM)"},
+        {"a GEO latitude near the coordinates' limit", geo + "1 999999999 0\n2 0 0\n",
+         "line 6: the latitude '999999999' of node 1 lies beyond +-90 degrees"},
+        {"a GEO latitude beyond the pole by its minutes", geo + "1 0 0\n2 -90.30 0\n",
+         "line 7: the latitude '-90.30' of node 2 lies beyond +-90 degrees"},
+        {"a GEO longitude beyond 180 degrees", geo + "1 0 180.01\n2 0 0\n",
+         "line 6: the longitude '180.01' of node 1 lies beyond +-180 degrees (GEO coordinates are DDD.MM)"},
+        {"GEO minutes of 60", geo + "1 12.60 0\n2 0 0\n",
+         "line 6: the latitude '12.60' of node 1 has 60 minutes or more (GEO coordinates are DDD.MM, the minutes "
+         "below 60)"},
+        {"GEO minutes of 75", geo + "1 0 0\n2 0 -20.75\n", "line 7: the longitude '-20.75' of node 2 has 60 minutes"},
+        {"GEO after the coordinates",
+         "NAME : b\nTYPE : TSP\nDIMENSION : 2\nNODE_COORD_SECTION\n1 0 0\n2 38.61 0\n"
+         "EDGE_WEIGHT_TYPE : GEO\nEOF\n",
+         "line 6: the latitude '38.61' of node 2 has 60 minutes or more"},
+        {"a thousand comments and one", comments, "line 1003: more than 1000 COMMENT lines"},
         {"a 3D type with two coordinates",
          "NAME : b\nTYPE : TSP\nDIMENSION : 1\nNODE_COORD_SECTION\n1 0 0\n"
          "EDGE_WEIGHT_TYPE : EUC_3D\n",
@@ -343,5 +429,44 @@ TEST(TsplibTour, ToursOfAnyLayoutAndTheirFaults) {
             EXPECT_EQ(r.Message, c.message);
             EXPECT_TRUE(tour.Nodes.empty());
         }
+    }
+}
+
+TEST(TsplibFile, TheReaderNeedsASmallMultipleOfTheFilesSize) {
+    if (!kAddressSpaceLimitWorks) {
+        GTEST_SKIP() << "a sanitizer build reserves the address space";
+    }
+    const std::string explicitHead = "NAME : m\nTYPE : ATSP\nDIMENSION : 2000\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
+                                     "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nEDGE_WEIGHT_SECTION\n";
+    std::string oneLine = explicitHead;
+    for (int i = 0; i < 2000 * 2000; ++i) {
+        oneLine += "7 ";
+    }
+    oneLine += "\nEOF\n";
+    std::string comments = "NAME : m\n";
+    for (int i = 0; i < 2000000; ++i) {
+        comments += "COMMENT\n";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        bool tour;
+        std::string message;
+    } cases[] = {
+        {"blank lines", std::string(16 << 20, '\n'), false, "line 16777217 (end of file): no TYPE line"},
+        {"blank lines of a tour", std::string(16 << 20, '\n'), true, "line 16777217 (end of file): no TYPE line"},
+        {"the weights on one line", oneLine, false, ""},
+        {"comment lines", comments, false, "line 1002: more than 1000 COMMENT lines"},
+        // Too short for the matrix that DIMENSION asks for: 128 MB would hold it.
+        {"a large DIMENSION and a few weights",
+         "NAME : m\nTYPE : ATSP\nDIMENSION : 4000\nEDGE_WEIGHT_TYPE : EXPLICIT\nEDGE_WEIGHT_FORMAT : FULL_MATRIX\n"
+         "EDGE_WEIGHT_SECTION\n1 2 3\n",
+         false, "line 8: the file ended in EDGE_WEIGHT_SECTION after 3 of 16000000 numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The text is there before the child starts: the budget is for what the reader adds.
+        const size_t budget = 4 * c.text.size() + (size_t{16} << 20);
+        EXPECT_EQ(ReadWithin(c.text, c.tour, c.message, budget), 0) << "1: another message, 2: out of memory";
     }
 }
