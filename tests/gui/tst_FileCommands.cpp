@@ -229,7 +229,6 @@ private:
 void tst_FileCommands::initTestCase() {
     // The last folders are kept in the program's settings: here, in a folder of the test's own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-    CChartsFileIO::InstallDefault();
 }
 
 void tst_FileCommands::init() {

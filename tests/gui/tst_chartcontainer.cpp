@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,6 +121,14 @@ public:
         }
         return readResult;
     }
+    std::string WriteText(const std::string& path, const std::function<void(std::ostream&)>& write) override {
+        lastPath = path;
+        std::ostringstream text;
+        write(text);
+        lastText = text.str();
+        return writeMessage;
+    }
+    std::string lastText;
     int writes = 0;
     int writeResult = 0;
     int readResult = 0;
@@ -195,13 +204,11 @@ void tst_ChartContainer::init() {
     m_c->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_c));
     m_io = FakeFileIO();
-    CChartFileIO::Install(nullptr);
 }
 
 void tst_ChartContainer::cleanup() {
     delete m_c;
     m_c = nullptr;
-    CChartFileIO::Install(nullptr);
 }
 
 void tst_ChartContainer::ChooseFromMenu(const QString& objectName) {
@@ -824,7 +831,7 @@ void tst_ChartContainer::saveAsImageReportsFailures() {
 }
 
 void tst_ChartContainer::saveChartsGoesThroughTheFileLayer() {
-    CChartFileIO::Install(&m_io);
+    m_c->SetFileIO(&m_io);
     AddChart("red", Red, {{0, 0}, {100, 100}});
     AddChart("blue", Blue, {{0, 100}, {100, 0}});
     QTemporaryDir dir;
@@ -886,7 +893,7 @@ void tst_ChartContainer::saveChartsWithoutFileLayerSaysSo() {
 }
 
 void tst_ChartContainer::loadChartsReplacesContentsOnlyOnSuccess() {
-    CChartFileIO::Install(&m_io);
+    m_c->SetFileIO(&m_io);
     AddChart("red", Red, {{0, 0}, {100, 100}});
     m_c->OnCommand(ChartCmd::Legend);
     m_io.readResult = 1;

@@ -2,22 +2,8 @@
 
 #include "chart/CChartContainerData.h"
 
-namespace {
-
-CChartFileIO* g_pInstalled = nullptr;
-
-} // namespace
-
-CChartFileIO* CChartFileIO::Installed() {
-    return g_pInstalled;
-}
-
-void CChartFileIO::Install(CChartFileIO* pIO) {
-    g_pInstalled = pIO;
-}
-
-int CChartFileIO::SaveContainer(const CChartContainerData& container, const std::string& path, bool bAllCharts,
-                                std::string& message) {
+int CChartFileIO::SaveContainer(CChartFileIO* io, const CChartContainerData& container, const std::string& path,
+                                bool bAllCharts, std::string& message) {
     message.clear();
     if (!container.CanSave(bAllCharts)) {
         return 1;
@@ -25,7 +11,7 @@ int CChartFileIO::SaveContainer(const CChartContainerData& container, const std:
     if (path.find(".xml") == std::string::npos) {
         return 0;
     }
-    if (g_pInstalled == nullptr) {
+    if (io == nullptr) {
         message = MsgUnavailable;
         return 1;
     }
@@ -34,17 +20,18 @@ int CChartFileIO::SaveContainer(const CChartContainerData& container, const std:
     const CChartContainerData copy(container); // NOLINT(performance-unnecessary-copy-initialization)
     container.Notify(CN_SAVE_COPIED);
     const std::string chartName = copy.GetChartName(copy.GetSelectedIdx());
-    return g_pInstalled->WriteCharts(path, copy, chartName, bAllCharts, message);
+    return io->WriteCharts(path, copy, chartName, bAllCharts, message);
 }
 
-int CChartFileIO::LoadContainer(CChartContainerData& container, const std::string& path, std::string& message) {
+int CChartFileIO::LoadContainer(CChartFileIO* io, CChartContainerData& container, const std::string& path,
+                                std::string& message) {
     message.clear();
-    if (g_pInstalled == nullptr) {
+    if (io == nullptr) {
         message = MsgUnavailable;
         return 1;
     }
     CChartContainerData loaded;
-    const int result = g_pInstalled->ReadCharts(path, loaded, message);
+    const int result = io->ReadCharts(path, loaded, message);
     if (result == 0) {
         container.CopyFrom(loaded);
     }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 class CChartContainerData;
 
 /**
- * The charts file as the container sees it: a writer and a reader installed by the program. The
- * container's own save and load operations go through it, so the container does not depend on the
- * file layer. Until one is installed, saving and loading report that charts files are unavailable.
+ * The files as the chart container sees them: the charts file's writer and reader, and a safe
+ * writer for its exports, given to each container by its owner. The container's own save, load and
+ * export operations go through it, so the container does not depend on the file layer. A container
+ * without one reports that charts files are unavailable.
  */
 class CChartFileIO {
 public:
@@ -21,22 +24,22 @@ public:
                             bool bAllCharts, std::string& message) = 0;
     /** Reads a charts file into target, which it first resets; 0 on success. */
     virtual int ReadCharts(const std::string& path, CChartContainerData& target, std::string& message) = 0;
-
-    /** The installed reader and writer (not owned), or null. */
-    static CChartFileIO* Installed();
-    static void Install(CChartFileIO* pIO);
+    /** Writes path with what write puts into the stream, leaving the old file whole when that
+     *  fails; the reason of a failure, or empty. */
+    virtual std::string WriteText(const std::string& path, const std::function<void(std::ostream&)>& write) = 0;
 
     /**
-     * The container's save operation once the path is known: 1 when there is nothing to save
-     * (CChartContainerData::CanSave); a path without ".xml" writes nothing
-     * and succeeds; otherwise the owner hears CN_SAVE_START, a copy is taken, CN_SAVE_COPIED, and
-     * the copy is written with its selected chart's name. Returns the writer's result.
+     * The container's save operation through io (null: unavailable) once the path is known: 1 when there is nothing to
+     * save (CChartContainerData::CanSave); a path without ".xml" writes nothing and succeeds; otherwise the owner hears
+     * CN_SAVE_START, a copy is taken, CN_SAVE_COPIED, and the copy is written with its selected chart's name. Returns
+     * the writer's result.
      */
-    static int SaveContainer(const CChartContainerData& container, const std::string& path, bool bAllCharts,
-                             std::string& message);
+    static int SaveContainer(CChartFileIO* io, const CChartContainerData& container, const std::string& path,
+                             bool bAllCharts, std::string& message);
     /** The container's load operation: reads into a temporary container and, on success only, copies
      *  it into container. Returns the reader's result. */
-    static int LoadContainer(CChartContainerData& container, const std::string& path, std::string& message);
+    static int LoadContainer(CChartFileIO* io, CChartContainerData& container, const std::string& path,
+                             std::string& message);
 
 protected:
     CChartFileIO() = default;

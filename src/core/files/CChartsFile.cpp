@@ -1,5 +1,7 @@
 #include "files/CChartsFile.h"
 
+#include "files/CSafeFileWriter.h"
+
 #include <cmath>
 #include <exception>
 #include <ostream>
@@ -246,7 +248,14 @@ int CChartsFileIO::ReadCharts(const std::string& path, CChartContainerData& targ
     return r.Code;
 }
 
-void CChartsFileIO::InstallDefault() {
-    static CChartsFileIO instance;
-    CChartFileIO::Install(&instance);
+std::string CChartsFileIO::WriteText(const std::string& path, const std::function<void(std::ostream&)>& write) {
+    CSafeFileWriter writer(path);
+    if (!writer.Open()) {
+        return writer.Error();
+    }
+    write(writer.Stream());
+    if (!writer.Commit()) {
+        return writer.Error();
+    }
+    return {};
 }

@@ -46,14 +46,12 @@ public:
     static FileResult ReadFile(const std::filesystem::path& path, CChartContainerData& target);
 };
 
-/** The charts file as the chart container's save and load operations reach it. The program
- *  installs one (CChartFileIO::Install) at start-up. */
+/** The charts file and the safe writer as the chart container's save, load and export operations
+ *  reach them; the window gives one to its chart containers. */
 class CChartsFileIO : public CChartFileIO {
 public:
     int WriteCharts(const std::string& path, const CChartContainerData& container, const std::string& chartName,
                     bool bAllCharts, std::string& message) override;
     int ReadCharts(const std::string& path, CChartContainerData& target, std::string& message) override;
-
-    /** Installs the one process-wide instance. */
-    static void InstallDefault();
+    std::string WriteText(const std::string& path, const std::function<void(std::ostream&)>& write) override;
 };

@@ -3,7 +3,6 @@
 #include "MyrvexVersion.h"
 #include "app/CMyrvexDlg.h"
 #include "app/CWindowMemory.h"
-#include "files/CChartsFile.h"
 #include "res/MyrvexIcon.h"
 
 CMyrvexApp::CMyrvexApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -15,8 +14,6 @@ CMyrvexApp::CMyrvexApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CMyrvexApp::InitInstance() {
-    // The chart windows save and load their charts through the charts file.
-    CChartsFileIO::InstallDefault();
     CMyrvexDlg dlg;
     CWindowMemory memory(&dlg);
     dlg.exec();

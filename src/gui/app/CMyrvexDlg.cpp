@@ -81,6 +81,7 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
     m_colony.Context = AppContext();
 
     m_c = MainLayout::Build(this);
+    m_c.charts->SetFileIO(&m_chartsIO);
     auto message = [this](QMessageBox::Icon icon, const QString& text) { MessageBox(icon, text); };
     auto report = [this](const QString& text) { MessageBox(QMessageBox::Critical, text); };
     m_placement = std::make_unique<CPlacementController>(m_c, m_cities, this);

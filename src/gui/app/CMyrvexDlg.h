@@ -13,6 +13,7 @@
 #include "app/MainLayout.h"
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
+#include "files/CChartsFile.h"
 #include "engine/CColonyGraph.h"
 #include "engine/CVertex.h"
 #include "engine/ColonyApply.h"
@@ -184,6 +185,8 @@ private:
     CColony m_colony;
     std::unique_ptr<CASTravelBase> m_alg;
     CStatistics m_stats;
+    /** How the chart windows save, load and export their charts. */
+    CChartsFileIO m_chartsIO;
     int32_t m_citiesNum = 0;
     float m_extent = 1.0f;
     double m_startPher = 0.5;

@@ -97,6 +97,7 @@ void COptionWindows::ShowChartsWindow() {
         m_dlgCharts = new CDlgCharts(m_parent);
         m_dlgCharts->setObjectName(QStringLiteral("dlgCharts"));
         m_dlgCharts->Container()->SetMessageHandler(m_hooks.message);
+        m_dlgCharts->Container()->SetFileIO(m_c.charts->FileIO());
         m_dlgCharts->ViewCharts(*m_c.charts);
         // Its place right of a wide main window may lie past the screen's edge.
         KeepOnScreen(m_dlgCharts);

@@ -187,19 +187,19 @@ TEST(ChartsFile, AnEarlierTextPointStaysAtTheOrigin) {
     EXPECT_EQ((std::vector<CChartPoint>{{0, 0}, {2, 3}}), c.FindChart(0)->GetPoints());
 }
 
-TEST(ChartsFile, TheContainerOperationsGoThroughTheInstalledFileKind) {
-    CChartsFileIO::InstallDefault();
+TEST(ChartsFile, TheContainerOperationsGoThroughTheChartsFileKind) {
+    CChartsFileIO io;
     filetest::TempDir dir;
     CChartContainerData c;
     Fill(c);
     std::string message;
-    EXPECT_EQ(0, CChartFileIO::SaveContainer(c, (dir / "charts.xml").string(), true, message)) << message;
-    EXPECT_EQ(0, CChartFileIO::SaveContainer(c, (dir / "charts.txt").string(), true, message));
+    EXPECT_EQ(0, CChartFileIO::SaveContainer(&io, c, (dir / "charts.xml").string(), true, message)) << message;
+    EXPECT_EQ(0, CChartFileIO::SaveContainer(&io, c, (dir / "charts.txt").string(), true, message));
     EXPECT_FALSE(std::filesystem::exists(dir / "charts.txt")) << "a name without .xml writes nothing";
     CChartContainerData loaded;
-    EXPECT_EQ(0, CChartFileIO::LoadContainer(loaded, (dir / "charts.xml").string(), message)) << message;
+    EXPECT_EQ(0, CChartFileIO::LoadContainer(&io, loaded, (dir / "charts.xml").string(), message)) << message;
     EXPECT_EQ(3u, loaded.GetChartCount());
-    EXPECT_NE(0, CChartFileIO::LoadContainer(loaded, (dir / "missing.xml").string(), message));
+    EXPECT_NE(0, CChartFileIO::LoadContainer(&io, loaded, (dir / "missing.xml").string(), message));
     EXPECT_EQ("Can't load chart file ", message);
     EXPECT_EQ(3u, loaded.GetChartCount());
 }

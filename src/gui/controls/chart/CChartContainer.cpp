@@ -6,7 +6,6 @@
 #include "controls/chart/CDataWnd.h"
 #include "controls/chart/ChartCommands.h"
 #include "chart/ChartsCsv.h"
-#include "files/CSafeFileWriter.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -849,15 +848,16 @@ QString CChartContainer::ExportCsvTo(const QString& path) const {
     if (columns.empty()) {
         return failed + QStringLiteral("No visible chart");
     }
-    CSafeFileWriter writer(path.toStdString());
-    if (!writer.Open()) {
-        return failed + QString::fromStdString(writer.Error());
+    return WriteThrough(path, failed, [&columns](std::ostream& out) { ChartsCsv::Write(out, columns); });
+}
+
+QString CChartContainer::WriteThrough(const QString& path, const QString& failed,
+                                      const std::function<void(std::ostream&)>& write) const {
+    if (m_fileIO == nullptr) {
+        return failed + QString::fromLatin1(CChartFileIO::MsgUnavailable);
     }
-    ChartsCsv::Write(writer.Stream(), columns);
-    if (!writer.Commit()) {
-        return failed + QString::fromStdString(writer.Error());
-    }
-    return {};
+    const std::string error = m_fileIO->WriteText(path.toStdString(), write);
+    return error.empty() ? QString() : failed + QString::fromStdString(error);
 }
 
 QString CChartContainer::AskCsvPath(const QString& title) {
@@ -881,15 +881,7 @@ QString CChartContainer::ExportStartCitiesCsvTo(const QString& path) const {
     if (path.isEmpty() || counts.empty()) {
         return failed + (path.isEmpty() ? QStringLiteral("Cannot get file path name") : QStringLiteral("No data"));
     }
-    CSafeFileWriter writer(path.toStdString());
-    if (!writer.Open()) {
-        return failed + QString::fromStdString(writer.Error());
-    }
-    ChartsCsv::WriteStartCities(writer.Stream(), counts);
-    if (!writer.Commit()) {
-        return failed + QString::fromStdString(writer.Error());
-    }
-    return {};
+    return WriteThrough(path, failed, [&counts](std::ostream& out) { ChartsCsv::WriteStartCities(out, counts); });
 }
 
 void CChartContainer::ExportStartCitiesCsv() {
@@ -983,7 +975,7 @@ int CChartContainer::SaveCharts(const QString& path, bool bAllCharts) {
         }
     }
     std::string message;
-    const int result = CChartFileIO::SaveContainer(m_data, target.toStdString(), bAllCharts, message);
+    const int result = CChartFileIO::SaveContainer(m_fileIO, m_data, target.toStdString(), bAllCharts, message);
     if (!message.empty()) {
         Message(QMessageBox::Critical, ToQ(message));
     }
@@ -991,7 +983,7 @@ int CChartContainer::SaveCharts(const QString& path, bool bAllCharts) {
 }
 
 void CChartContainer::SaveChartsCommand() {
-    if (CChartFileIO::Installed() == nullptr) {
+    if (m_fileIO == nullptr) {
         Message(QMessageBox::Critical, QString::fromLatin1(CChartFileIO::MsgUnavailable));
         return;
     }
@@ -1002,7 +994,7 @@ void CChartContainer::SaveChartsCommand() {
 
 int CChartContainer::LoadCharts(const QString& path) {
     std::string message;
-    const int result = CChartFileIO::LoadContainer(m_data, path.toStdString(), message);
+    const int result = CChartFileIO::LoadContainer(m_fileIO, m_data, path.toStdString(), message);
     if (!message.empty()) {
         Message(QMessageBox::Critical, ToQ(message));
     }

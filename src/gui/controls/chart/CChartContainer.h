@@ -16,6 +16,7 @@
 #include <optional>
 
 class CChartDataView;
+class CChartFileIO;
 class CDataWnd;
 class QMenu;
 class QPrinter;
@@ -132,6 +133,13 @@ public:
     void SetMessageHandler(MessageHandler handler) {
         m_message = std::move(handler);
     }
+    /** The charts files and exports go through io (not owned; null: they are unavailable). */
+    void SetFileIO(CChartFileIO* io) {
+        m_fileIO = io;
+    }
+    CChartFileIO* FileIO() const {
+        return m_fileIO;
+    }
     void SetSaveFileHandler(SaveFileHandler handler) {
         m_askSaveFile = std::move(handler);
     }
@@ -166,6 +174,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /** Writes path through the file IO; the message to show, empty on success. */
+    QString WriteThrough(const QString& path, const QString& failed,
+                         const std::function<void(std::ostream&)>& write) const;
+
     bool AcceptsMouse() const;
     void OnDataNotify(const CChartNotification& notification);
     void RunCommand(int command);
@@ -206,6 +218,7 @@ private:
 
     MessageHandler m_message;
     SaveFileHandler m_askSaveFile;
+    CChartFileIO* m_fileIO = nullptr;
     PrintSetup m_printSetup;
     std::function<void()> m_ownerRedraw;
 };
