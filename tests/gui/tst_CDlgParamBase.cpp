@@ -99,7 +99,6 @@ void tst_CDlgParamBase::init() {
 }
 
 void tst_CDlgParamBase::cleanup() {
-    RemoveEditParamsHook();
     ResetProcessSettings();
 }
 
@@ -435,7 +434,7 @@ void tst_CDlgParamBase::listsAreStored() {
 
 void tst_CDlgParamBase::editParamsOpensTheRightDialog() {
     QWidget owner;
-    InstallEditParamsHook(&owner);
+    const CASTravelBase::EditHook hook = MakeEditParamsHook(&owner);
     CAlgRegistry registry;
     registry.RegisterAll();
     const std::map<std::string, QString> titles = {
@@ -452,10 +451,10 @@ void tst_CDlgParamBase::editParamsOpensTheRightDialog() {
             seen = modal->windowTitle();
             ClickOk(modal);
         });
-        QCOMPARE(alg->EditParams(), kDialogOk);
+        QCOMPARE(alg->EditParams(hook), kDialogOk);
         QCOMPARE(seen, title);
         WhenModal([](QWidget* modal) { ClickCancel(modal); });
-        QCOMPARE(alg->EditParams(), kDialogCancel);
+        QCOMPARE(alg->EditParams(hook), kDialogCancel);
     }
     // Each dialog was made once and kept as a child of the owner.
     QCOMPARE(owner.findChildren<CDlgParamBase*>().size(), qsizetype(5));
@@ -466,19 +465,19 @@ void tst_CDlgParamBase::editParamsOpensTheRightDialog() {
         Key(Slider(modal, QStringLiteral("RasNmb")), Qt::Key_Right);
         ClickOk(modal);
     });
-    QCOMPARE(ras->EditParams(), kDialogOk);
+    QCOMPARE(ras->EditParams(hook), kDialogOk);
     QCOMPARE(Settings().RasNmb, 7);
     QCOMPARE(QString::fromStdString(ras->GetStatusText(Settings())).left(13), QStringLiteral("Ranked Ants 7"));
 }
 
 void tst_CDlgParamBase::antSystemHasNoDialog() {
     QWidget owner;
-    InstallEditParamsHook(&owner);
+    const CASTravelBase::EditHook hook = MakeEditParamsHook(&owner);
     MessageRecorder messages;
     CAlgRegistry registry;
     registry.RegisterAll();
     std::unique_ptr<CASTravelBase> as = registry.Create("Ant System");
-    QCOMPARE(as->EditParams(), kDialogCancel);
+    QCOMPARE(as->EditParams(hook), kDialogCancel);
     QCOMPARE(messages.texts, QStringList{QStringLiteral("There are no additional alg params")});
     QVERIFY(owner.findChildren<QDialog*>().isEmpty());
 
@@ -492,7 +491,7 @@ void tst_CDlgParamBase::antSystemHasNoDialog() {
         QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         box->button(QMessageBox::Ok)->click();
     });
-    QCOMPARE(as->EditParams(), kDialogCancel);
+    QCOMPARE(as->EditParams(hook), kDialogCancel);
     QCOMPARE(boxText, QStringLiteral("There are no additional alg params"));
 }
 

@@ -18,11 +18,6 @@
 
 namespace {
 
-CASTravelBase::EditHook& Hook() {
-    static CASTravelBase::EditHook hook;
-    return hook;
-}
-
 // Candidate buffers of the calling thread, reused from tour to tour.
 struct TourScratch {
     std::vector<double> prefix;
@@ -132,12 +127,8 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
 
 } // namespace
 
-void CASTravelBase::SetEditHook(EditHook hook) {
-    Hook() = std::move(hook);
-}
-
-int32_t CASTravelBase::EditParams() {
-    return Hook() ? Hook()(*this) : kDialogCancel;
+int32_t CASTravelBase::EditParams(const EditHook& hook) {
+    return hook ? hook(*this) : kDialogCancel;
 }
 
 namespace {

@@ -44,9 +44,12 @@ public:
     virtual std::string GetStatusText(const ProcessSettings& /*settings*/) const {
         return {};
     }
-    /** Opens the parameter dialog and returns its result. Without a dialog: the message
-     *  "There are no additional alg params" and the cancel result. */
-    virtual int32_t EditParams();
+    /** How EditParams reaches a window: the desktop program's hook opens the algorithm's dialog
+     *  (or shows NoParamsMessage). */
+    using EditHook = std::function<int32_t(CASTravelBase& alg)>;
+    /** Opens the parameter dialog through hook and returns its result; without a hook, the cancel
+     *  result. */
+    virtual int32_t EditParams(const EditHook& hook);
 
     /** The message the default EditParams shows. */
     static const char* NoParamsMessage() {
@@ -73,9 +76,4 @@ public:
      *  tour engine in key order, and its tour is built and improved on the local search's pool;
      *  the same result on any number of threads. Then UpdateNamedAnts. */
     static uint8_t AntsOnThePool(CColony& colony);
-
-    /** How EditParams reaches a window: the desktop program installs a hook that opens the
-     *  algorithm's dialog (or shows NoParamsMessage). Without a hook EditParams returns cancel. */
-    using EditHook = std::function<int32_t(CASTravelBase& alg)>;
-    static void SetEditHook(EditHook hook);
 };

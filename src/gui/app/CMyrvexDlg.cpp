@@ -144,7 +144,6 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
 CMyrvexDlg::~CMyrvexDlg() {
     ShutdownRun();
     m_stats.Release();
-    RemoveEditParamsHook();
 }
 
 template <typename F> void CMyrvexDlg::Guard(F&& f) {
@@ -220,7 +219,7 @@ void CMyrvexDlg::InitDialog() {
         m_prevAlg = 0;
     }
     m_c.resAlg->SetText(Q(m_alg->GetStatusText(Settings())));
-    InstallEditParamsHook(this);
+    m_editParams = MakeEditParamsHook(this);
 
     StatRegistry::Instance().RegisterAll();
     m_seed->SeedAtStartUp();
@@ -510,7 +509,7 @@ void CMyrvexDlg::OnEditOptions() {
     if (m_alg == nullptr) {
         throw std::invalid_argument("Edit Ant Options without an algorithm");
     }
-    if (m_alg->EditParams() == kDialogOk) {
+    if (m_alg->EditParams(m_editParams) == kDialogOk) {
         m_c.resAlg->SetText(Q(m_alg->GetStatusText(Settings())));
     }
 }

@@ -13,10 +13,10 @@
 #include "app/MainLayout.h"
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
-#include "files/CChartsFile.h"
 #include "engine/CColonyGraph.h"
 #include "engine/CVertex.h"
 #include "engine/ColonyApply.h"
+#include "files/CChartsFile.h"
 #include "stats/CStatistics.h"
 
 class CFileCommands;
@@ -187,6 +187,8 @@ private:
     CStatistics m_stats;
     /** How the chart windows save, load and export their charts. */
     CChartsFileIO m_chartsIO;
+    /** How "Edit Ant Options" opens the algorithm's dialog. */
+    CASTravelBase::EditHook m_editParams;
     int32_t m_citiesNum = 0;
     float m_extent = 1.0f;
     double m_startPher = 0.5;

@@ -55,10 +55,10 @@ CDlgParamBase* CreateParamsDialog(AlgKind kind, QWidget* owner) {
     return factory != nullptr ? factory(owner) : nullptr;
 }
 
-void InstallEditParamsHook(QWidget* owner) {
+CASTravelBase::EditHook MakeEditParamsHook(QWidget* owner) {
     auto cache = std::make_shared<DialogCache>();
     cache->owner = owner;
-    CASTravelBase::SetEditHook([cache](CASTravelBase& alg) -> int32_t {
+    return [cache](CASTravelBase& alg) -> int32_t {
         const std::string name = alg.GetName();
         const AlgorithmDef* def = Params::FindAlgorithm(name);
         const DialogFactory factory = def != nullptr ? FactoryOf(def->Kind) : nullptr;
@@ -75,9 +75,5 @@ void InstallEditParamsHook(QWidget* owner) {
             dlg = factory(cache->owner);
         }
         return dlg->DoModal();
-    });
-}
-
-void RemoveEditParamsHook() {
-    CASTravelBase::SetEditHook({});
+    };
 }

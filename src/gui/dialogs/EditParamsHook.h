@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CASTravelBase.h"
 #include "params/AlgorithmTable.h"
 
 class CDlgParamBase;
@@ -10,12 +11,10 @@ class QWidget;
 CDlgParamBase* CreateParamsDialog(AlgKind kind, QWidget* owner);
 
 /**
- * Makes CASTravelBase::EditParams open the algorithm's parameter dialog, chosen by GetName(), with
- * owner as its parent. Each dialog is created the first time its algorithm is edited and kept (it
- * dies with owner). The Ant System, which has no parameters of its own, shows "There are no
- * additional alg params" and returns the cancel result, as does an algorithm without a dialog.
+ * The hook with which CASTravelBase::EditParams opens the algorithm's parameter dialog, chosen by
+ * GetName(), with owner as its parent. Each dialog is created the first time its algorithm is
+ * edited and kept (it dies with owner). The Ant System, which has no parameters of its own, shows
+ * "There are no additional alg params" and returns the cancel result, as does an algorithm
+ * without a dialog.
  */
-void InstallEditParamsHook(QWidget* owner);
-
-/** Takes the hook away again: EditParams then returns the cancel result without a window. */
-void RemoveEditParamsHook();
+CASTravelBase::EditHook MakeEditParamsHook(QWidget* owner);

@@ -14,6 +14,6 @@ TEST(AlgorithmList, RegistersTheSixInStartUpOrder) {
         ASSERT_TRUE(alg);
         EXPECT_EQ(alg->GetName(), name);
         // Without the desktop program's hook the parameter dialogs cannot open.
-        EXPECT_EQ(alg->EditParams(), kDialogCancel);
+        EXPECT_EQ(alg->EditParams({}), kDialogCancel);
     }
 }

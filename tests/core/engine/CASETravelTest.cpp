@@ -133,7 +133,7 @@ TEST_F(CASETravelTest, Texts) {
     EXPECT_EQ(eas.GetStatusText(Settings()), "Elitist factor e = 1.2346\n");
     Settings().EasFactor = 0.0;
     EXPECT_EQ(eas.GetStatusText(Settings()), "Elitist factor e = 0\n");
-    EXPECT_EQ(eas.EditParams(), kDialogCancel);
+    EXPECT_EQ(eas.EditParams({}), kDialogCancel);
 }
 
 TEST_F(CASETravelTest, PinnedShortRun) {

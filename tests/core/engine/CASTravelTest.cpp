@@ -203,7 +203,7 @@ TEST_F(CASTravelTest, AntSystemTexts) {
     AttrList list{{"x", 1.0}};
     as.WriteParams(Settings(), list);
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(as.EditParams(), kDialogCancel);
+    EXPECT_EQ(as.EditParams({}), kDialogCancel);
 }
 
 TEST(CAlgRegistry, CreatesByExactNameOnly) {
