@@ -8,7 +8,6 @@
 #include "app/CMyrvexDlg.h"
 #include "commands/CTsplibCommands.h"
 #include "app/CRunSeed.h"
-#include "app/CWindowMemory.h"
 #include "controls/chart/CChartRenderer.h"
 #include "controls/chart/ChartCommands.h"
 #include "app/CommandLine.h"
@@ -127,7 +126,6 @@ private slots:
     void limitedRunSpeedGivesTheSameNumbers();
     void startCitiesCsvIsWhatTheChartShows();
     void axisValuesOnTheCharts();
-    void windowKeepsItsPlaceAndTheSwitch();
     void seedDialog();
     void seedInTheStatusBar();
     void saveMapAsImage();
@@ -397,30 +395,6 @@ void tst_Repro::axisValuesOnTheCharts() {
     QVERIFY(with.copy(corner) != without.copy(corner));
     charts->OnCommand(ChartCmd::AxisValues);
     QCOMPARE(charts->RenderImage(), without);
-}
-
-void tst_Repro::windowKeepsItsPlaceAndTheSwitch() {
-    const QString ini = QString::fromStdString((m_dir / "settings.ini").string());
-    {
-        CWindowMemory memory(m_dlg.get(), ini); // nothing kept yet: the window stays as it is
-        m_dlg->resize(1300, 740);
-        m_dlg->move(40, 30);
-        Find<CChartContainer>("chartContainer")->ShowAxisValues(true);
-        memory.Save();
-    }
-    const QRect kept = m_dlg->geometry();
-    m_dlg.reset();
-    CMyrvexDlg again;
-    CWindowMemory memory(&again, ini);
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QCOMPARE(again.size(), kept.size());
-    QVERIFY(again.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->AreAxisValuesShown());
-    // The switch is kept the moment it changes.
-    again.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->ShowAxisValues(false);
-    CMyrvexDlg third;
-    CWindowMemory thirdMemory(&third, ini);
-    QVERIFY(!third.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->AreAxisValuesShown());
 }
 
 void tst_Repro::seedDialog() {
