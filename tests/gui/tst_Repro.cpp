@@ -420,11 +420,59 @@ void tst_Repro::seedDialog() {
 void tst_Repro::seedInTheStatusBar() {
     auto* status = Find<QLabel>("statusSeed");
     QVERIFY(status->text().endsWith(QStringLiteral(" (clock)")));
-    m_dlg->Seed().SetFixedSeed(31);
-    Find<QComboBox>("comboCitiesGen")->setCurrentIndex(1);
-    QTest::mouseClick(Button("btnApply"), Qt::LeftButton);
+    const auto apply = [this] {
+        Find<QComboBox>("comboCitiesGen")->setCurrentIndex(1);
+        QTest::mouseClick(Button("btnApply"), Qt::LeftButton);
+        QCOMPARE(m_dlg->GetRunState(), int(RS_READY));
+    };
+    // Options > "Random Seed...": the clock, or a fixed seed.
+    const auto choose = [this](std::optional<uint32_t> seed) {
+        bool answered = false;
+        dlgtest::When([] { return qobject_cast<CDlgSeed*>(QApplication::activeModalWidget()) != nullptr; },
+                      [&answered, seed] {
+                          auto* dlg = qobject_cast<CDlgSeed*>(QApplication::activeModalWidget());
+                          auto* radio = dlg->findChild<QRadioButton*>(seed ? QStringLiteral("radioFixed")
+                                                                           : QStringLiteral("radioClock"));
+                          QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
+                          if (seed) {
+                              auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("editSeed"));
+                              edit->selectAll();
+                              QTest::keyClicks(edit, QString::number(*seed));
+                          }
+                          QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+                          answered = true;
+                      },
+                      1000);
+        dlgtest::MenuCommand(Find<QMenu>("menuOptions"), ID_OPTIONS_RANDOMSEED)->trigger();
+        QVERIFY(answered);
+    };
+    choose(31);
+    apply();
     QCOMPARE(status->text(), QStringLiteral("Seed 31"));
     QVERIFY(status->isVisible());
+
+    // Back to the clock: the engines leave the fixed seed's numbers at once, and Apply does not
+    // seed them again; the colony made right after the seeding repeats from it.
+    choose(std::nullopt);
+    QVERIFY2(status->text().endsWith(QStringLiteral(" (clock)")), qPrintable(status->text()));
+    const QString clock = status->text();
+    apply();
+    QCOMPARE(status->text(), clock);
+    QVERIFY(m_dlg->Seed().ColonyRepeatsFromSeed());
+    apply();
+    QCOMPARE(status->text(), clock);
+
+    // A run keeps the numbers it draws from: the clock seeds the next Apply after it.
+    choose(31);
+    apply();
+    QTest::mouseClick(Button("btnStep"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    choose(std::nullopt);
+    QCOMPARE(status->text(), QStringLiteral("Seed 31"));
+    QTest::mouseClick(Button("btnCancelRun"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->HasWorker(), kRunTimeout);
+    apply();
+    QVERIFY2(status->text().endsWith(QStringLiteral(" (clock)")), qPrintable(status->text()));
 }
 
 void tst_Repro::saveMapAsImage() {
