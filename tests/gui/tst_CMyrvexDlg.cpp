@@ -5,6 +5,7 @@
 #include "app/CDlgPlacement.h"
 #include "app/CElidedLabel.h"
 #include "app/CMyrvexDlg.h"
+#include "app/CRunViewAdapter.h"
 #include "app/MainLayout.h"
 #include "commands/CFileCommand.h"
 #include "dialogs/CDlgCharts.h"
@@ -24,6 +25,7 @@
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
 #include "views/CCitiesChart.h"
+#include "views/CDlgTrigs.h"
 #include "views/CPrnReport.h"
 #include "views/CStCities.h"
 #include "views/CStRes.h"
@@ -95,8 +97,8 @@ template <typename Dlg> void OnModal(std::function<void(Dlg*)> act) {
          [act] { act(qobject_cast<Dlg*>(QApplication::activeModalWidget())); });
 }
 
-/** Clicks a check box on its box, where a click toggles it. */
-void ClickCheckBox(QCheckBox* box) {
+/** Clicks a check box or radio button on its box, where a click toggles it. */
+void ClickCheckBox(QAbstractButton* box) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
 }
 
@@ -144,6 +146,21 @@ size_t UntraveledPherLevels(const CColony& colony) {
     return levels.size();
 }
 
+/** Calls beforeNotice before the window handles each run notice: the worker has posted it and
+ *  waits in its pause. */
+class NoticeWatcher : public QObject {
+public:
+    std::function<void()> beforeNotice;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall && beforeNotice && dynamic_cast<CRunViewAdapter*>(watched) != nullptr) {
+            beforeNotice();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class tst_CMyrvexDlg : public QObject {
@@ -162,6 +179,7 @@ private slots:
     void manualPlacementByDrag();
     void runToTheEnd();
     void stepStopResumeCancel();
+    void stopHoldsAtEveryKindOfPause();
     void deferredCommandDuringRun();
     void commandsThatNeedData();
     void recordText();
@@ -247,6 +265,22 @@ private:
     void Step() {
         Click("btnStep");
         QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    }
+    /** "Stop At Sel. Epoch" through the triggers dialog, while no worker runs an epoch. */
+    void ChooseEpochTrigger(int32_t epoch, bool continueRun) {
+        bool answered = false;
+        OnModal<CDlgTrigs>([&answered, epoch, continueRun](CDlgTrigs* dlg) {
+            ClickCheckBox(dlg->findChild<QRadioButton*>(QStringLiteral("radioAtEpoch")));
+            auto* cont = dlg->findChild<QCheckBox*>(QStringLiteral("checkContinueRun"));
+            if (cont->isChecked() != continueRun) {
+                ClickCheckBox(cont);
+            }
+            dlg->findChild<CSliderGdiCtrl*>(QStringLiteral("sliderTriggerEpoch"))->SetValue(epoch);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+            answered = true;
+        });
+        PickOption(ID_OPTIONS_SNAPSHOTSETTINGS);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, kRunTimeout);
     }
     const CChartContainerData& MainCharts() const {
         return Find<CChartContainer>("chartContainer")->Data();
@@ -732,6 +766,99 @@ void tst_CMyrvexDlg::stepStopResumeCancel() {
     Click("btnRun");
     QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_READY), kRunTimeout);
     QCOMPARE(m_dlg->Colony().Curr_Epoch, 1000);
+}
+
+void tst_CMyrvexDlg::stopHoldsAtEveryKindOfPause() {
+    // Stop clicked while the worker waits in a pause, whatever asked for the pause, stops it at
+    // the next epoch boundary and keeps it there: a Step then runs exactly one epoch.
+    enum class Pause { Refresh, ContinuingTrigger, TriggerAfterRefresh, StoppingTrigger, DeferredSave };
+    struct Case {
+        const char* name;
+        Pause pause;
+    };
+    const Case cases[] = {
+        {"refresh", Pause::Refresh},
+        {"continuing trigger", Pause::ContinuingTrigger},
+        {"continuing trigger in the epoch after the Stop", Pause::TriggerAfterRefresh},
+        {"stopping trigger", Pause::StoppingTrigger},
+        {"deferred save", Pause::DeferredSave},
+    };
+    QPushButton* stop = Button("checkStop");
+    int32_t stopAtEpoch = -1; // Stop is clicked before the notice of the pause after this epoch
+    NoticeWatcher watcher;
+    watcher.beforeNotice = [&] {
+        if (stopAtEpoch >= 0 && m_dlg->ColonyEpoch() == stopAtEpoch) {
+            stopAtEpoch = -1;
+            QTest::mouseClick(stop, Qt::LeftButton);
+        }
+    };
+    qApp->installEventFilter(&watcher);
+    bool stopInSave = false; // Stop is clicked while the deferred save asks for its file
+    CFileCommand::SetDialogHook([&](const FileDialogRequest&) {
+        if (stopInSave) {
+            stopInSave = false;
+            QTest::mouseClick(stop, Qt::LeftButton);
+        }
+        return QString();
+    });
+
+    SetSlider("sliderMaxTests", 10000);
+    ApplyRandom();
+    Step();
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            const QByteArray where = QByteArray(c.name) + ", round " + QByteArray::number(round);
+            const int32_t from = m_dlg->ColonyEpoch();
+            const int32_t nextRefresh = (from / 100 + 1) * 100;
+            int32_t stopsAt = -1;
+            switch (c.pause) {
+            case Pause::Refresh:
+                stopAtEpoch = nextRefresh;
+                stopsAt = nextRefresh + 1;
+                break;
+            case Pause::ContinuingTrigger:
+                ChooseEpochTrigger(from + 7, true);
+                stopAtEpoch = from + 7;
+                stopsAt = from + 8;
+                break;
+            case Pause::TriggerAfterRefresh:
+                // The Stop meets the trigger's pause: the stop wins, the snapshot is still taken.
+                ChooseEpochTrigger(nextRefresh + 1, true);
+                stopAtEpoch = nextRefresh;
+                stopsAt = nextRefresh + 1;
+                break;
+            case Pause::StoppingTrigger:
+                ChooseEpochTrigger(from + 7, false);
+                stopAtEpoch = from + 7;
+                stopsAt = from + 7;
+                break;
+            case Pause::DeferredSave:
+                stopInSave = true;
+                break;
+            }
+            Click("checkStop"); // resume after the last step
+            QCOMPARE(m_dlg->GetRunState(), int(RS_RUNNING));
+            if (c.pause == Pause::DeferredSave) {
+                Action(ID_OPTIONS_SAVEGRAPH)->trigger();
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STOPPED), kRunTimeout);
+            QVERIFY2(stopAtEpoch < 0 && !stopInSave, where.constData());
+            const int32_t stoppedAt = m_dlg->ColonyEpoch();
+            if (stopsAt >= 0) {
+                QCOMPARE(stoppedAt, stopsAt);
+            }
+            QCOMPARE(Status(0), QStringLiteral("Stopped by user"));
+            QVERIFY2(stop->isChecked(), where.constData());
+            QCOMPARE(stop->text(), QStringLiteral("Resume Run"));
+
+            Click("btnStep");
+            QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+            QCOMPARE(m_dlg->ColonyEpoch(), stoppedAt + 1);
+        }
+    }
+    qApp->removeEventFilter(&watcher);
+    Click("btnCancelRun");
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_IDLE), kRunTimeout);
 }
 
 void tst_CMyrvexDlg::deferredCommandDuringRun() {

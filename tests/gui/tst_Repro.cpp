@@ -11,7 +11,6 @@
 #include "app/CMyrvexDlg.h"
 #include "commands/CTsplibCommands.h"
 #include "app/CRunSeed.h"
-#include "app/CWindowMemory.h"
 #include "controls/chart/ChartCommands.h"
 #include "app/CommandLine.h"
 #include "cli/CliRunner.h"
@@ -134,7 +133,6 @@ private slots:
     void limitedRunSpeedGivesTheSameNumbers();
     void startCitiesCsvIsWhatTheChartShows();
     void axisValuesOnTheCharts();
-    void windowKeepsItsPlaceAndTheSwitch();
     void seedDialog();
     void seedInTheStatusBar();
     void saveMapAsImage();
@@ -463,30 +461,6 @@ void tst_Repro::axisValuesOnTheCharts() {
     QCOMPARE(charts->RenderImage(), without);
 }
 
-void tst_Repro::windowKeepsItsPlaceAndTheSwitch() {
-    const QString ini = QString::fromStdString((m_dir / "settings.ini").string());
-    {
-        CWindowMemory memory(m_dlg.get(), ini); // nothing kept yet: the window stays as it is
-        m_dlg->resize(1300, 740);
-        m_dlg->move(40, 30);
-        Find<CChartContainer>("chartContainer")->ShowAxisValues(true);
-        memory.Save();
-    }
-    const QRect kept = m_dlg->geometry();
-    m_dlg.reset();
-    CMyrvexDlg again;
-    CWindowMemory memory(&again, ini);
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QCOMPARE(again.size(), kept.size());
-    QVERIFY(again.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->AreAxisValuesShown());
-    // The switch is kept the moment it changes.
-    again.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->ShowAxisValues(false);
-    CMyrvexDlg third;
-    CWindowMemory thirdMemory(&third, ini);
-    QVERIFY(!third.findChild<CChartContainer*>(QStringLiteral("chartContainer"))->AreAxisValuesShown());
-}
-
 void tst_Repro::seedDialog() {
     CDlgSeed dlg;
     dlg.SetChoice(std::nullopt, 123);
@@ -510,11 +484,59 @@ void tst_Repro::seedDialog() {
 void tst_Repro::seedInTheStatusBar() {
     auto* status = Find<QLabel>("statusSeed");
     QVERIFY(status->text().endsWith(QStringLiteral(" (clock)")));
-    m_dlg->Seed().SetFixedSeed(31);
-    Find<QComboBox>("comboCitiesGen")->setCurrentIndex(1);
-    QTest::mouseClick(Button("btnApply"), Qt::LeftButton);
+    const auto apply = [this] {
+        Find<QComboBox>("comboCitiesGen")->setCurrentIndex(1);
+        QTest::mouseClick(Button("btnApply"), Qt::LeftButton);
+        QCOMPARE(m_dlg->GetRunState(), int(RS_READY));
+    };
+    // Options > "Random Seed...": the clock, or a fixed seed.
+    const auto choose = [this](std::optional<uint32_t> seed) {
+        bool answered = false;
+        dlgtest::When([] { return qobject_cast<CDlgSeed*>(QApplication::activeModalWidget()) != nullptr; },
+                      [&answered, seed] {
+                          auto* dlg = qobject_cast<CDlgSeed*>(QApplication::activeModalWidget());
+                          auto* radio = dlg->findChild<QRadioButton*>(seed ? QStringLiteral("radioFixed")
+                                                                           : QStringLiteral("radioClock"));
+                          QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
+                          if (seed) {
+                              auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("editSeed"));
+                              edit->selectAll();
+                              QTest::keyClicks(edit, QString::number(*seed));
+                          }
+                          QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+                          answered = true;
+                      },
+                      1000);
+        dlgtest::MenuCommand(Find<QMenu>("menuOptions"), ID_OPTIONS_RANDOMSEED)->trigger();
+        QVERIFY(answered);
+    };
+    choose(31);
+    apply();
     QCOMPARE(status->text(), QStringLiteral("Seed 31"));
     QVERIFY(status->isVisible());
+
+    // Back to the clock: the engines leave the fixed seed's numbers at once, and Apply does not
+    // seed them again; the colony made right after the seeding repeats from it.
+    choose(std::nullopt);
+    QVERIFY2(status->text().endsWith(QStringLiteral(" (clock)")), qPrintable(status->text()));
+    const QString clock = status->text();
+    apply();
+    QCOMPARE(status->text(), clock);
+    QVERIFY(m_dlg->Seed().ColonyRepeatsFromSeed());
+    apply();
+    QCOMPARE(status->text(), clock);
+
+    // A run keeps the numbers it draws from: the clock seeds the next Apply after it.
+    choose(31);
+    apply();
+    QTest::mouseClick(Button("btnStep"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dlg->GetRunState(), int(RS_STEP_DONE), kRunTimeout);
+    choose(std::nullopt);
+    QCOMPARE(status->text(), QStringLiteral("Seed 31"));
+    QTest::mouseClick(Button("btnCancelRun"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->HasWorker(), kRunTimeout);
+    apply();
+    QVERIFY2(status->text().endsWith(QStringLiteral(" (clock)")), qPrintable(status->text()));
 }
 
 void tst_Repro::saveMapAsImage() {

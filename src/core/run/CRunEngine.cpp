@@ -100,6 +100,10 @@ void CRunEngine::StartOrResume(bool stepping) {
     m_evStop.Reset();
     m_evRefresh.Reset();
     m_evRun.Set();
+    {
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        m_pause = {};
+    }
     m_handlerError.clear();
     m_bChartsFailed = false;
     try {
@@ -129,6 +133,8 @@ void CRunEngine::OnStopBox(bool checked) {
         m_view.SetStopBox(false, CaptionStop);
         m_view.SetStatusText(StatusPartState, StatusRunning);
         m_runState.store(RS_RUNNING);
+        // A Stop the worker has not reached yet is withdrawn, or it would pause a resumed run.
+        m_evStop.Reset();
         m_evRun.Set();
     }
 }
@@ -281,9 +287,16 @@ uint32_t CRunEngine::RunThreadProc() {
             }
             if (hit == 1 || hit == 2) {
                 // The pause begins with the notification: a release the dialog gives before this
-                // thread blocks counts, even when a quick Stop has reset the run event again.
+                // thread blocks counts, even when a quick Stop has reset the run event again. One
+                // given before the pause began does not: the run event may still be set from the
+                // release of the previous pause, and a Stop that came since must hold.
                 const uint64_t cancelMark = m_evCancel.SetCount();
                 const uint64_t runMark = m_evRun.SetCount();
+                m_evRun.Reset();
+                {
+                    std::lock_guard<std::mutex> lock(m_pauseMutex);
+                    m_pause = {i, runMark};
+                }
                 Post(hit == 2 ? RN_REFRESH : state == RS_STEPPING ? RN_STEP_DONE : RN_STOPPED, i);
                 if (CSyncEvent::WaitAnySince({&m_evCancel, &m_evRun}, {cancelMark, runMark}) == 0) {
                     Post(RN_CANCELED, i);
@@ -338,6 +351,9 @@ void CRunEngine::OnRunNotify(int32_t code, int32_t index) {
     if (ended) {
         WorkerEnded();
     }
+    // A stop pause that a resume has ended before its notice came leaves the window as the resume
+    // set it: running.
+    const bool overtaken = (code == RN_STOPPED || code == RN_STEP_DONE) && !PauseHolds(index);
     int32_t state = m_runState.load();
     switch (code) {
     case RN_CANCELED:
@@ -373,15 +389,19 @@ void CRunEngine::OnRunNotify(int32_t code, int32_t index) {
         state = RS_RUNNING;
         break;
     case RN_STEP_DONE:
-        m_view.SetStatusText(StatusPartState, StatusStepDone);
-        m_view.StopClockTimer();
-        state = RS_STEP_DONE;
+        if (!overtaken) {
+            m_view.SetStatusText(StatusPartState, StatusStepDone);
+            m_view.StopClockTimer();
+            state = RS_STEP_DONE;
+        }
         break;
     case RN_STOPPED:
-        m_view.SetStatusText(StatusPartState, StatusStopped);
-        // A trigger stops the run by itself: the box must offer the resume as a user's Stop does.
-        m_view.SetStopBox(true, CaptionResume);
-        state = RS_STOPPED;
+        if (!overtaken) {
+            m_view.SetStatusText(StatusPartState, StatusStopped);
+            // A trigger stops the run by itself: the box must offer the resume as a user's Stop does.
+            m_view.SetStopBox(true, CaptionResume);
+            state = RS_STOPPED;
+        }
         break;
     case RN_RESET:
         // Posted while the worker goes on: nothing here may touch the colony.
@@ -398,9 +418,15 @@ void CRunEngine::OnRunNotify(int32_t code, int32_t index) {
     ColonySideWork(index, !ended, code != RN_FAILED);
 
     m_view.EnableControlsForState(m_runState.load());
-    if (code == RN_REFRESH && m_handlerError.empty()) {
+    // Only the pause this notice came from: the worker may already wait in a later one, a Stop's.
+    if (code == RN_REFRESH && m_handlerError.empty() && PauseHolds(index)) {
         m_evRun.Set();
     }
+}
+
+bool CRunEngine::PauseHolds(int32_t index) {
+    std::lock_guard<std::mutex> lock(m_pauseMutex);
+    return m_pause.Index == index && m_evRun.SetCount() == m_pause.RunMark;
 }
 
 void CRunEngine::ColonySideWork(int32_t index, bool workerWaits, bool reportChartErrors) {

@@ -162,6 +162,9 @@ private:
     void WorkerEnded();
     void ColonySideWork(int32_t index, bool workerWaits, bool reportChartErrors);
     void RunPendingActions();
+    /** Whether the worker still waits in the pause it announced with the notice of index: no
+     *  release has been given since it began. Dialog thread. */
+    bool PauseHolds(int32_t index);
     /** Worker: waits until the next epoch is due at the limited speed; 3 when it is, or the index
      *  of the cancel (0) or stop (1) event that came first. */
     size_t WaitForNextEpoch(std::chrono::steady_clock::time_point epochStarted);
@@ -180,9 +183,17 @@ private:
     CSyncEvent m_evRefresh{m_events, CSyncEvent::ResetMode::Automatic, false};
     CSyncEvent m_evRun{m_events, CSyncEvent::ResetMode::Manual, true};
 
+    /** The worker's current pause: the notice's index and the run event's mark when it began. */
+    struct PauseMark {
+        int32_t Index = -1;
+        uint64_t RunMark = 0;
+    };
+
     std::thread m_worker;
     std::recursive_mutex m_colonyMutex;
     CEpochStep m_step; // worker only
+    std::mutex m_pauseMutex;
+    PauseMark m_pause; // guarded by m_pauseMutex
 
     std::atomic<int32_t> m_runState{RS_IDLE};
     std::atomic<int32_t> m_nPending{0};

@@ -550,7 +550,7 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {ID_OPTIONS_IMPORTTSPLIB, [](CMyrvexDlg& d) { d.m_tsplib->Import(); }, 0, nullptr},
         {ID_OPTIONS_EXPORTTOUR, [](CMyrvexDlg& d) { d.m_tsplib->Export(); }, 0, nullptr},
         {IDM_ABOUTBOX, [](CMyrvexDlg& d) { d.OnAbout(); }, 0, nullptr},
-        {ID_OPTIONS_RANDOMSEED, [](CMyrvexDlg& d) { d.m_seed->ShowDialog(&d); }, 0, nullptr},
+        {ID_OPTIONS_RANDOMSEED, [](CMyrvexDlg& d) { d.m_seed->ShowDialog(&d, !d.HasWorker()); }, 0, nullptr},
         {ID_OPTIONS_RUNSPEED, [](CMyrvexDlg& d) { RunSpeed::Ask(&d, *d.m_engine); }, 0, nullptr},
         {ID_OPTIONS_RESEARCH, [](CMyrvexDlg& d) { d.ShowResearchOptions(); }, 0, nullptr},
         {ID_OPTIONS_COPYCMDLINE, [](CMyrvexDlg& d) { d.CopyCommandLine(); }, 0, nullptr},

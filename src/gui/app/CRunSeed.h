@@ -12,8 +12,9 @@ class QWidget;
 /**
  * Where the random engines' seed comes from: the clock at start-up (the classic behaviour, Apply
  * does not seed again) or a fixed seed S that every Apply seeds the engines with, as start-up
- * does, so that Apply then Run repeats a run exactly, as `myrvex-cli run --seed S` does. Shows
- * the seed of the current colony in a status bar label.
+ * does, so that Apply then Run repeats a run exactly, as `myrvex-cli run --seed S` does. Going
+ * back from a fixed seed to the clock seeds the engines from the clock once more. Shows the seed
+ * the engines were last seeded with in a status bar label.
  */
 class CRunSeed {
 public:
@@ -24,8 +25,10 @@ public:
     /** Apply, just before the cities are made: seeds with the fixed seed, if there is one. */
     void SeedForApply();
 
-    /** The "Random Seed" dialog; true after OK. The choice takes effect at the next Apply. */
-    bool ShowDialog(QWidget* parent);
+    /** The "Random Seed" dialog; true after OK. A fixed seed takes effect at the next Apply; the
+     *  clock after a fixed seed at once when idle (no run draws from the engines), otherwise at
+     *  the next Apply. */
+    bool ShowDialog(QWidget* parent, bool idle);
     void SetFixedSeed(std::optional<uint32_t> seed) {
         m_fixed = seed;
     }
@@ -45,11 +48,13 @@ public:
     QString StatusText() const;
 
 private:
+    void SeedFromClock();
     void Show();
 
     QLabel* m_status;
     std::optional<uint32_t> m_fixed;
     uint32_t m_current = 0;
     bool m_currentFromClock = true;
+    bool m_clockDue = false; // back to the clock during a run: the next Apply seeds from it
     int m_appliesSinceSeeding = 0;
 };

@@ -36,7 +36,9 @@ void CSnapshots::ShowSettings() {
 
 void CSnapshots::ShowSnapshot() {
     const int32_t state = m_engine.GetRunState();
-    if (m_engine.GetContinueRun() || (state != RS_STOPPED && state != RS_STEP_DONE)) {
+    // A stopped worker keeps the resume on offer even for a continuing trigger: the user's Stop
+    // met the trigger's pause and won.
+    if (state != RS_STOPPED && state != RS_STEP_DONE) {
         m_c.btnStop->setText(QString::fromLatin1(CRunEngine::CaptionStop));
     } else {
         const QSignalBlocker block(m_c.btnStop);

@@ -386,9 +386,13 @@ void MainLayout::InitContents(const CMainControls& c) {
     RunStateTable::ApplyMenuMoment(c, RunStateTable::MenuMoment::StartUp);
 }
 
+QSize MainLayout::Room(const QRect& work) {
+    return QSize(work.width() - 16, work.height() - 40);
+}
+
 QSize MainLayout::StartSize(const QRect& work) {
-    // Room for the frame and the title bar: the whole window stays on a small screen.
-    return QSize(1400, 820).boundedTo(QSize(work.width() - 16, work.height() - 40));
+    // The whole window stays on a small screen.
+    return QSize(1400, 820).boundedTo(Room(work));
 }
 
 void MainLayout::FitMap(const CMainControls& c, int windowWidth) {

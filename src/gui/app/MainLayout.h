@@ -80,6 +80,8 @@ namespace MainLayout {
 CMainControls Build(QDialog* window);
 /** The start-up contents: slider ranges and defaults, list items, the menu's start states. */
 void InitContents(const CMainControls& c);
+/** The largest window that stays whole on a work area, with room for the frame and title bar. */
+QSize Room(const QRect& work);
 /** The window's first size: 1400 x 820, or less on a screen whose work area is smaller. */
 QSize StartSize(const QRect& work);
 /** The map stays square and as tall as the window allows; the charts take the rest of the width. */

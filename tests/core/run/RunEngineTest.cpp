@@ -501,20 +501,133 @@ TEST_F(RunEngineTest, StopRightAfterAResumeIsNeverLost) {
     }
 }
 
-TEST_F(RunEngineTest, StopWhileARefreshWaitsToBeHandledStopsTheNextEpoch) {
-    // The worker has posted its refresh and waits; Stop comes before the handler releases it.
-    Apply(1000);
+TEST_F(RunEngineTest, StopAtAnyKindOfPauseHoldsTheWorker) {
+    // A Stop given while a pause waits to be handled, or by the pause's own work, holds the worker
+    // from the next epoch on: the release that ends the pause must not end the Stop's pause too.
+    // A Step then shows that the worker did not run on.
+    enum class Pause { Refresh, ContinuingTrigger, StoppingTrigger, DeferredSave };
+    struct Case {
+        const char* name;
+        Pause pause;
+        bool stopFromItsWork;
+    };
+    const Case cases[] = {
+        {"refresh", Pause::Refresh, false},
+        {"continuing trigger", Pause::ContinuingTrigger, false},
+        {"continuing trigger, Stop from the snapshot", Pause::ContinuingTrigger, true},
+        {"stopping trigger", Pause::StoppingTrigger, false},
+        {"deferred save", Pause::DeferredSave, false},
+        {"deferred save, Stop from the save", Pause::DeferredSave, true},
+    };
+    bool stopFromWork = false;
+    View.OnAction = [&](int32_t) {
+        if (stopFromWork) {
+            stopFromWork = false;
+            Engine.OnStopBox(true);
+        }
+    };
+    Apply(1000000);
+    Engine.Step();
+    ASSERT_EQ(Next().Code, RN_STEP_DONE);
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            const int32_t from = Engine.ColonyEpochs().Current; // the worker waits after a step
+            int32_t pauseEpoch = from + 7;
+            int32_t pauseCode = RN_REFRESH;
+            switch (c.pause) {
+            case Pause::Refresh:
+                pauseEpoch = (from / kRefreshPeriod + 1) * kRefreshPeriod;
+                break;
+            case Pause::ContinuingTrigger:
+            case Pause::StoppingTrigger: {
+                const bool continueRun = c.pause == Pause::ContinuingTrigger;
+                Engine.ApplyTriggerChoice({TRIG_AT_EPOCH, pauseEpoch, continueRun, false});
+                pauseCode = continueRun ? RN_REFRESH : RN_STOPPED;
+                break;
+            }
+            case Pause::DeferredSave:
+                // The worker waits inside that epoch: no refresh pause may come before it.
+                ASSERT_EQ(from / kRefreshPeriod, (pauseEpoch - 1) / kRefreshPeriod);
+                Alg.Gate.Arm(pauseEpoch);
+                break;
+            }
+            Engine.OnStopBox(false);
+            if (c.pause == Pause::DeferredSave) {
+                ASSERT_TRUE(Alg.Gate.WaitReached());
+                EXPECT_TRUE(Engine.DeferOrRun(PA_SAVE_GRAPH));
+                Alg.Gate.Release();
+            }
+            std::optional<RunNotification> pause;
+            while ((pause = Queue.Pop(std::chrono::seconds(20))) && pause->Index < pauseEpoch - 1) {
+                ASSERT_EQ(pause->Code, RN_REFRESH);
+                Engine.OnRunNotify(pause->Code, pause->Index);
+            }
+            ASSERT_TRUE(pause.has_value());
+            ASSERT_EQ(*pause, (RunNotification{pauseCode, pauseEpoch - 1}));
+
+            if (c.stopFromItsWork) {
+                stopFromWork = true;
+            } else {
+                Engine.OnStopBox(true);
+            }
+            Engine.OnRunNotify(pause->Code, pause->Index);
+            EXPECT_FALSE(stopFromWork);
+            // A stopping trigger is a stop pause itself; any other pause stops after one more epoch.
+            const int32_t stoppedAt = pauseCode == RN_STOPPED ? pauseEpoch : pauseEpoch + 1;
+            if (pauseCode != RN_STOPPED) {
+                ASSERT_EQ(Next(), (RunNotification{RN_STOPPED, stoppedAt - 1}));
+            }
+            EXPECT_EQ(Engine.GetRunState(), RS_STOPPED);
+            EXPECT_EQ(View.Status, CRunEngine::StatusStopped);
+            EXPECT_TRUE(View.StopChecked);
+            EXPECT_EQ(View.StopCaption, CRunEngine::CaptionResume);
+
+            // A worker that wrongly ran on gets the time to show it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Engine.Step();
+            ASSERT_EQ(Next(), (RunNotification{RN_STEP_DONE, stoppedAt}));
+            EXPECT_EQ(Engine.ColonyEpochs().Current, stoppedAt + 1);
+        }
+    }
+    Engine.CancelRun();
+    Until(RN_CANCELED);
+}
+
+TEST_F(RunEngineTest, ResumeBeforeTheStopIsShownKeepsTheRunGoing) {
+    auto expectRunning = [this] {
+        EXPECT_EQ(Engine.GetRunState(), RS_RUNNING);
+        EXPECT_EQ(View.Status, CRunEngine::StatusRunning);
+        EXPECT_FALSE(View.StopChecked);
+        EXPECT_EQ(View.StopCaption, CRunEngine::CaptionStop);
+    };
+    Apply(1000000);
+    // Stop and Resume inside one epoch: the worker never pauses.
+    Alg.Gate.Arm(30);
     Engine.Run();
-    const std::optional<RunNotification> popped = Queue.Pop(std::chrono::seconds(20));
-    ASSERT_TRUE(popped.has_value());
-    const RunNotification refresh = *popped;
-    ASSERT_EQ(refresh.Code, RN_REFRESH);
+    ASSERT_TRUE(Alg.Gate.WaitReached());
     Engine.OnStopBox(true);
-    Engine.OnRunNotify(refresh.Code, refresh.Index); // sets the run event again
-    std::vector<RunNotification> seen = Until(RN_STOPPED);
-    EXPECT_EQ(seen.back(), (RunNotification{RN_STOPPED, refresh.Index + 1}));
-    EXPECT_EQ(Engine.GetRunState(), RS_STOPPED);
-    EXPECT_TRUE(View.StopChecked);
+    Engine.OnStopBox(false);
+    Alg.Gate.Release();
+    const std::optional<RunNotification> refresh = Queue.Pop(std::chrono::seconds(20));
+    ASSERT_TRUE(refresh.has_value());
+    EXPECT_EQ(*refresh, (RunNotification{RN_REFRESH, 99}));
+    Alg.Gate.Arm(130); // the worker waits at epoch 100
+    Engine.OnRunNotify(refresh->Code, refresh->Index);
+    expectRunning();
+
+    // Resume after the worker stopped, before its notice is handled: the notice must not stop
+    // the window again.
+    ASSERT_TRUE(Alg.Gate.WaitReached());
+    Engine.OnStopBox(true);
+    Alg.Gate.Release();
+    const std::optional<RunNotification> stopped = Queue.Pop(std::chrono::seconds(20));
+    ASSERT_TRUE(stopped.has_value());
+    ASSERT_EQ(*stopped, (RunNotification{RN_STOPPED, 129}));
+    Engine.OnStopBox(false);
+    Engine.OnRunNotify(stopped->Code, stopped->Index);
+    expectRunning();
+    EXPECT_EQ(Next(), (RunNotification{RN_REFRESH, 199}));
     Engine.CancelRun();
     Until(RN_CANCELED);
 }
