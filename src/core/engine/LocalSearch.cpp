@@ -1,5 +1,7 @@
 #include "engine/LocalSearch.h"
 
+#include "engine/RunContext.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -626,22 +628,6 @@ WorkerPool& PoolOf(PoolHolder& holder, int32_t threads) {
     return *holder.Pool;
 }
 
-/** The search's lists with their distances, owned here rather than per thread, for the workers of
- *  a colony's epoch: the caller's own per-thread lists serve the choice rule meanwhile. */
-std::shared_ptr<const OwnedNeighbours> SharedNeighbours(const CColonyGraph& g, const DenseDist& d, int32_t k) {
-    static std::mutex lock;
-    static uint64_t stamp = 0;
-    static int32_t size = -1;
-    static std::shared_ptr<const OwnedNeighbours> lists;
-    const std::lock_guard<std::mutex> guard(lock);
-    if (!lists || stamp != g.Topology().Stamp || size != k) {
-        lists = std::make_shared<const OwnedNeighbours>(g, d, k);
-        stamp = g.Topology().Stamp;
-        size = k;
-    }
-    return lists;
-}
-
 } // namespace
 
 void SetLocalSearchThreads(int32_t threads) {
@@ -706,7 +692,7 @@ void CLocalSearch::ImproveColony(CColony& colony) {
         }
         return;
     }
-    const CColonyLocalSearch search(colony.Ant(0).Graph, s);
+    const CColonyLocalSearch search(colony.Ant(0).Graph, *colony.Context);
     RunForEachAnt([&colony, &search](int32_t i) { search.Improve(colony.Ant(i)); });
 }
 
@@ -716,8 +702,9 @@ struct CColonyLocalSearch::Tables {
     std::shared_ptr<const OwnedNeighbours> Lists; // null when the kind cannot run on these distances
 };
 
-CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph, const ProcessSettings& s)
+CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph, RunContext& context)
     : m_t(std::make_unique<Tables>()) {
+    const ProcessSettings& s = context.Settings;
     m_t->Kind = s.LocalSearch;
     if (m_t->Kind == LS_NONE) {
         return;
@@ -725,7 +712,12 @@ CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph, const ProcessS
     const DenseDist& d = DenseDist::For(graph);
     m_t->Dist = &d;
     if (Runs(d, m_t->Kind)) {
-        m_t->Lists = SharedNeighbours(graph, d, s.LsNeighbours);
+        // The search's lists with their distances, owned by the context rather than per thread, for
+        // the workers of a colony's epoch: the caller's own per-thread lists serve the choice rule.
+        const int32_t k = s.LsNeighbours;
+        m_t->Lists = context.Caches.Get<OwnedNeighbours>(RunCaches::SearchNeighbours, graph.Topology().Stamp, k, [&] {
+            return std::make_shared<const OwnedNeighbours>(graph, d, k);
+        });
     }
 }
 

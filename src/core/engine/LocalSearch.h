@@ -7,6 +7,7 @@
 #include <vector>
 
 struct ProcessSettings;
+struct RunContext;
 
 class CAnt;
 class CColony;
@@ -73,13 +74,13 @@ public:
 
 /**
  * The tables the local search of a colony's ants reads (the distances and neighbour lists of its
- * graph, with the process-wide settings), made on the calling thread. While the object lives,
+ * graph, with the run context's settings and kept in its caches), made on the calling thread. While the object lives,
  * Improve may run on any thread, for each ant on the same graph: it is ImproveAnt, and throws as
  * ImproveAnt does.
  */
 class CColonyLocalSearch {
 public:
-    CColonyLocalSearch(const CColonyGraph& graph, const ProcessSettings& settings);
+    CColonyLocalSearch(const CColonyGraph& graph, RunContext& context);
     ~CColonyLocalSearch();
     CColonyLocalSearch(const CColonyLocalSearch&) = delete;
     CColonyLocalSearch& operator=(const CColonyLocalSearch&) = delete;
