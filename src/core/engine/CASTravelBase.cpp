@@ -275,9 +275,16 @@ void CASTravelBase::WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCa
     Walk(ant, engine, cache, candidates);
 }
 
+bool CASTravelBase::TourDeposit(double weight, double q, const CAnt& ant, double& delta) {
+    delta = (weight * q) / ant.TravelLength;
+    return std::isfinite(delta);
+}
+
 void CASTravelBase::DepositWeighted(double weight, CColonyGraph& graph, const CAnt& ant) {
-    const double q = static_cast<double>(graph.Props().CitiesExtent);
-    const double delta = (weight * q) / ant.TravelLength;
+    double delta = 0.0;
+    if (!TourDeposit(weight, static_cast<double>(graph.Props().CitiesExtent), ant, delta)) {
+        return;
+    }
     const bool symmetric = graph.Props().TreatedAsSymmetric();
     const CAntPath& path = ant.Travel_Path;
     double* pher = graph.MutablePher();
