@@ -371,10 +371,11 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     }
     // What the workers read is made here: the weights, the candidates and the search's tables.
     TourWeightCache& cache = TourWeightCache::ForThisThread();
-    cache.Sync(g, [](int32_t count, const std::function<void(int32_t)>& part) { RunParts(count, part); });
+    const int32_t n = g.VertexCount();
+    cache.Sync(g, [n](int32_t count, const std::function<void(int32_t)>& part) { RunParts(n, count, part); });
     const std::shared_ptr<const NeighbourLists> candidates = k > 0 ? NeighbourLists::Shared(g, k) : nullptr;
     const CColonyLocalSearch search(g);
-    RunForEachAnt([&](int32_t i) {
+    RunForEachAnt(n, [&](int32_t i) {
         std::mt19937 engine(seeds[static_cast<size_t>(i)]);
         CAnt& ant = *ants[static_cast<size_t>(i)];
         WalkTour(ant, engine, cache, candidates.get());
