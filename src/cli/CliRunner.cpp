@@ -194,7 +194,10 @@ std::string CliRunner::Usage() {
            "  --stop-at-optimum     end the run in the epoch whose best tour reaches the optimum, and print\n"
            "                        that epoch and the time\n"
            "  --threads N           threads that improve the ants' tours at once with --set LocalSearch,\n"
-           "                        1..1024 (default: the cores, at most one per ant); the output is the same\n"
+           "                        1..1024 (default: the cores, at most one per ant, but one below " +
+           std::to_string(kPoolMinCities) +
+           "\n"
+           "                        cities); the output is the same\n"
            "  --row                 print one sweep row (see sweep --help) instead of the epoch lines\n"
            "  --help                this text\n"
            "  --version             print the program's version\n"

@@ -643,6 +643,10 @@ int32_t LocalSearchThreads() {
     return std::clamp(hardware, 1, kAntsNumber);
 }
 
+int32_t LocalSearchThreadsFor(int32_t cities) {
+    return g_threads > 0 || cities >= kPoolMinCities ? LocalSearchThreads() : 1;
+}
+
 int32_t LocalSearchPoolThreads() {
     PoolHolder& holder = Holder();
     const std::lock_guard<std::mutex> guard(holder.Lock);
@@ -693,7 +697,7 @@ void CLocalSearch::ImproveColony(CColony& colony) {
         return;
     }
     const CColonyLocalSearch search(colony.Ant(0).Graph, *colony.Context);
-    RunForEachAnt([&colony, &search](int32_t i) { search.Improve(colony.Ant(i)); });
+    RunForEachAnt(colony.Ant(0).Graph.VertexCount(), [&colony, &search](int32_t i) { search.Improve(colony.Ant(i)); });
 }
 
 struct CColonyLocalSearch::Tables {
@@ -730,8 +734,8 @@ void CColonyLocalSearch::Improve(CAnt& ant) const {
     ImproveAntWith(ant, m_t->Kind, *m_t->Dist, m_t->Lists ? &m_t->Lists->View : nullptr);
 }
 
-void RunParts(int32_t count, const std::function<void(int32_t)>& item) {
-    const int32_t threads = std::min(LocalSearchThreads(), kAntsNumber);
+void RunParts(int32_t cities, int32_t count, const std::function<void(int32_t)>& item) {
+    const int32_t threads = std::min(LocalSearchThreadsFor(cities), kAntsNumber);
     if (threads <= 1) {
         for (int32_t i = 0; i < count; ++i) {
             item(i);
@@ -743,6 +747,6 @@ void RunParts(int32_t count, const std::function<void(int32_t)>& item) {
     PoolOf(holder, threads).Run(count, item);
 }
 
-void RunForEachAnt(const std::function<void(int32_t)>& item) {
-    RunParts(kAntsNumber, item);
+void RunForEachAnt(int32_t cities, const std::function<void(int32_t)>& item) {
+    RunParts(cities, kAntsNumber, item);
 }

@@ -172,6 +172,51 @@ TEST(LocalSearchThreads, TheKnobTakesItsDefaultBack) {
     EXPECT_EQ(LocalSearchThreads(), std::clamp(cores, 1, kAntsNumber));
 }
 
+TEST(LocalSearchThreads, ByDefaultASmallColonyRunsOnTheCallerAlone) {
+    const ThreadsGuard guard;
+    const int32_t cores = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kAntsNumber);
+    struct Case {
+        int32_t cities;
+        int32_t set; // 0: the default
+        int32_t threads;
+    };
+    const Case cases[] = {
+        {12, 0, 1},  {kPoolMinCities - 1, 0, 1}, {kPoolMinCities, 0, cores}, {783, 0, cores}, {12, 3, 3}, {12, 1, 1},
+        {783, 1, 1}, {kPoolMinCities, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cities) + " cities, set " + std::to_string(c.set));
+        SetLocalSearchThreads(c.set);
+        EXPECT_EQ(LocalSearchThreadsFor(c.cities), c.threads);
+    }
+
+    // A run on 51 cities without --threads makes no pool; with --threads it does.
+    StopLocalSearchThreads();
+    ResetProcessSettings();
+    SetLocalSearchThreads(0);
+    std::ostringstream out, err;
+    ASSERT_EQ(CliRunner(out, err).Main({"run", "--tsp", Instance("eil51.tsp"), "--set", "LocalSearch=3-opt", "--seed",
+                                        "1", "--epochs", "5"}),
+              0)
+        << err.str();
+    EXPECT_EQ(LocalSearchPoolThreads(), 0);
+    RunWith({"--tsp", Instance("eil51.tsp"), "--set", "LocalSearch=3-opt", "--seed", "1", "--epochs", "5"}, 3);
+    EXPECT_EQ(LocalSearchPoolThreads(), 3);
+
+    // A colony of kPoolMinCities cities takes the cores by default.
+    StopLocalSearchThreads();
+    SetLocalSearchThreads(0);
+    ResetProcessSettings();
+    ResetEngines();
+    Settings().LocalSearch = LS_2OPT;
+    CColony colony = RandomColony(kPoolMinCities, 100.0f, true);
+    CASTravel as;
+    colony.PlaceAnts(colony.DrawStartCities(kPoolMinCities));
+    as.Travel(colony);
+    EXPECT_EQ(LocalSearchPoolThreads(), cores > 1 ? cores : 0);
+    StopLocalSearchThreads();
+}
+
 TEST(WorkerPool, EveryItemRunsOnceInEveryBatch) {
     for (const int32_t workers : {0, 1, 3, 9}) {
         WorkerPool pool(workers);
