@@ -1,7 +1,8 @@
 #include "files/CColonyGraphFile.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -670,7 +671,9 @@ void ColonyTreeReader::Finish() {
     m_d.StatMask = sa.Int(Params::StatMask.Key);
 
     if (!CAlgRegistry::Instance().Contains(m_d.AlgName)) {
-        FailRead(style, CColonyGraphFile::MsgUnknownAlg);
+        FailRead(style, FileMsg::WithDetail(CColonyGraphFile::MsgUnknownAlg,
+                                            "'Colony' attribute 'Alg' = \"" + EscapeForMessage(m_d.AlgName) +
+                                                "\" names none of " + Params::AlgorithmNamesText()));
     }
     if (const AlgorithmDef* def = Params::FindAlgorithm(m_d.AlgName)) {
         CheckRanges(def->Params(), m_e.AlgParams, n, style);
@@ -693,8 +696,9 @@ void ColonyTreeReader::Finish() {
         }
     }
     // The lists fix every parameter they hold; the rest stays at the (sound) defaults here.
-    if (!ParamListsAcceptable(ProcessSettings{}, m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset)) {
-        FailRead(style, CColonyGraphFile::MsgAlgParams);
+    if (std::string why;
+        !ParamListsAcceptable(ProcessSettings{}, m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset, &why)) {
+        FailRead(style, FileMsg::WithDetail(CColonyGraphFile::MsgAlgParams, why));
     }
 
     // What the run needs of the colony as a whole: an ant per city at the start, and a distance
@@ -716,11 +720,9 @@ void ColonyTreeReader::Finish() {
     }
 }
 
-FileResult ChunkFailure(CXmlChunkReader::Status status) {
-    if (status == CXmlChunkReader::Status::TooLarge) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::TooDense, FileMessageKind::ErrorBox);
-    }
-    return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+FileResult ChunkFailure(const CXmlChunkReader& chunks) {
+    return FileResult::Failure(FC_LOAD_FAILED, FileMsg::WithDetail(FileMsg::CantLoad, chunks.Error()),
+                               FileMessageKind::ErrorBox);
 }
 
 /** Reads a colony graph document one root child at a time, from pulls made by source (a second
@@ -739,7 +741,7 @@ FileResult ReadChunked(const std::function<XmlPull()>& source, ColonyGraphData& 
             return FileResult::Success();
         }
         if (st != CXmlChunkReader::Status::Ok) {
-            return ChunkFailure(st);
+            return ChunkFailure(chunks);
         }
         rootName = chunks.RootName();
         const size_t colon = rootName.rfind(':');
@@ -752,7 +754,7 @@ FileResult ReadChunked(const std::function<XmlPull()>& source, ColonyGraphData& 
             }
         }
         if (st != CXmlChunkReader::Status::Ended) {
-            return ChunkFailure(st);
+            return ChunkFailure(chunks);
         }
         if (!ourRoot) {
             return FileResult::Failure(FC_FAILED, CColonyGraphFile::MsgWrongRoot, style.Kind);
@@ -848,23 +850,33 @@ FileResult CColonyGraphFile::Read(std::istream& in, ColonyGraphData& data) {
 }
 
 FileResult CColonyGraphFile::ReadFile(const std::filesystem::path& path, ColonyGraphData& data) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+    auto cantLoad = [](const std::string& why) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::WithDetail(FileMsg::CantLoad, why),
+                                   FileMessageKind::ErrorBox);
+    };
+    // Only a regular file is opened: opening a FIFO would wait for a writer.
+    if (const std::string why = UnreadableReason(path); !why.empty()) {
+        return cantLoad(why);
     }
+    std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+        return cantLoad(ec.message());
     }
     if (size > kMaxColonyGraphFileSize) {
         return FileResult::Failure(FC_LOAD_FAILED, MsgTooLarge, FileMessageKind::ErrorBox);
     }
     bool unsupported = false;
     bool opened = true;
+    int openError = 0;
     std::vector<std::shared_ptr<std::ifstream>> streams;
     FileResult r = ReadChunked(
         [&]() -> XmlPull {
+            errno = 0;
             auto in = std::make_shared<std::ifstream>(path, std::ios::in | std::ios::binary);
+            if (opened && !in->is_open()) {
+                openError = errno;
+            }
             opened = opened && in->is_open();
             streams.push_back(in);
             return [in](char* buf, size_t want) -> std::ptrdiff_t {
@@ -877,7 +889,7 @@ FileResult CColonyGraphFile::ReadFile(const std::filesystem::path& path, ColonyG
         },
         data, unsupported);
     if (!opened) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+        return cantLoad(SystemReason(openError, "it can't be opened"));
     }
     if (!unsupported) {
         return r;

@@ -2,10 +2,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "FileTestUtil.h"
+#include "chart/CChartContainerData.h"
 #include "cli/CliRunner.h"
+#include "files/CChartsFile.h"
 #include "engine/ProcessSettings.h"
 
 #include "CliRun.h"
@@ -125,6 +129,40 @@ TEST(CliFiles, FailuresAndUsage) {
     Cli save({"run", "--epochs", "2", "--save-cities", (dir / "no/such/dir/c.xml").string()});
     EXPECT_EQ(1, save.code);
     EXPECT_NE(std::string::npos, save.err.find("Operation 'Save Cities' Failed"));
+}
+
+TEST(CliFiles, InfoSaysWhyAFileCannotBeReadWithoutWaitingOnAFifo) {
+    filetest::TempDir dir;
+    ASSERT_EQ(0, mkfifo((dir / "fifo.xml").c_str(), 0600));
+    std::filesystem::create_directory(dir / "folder.xml");
+    const std::pair<const char*, const char*> cases[] = {
+        {"fifo.xml", "Can't load file \nit is a FIFO (a named pipe), not a regular file\n"},
+        {"folder.xml", "Can't load file \nIs a directory\n"},
+        {"none.xml", "Can't load file \nNo such file or directory\n"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        Cli info({"info", (dir / file).string()});
+        EXPECT_EQ(1, info.code);
+        EXPECT_EQ("myrvex-cli: " + (dir / file).string() + ": " + message, info.err);
+    }
+}
+
+TEST(CliFiles, InfoShowsNoControlCharactersOfAFile) {
+    filetest::TempDir dir;
+    CChartContainerData charts;
+    charts.AddChart(true, true, "Best\x1b]0;owned\x07", "", 3, 0, 3, 0, 0xFF006400u, {{1.0, 2.0}}, false);
+    ASSERT_TRUE(CChartsFile::WriteFile(dir / "c.xml", charts, "", true).Ok());
+    Cli info({"info", (dir / "c.xml").string()});
+    ASSERT_EQ(0, info.code) << info.err;
+    EXPECT_NE(std::string::npos, info.out.find("  Best\\x1b]0;owned\\x07: 1 points\n")) << info.out;
+    EXPECT_EQ(std::string::npos, info.out.find('\x1b'));
+    // A message quoting the file's text shows it escaped as well.
+    filetest::Spit(dir / "bad.xml", "<City_Graph><Colony xmlns='' Cities_Number='1&#27;[2J'/></City_Graph>");
+    Cli bad({"info", (dir / "bad.xml").string()});
+    EXPECT_EQ(1, bad.code);
+    EXPECT_EQ(std::string::npos, bad.err.find('\x1b')) << bad.err;
+    EXPECT_NE(std::string::npos, bad.err.find("= \"1\\x1b[2J\" is not a whole number")) << bad.err;
 }
 
 } // namespace

@@ -259,18 +259,33 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
     struct Case {
         const char* name;
         std::string from, to;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {"alg letter case", "Alg=\"Fake Param System\"", "Alg=\"fake param system\"", "Unknown Algorithm Name"},
+        {"alg letter case", "Alg=\"Fake Param System\"", "Alg=\"fake param system\"",
+         "Unknown Algorithm Name\n'Colony' attribute 'Alg' = \"fake param system\" names none of 'Ant System', "
+         "'Elitist Ant System', 'Ranked Ant System', 'Min-Max Ant System', 'Best-Worst Ant System', 'Ant Colony "
+         "System'"},
         {"two cities", "Cities_Number=\"10\"", "Cities_Number=\"2\"", "Not enough nodes in saved graph"},
         {"four billion cities", "Cities_Number=\"10\"", "Cities_Number=\"4294967295\"",
          "Too many nodes in saved graph"},
-        {"negative cities", "Cities_Number=\"10\"", "Cities_Number=\"-10\"", "Exception occured..."},
+        {"negative cities", "Cities_Number=\"10\"", "Cities_Number=\"-10\"",
+         "Exception occured...\n'Colony' attribute 'Cities_Number' = \"-10\" is not a whole number from 0 to "
+         "4294967295"},
+        {"a fraction", "Curr_Epoch=\"2\"", "Curr_Epoch=\"2.5\"",
+         "Exception occured...\n'Colony' attribute 'Curr_Epoch' = \"2.5\" is not a whole number from -2147483648 "
+         "to 2147483647"},
+        {"infinite beta", "Beta=\"", "Beta=\"inf\" Old=\"",
+         "Exception occured...\n'Graph_Prop' attribute 'Beta' = \"inf\" is not a finite number"},
+        {"letters for a distance", " Dist=\"", " Dist=\"abc\" Old=\"",
+         "Exception occured...\n'Edge' attribute 'Dist' = \"abc\" is not a finite number"},
+        {"escape bytes in a value", " Dist=\"", " Dist=\"\x1b[2J\" Old=\"",
+         "Exception occured...\n'Edge' attribute 'Dist' = \"\\x1b[2J\" is not a finite number"},
         {"count differs", "Cities_Number=\"10\"", "Cities_Number=\"11\"", "Not Enough tags 'City'in the XML file"},
         {"MaxRun zero", "MaxRun=\"500\"", "MaxRun=\"0\"", "Fail to read 'Colony'"},
         {"negative epoch", "Curr_Epoch=\"2\"", "Curr_Epoch=\"-2\"", "Fail to read 'Colony'"},
-        {"ranks beyond the ants", "RasNmb=\"9\"", "RasNmb=\"12\"", "Can't read alg params"},
+        {"ranks beyond the ants", "RasNmb=\"9\"", "RasNmb=\"12\"",
+         "Can't read alg params\n'RasNmb' = 12 ranks more ants than the 11 there are"},
         {"mutation period zero", "MutPeriod=\"7\"", "MutPeriod=\"0\"",
          "'Mutations' attribute 'MutPeriod' = \"0\" is not allowed: 1..1000"},
         {"epoch at the top of the range", "Curr_Epoch=\"2\"", "Curr_Epoch=\"2147483647\"",
@@ -292,9 +307,12 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
          "'Graph_Prop' attribute 'Evap' = \"-0.1\" is not allowed: a number from 0 to 0.8"},
         {"negative coordinate", " X=\"", " X=\"-1\" Old=\"",
          "'Vertex' attribute 'X' = \"-1\" is not allowed: a number from 0 to 100"},
-        {"nan mutation rate", "MutRate=\"0.1\"", "MutRate=\"nan\"", "Can't read alg params"},
-        {"bad reset threshold", "RstTrsh=\"3\"", "RstTrsh=\"three\"", "Can't read alg params"},
-        {"nan alpha", "Alpha=\"1.5\"", "Alpha=\"NaN\"", "Exception occured..."},
+        {"nan mutation rate", "MutRate=\"0.1\"", "MutRate=\"nan\"",
+         "Can't read alg params\n'MutRate' = nan is not a finite number"},
+        {"bad reset threshold", "RstTrsh=\"3\"", "RstTrsh=\"three\"",
+         "Can't read alg params\n'Reset' attribute 'RstTrsh' = \"three\" is not a whole number"},
+        {"nan alpha", "Alpha=\"1.5\"", "Alpha=\"NaN\"",
+         "Exception occured...\n'Graph_Prop' attribute 'Alpha' = \"NaN\" is not a finite number"},
         {"ant id beyond the ants", "<Ant xmlns=\"\" ID=\"3\"", "<Ant xmlns=\"\" ID=\"10\"", "Can't read the Ant node"},
         {"negative ant id", "<Ant xmlns=\"\" ID=\"3\"", "<Ant xmlns=\"\" ID=\"-1\"", "Can't read the Ant node"},
         {"start city outside", "<Ant xmlns=\"\" ID=\"3\" Name=\"Ant_3\" StartCity=\"",
@@ -305,9 +323,9 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
         {"no Colony", "<Colony xmlns=\"\"", "<Kolony xmlns=\"\"", "Fail to read 'Colony'"},
         {"no Graph_Prop", "<Graph_Prop xmlns=\"\"", "<Graph_Props xmlns=\"\"", "Can't read graph properties"},
         {"no Reset", "<Reset xmlns=\"\"", "<Resets xmlns=\"\"", "Can't read alg params"},
-        {"vertex name",
-         "<Vertex xmlns=\"\" ID=\"4\" Name=", "<Vertex xmlns=\"\" ID=\"4\" Nome=", "Can_t read attribute value"},
-        {"edge pher", " Pher=\"", " Pherr=\"", "Can't read attribute value"},
+        {"vertex name", "<Vertex xmlns=\"\" ID=\"4\" Name=", "<Vertex xmlns=\"\" ID=\"4\" Nome=",
+         "Can_t read attribute value\n'Vertex' has no attribute 'Name'"},
+        {"edge pher", " Pher=\"", " Pherr=\"", "Can't read attribute value\n'Edge' has no attribute 'Pher'"},
         {"wrong root", "<City_Graph ", "<Config_Graph ", "It is not a City_Graph file"},
     };
     for (const Case& c : cases) {

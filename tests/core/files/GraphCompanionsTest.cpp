@@ -181,7 +181,8 @@ TEST_F(GraphCompanions, LoadFollowsTheCompanionsThatExist) {
         EXPECT_FALSE(out.ChartsLoaded);
         EXPECT_EQ(6, colony.Init_Epoch);
         ASSERT_EQ(1u, out.Messages.size());
-        EXPECT_EQ("Can't load chart file ", out.Messages[0].Message);
+        EXPECT_EQ("Can't load chart file \nnot well-formed XML at line 1, column 18: Error parsing start element tag",
+                  out.Messages[0].Message);
         ASSERT_EQ(1u, out.MessageFiles.size());
         EXPECT_EQ(dir / "g_Charts.xml", out.MessageFiles[0]);
         EXPECT_EQ(dir / "g_Charts.xml", out.IgnoredFile);
