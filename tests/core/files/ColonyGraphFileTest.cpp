@@ -1,3 +1,4 @@
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -301,6 +302,23 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
          "'Edge' attribute 'Dist' = \"1e308\" is not allowed: a number from 1e-09 to 1e+09"},
         {"negative tour length", "Travel_Length=\"", "Travel_Length=\"-5\" Old=\"",
          "'Ant' attribute 'Travel_Length' = \"-5\" is not allowed: a number from 0 to 1.7976931348623157e+308"},
+        // A run would report and compare the length of a tour the ant never made.
+        {"length of another tour", "Travel_Length=\"", "Travel_Length=\"1\" Old=\"",
+         "'Ant' attribute 'Travel_Length' = \"1\" is not allowed: the length of the tour in its 'Travel_Path', " +
+             FormatDouble(colony.AntAt(0).TravelLength) + " (ant 'Ant_0')"},
+        // Every reset would set all pheromone to it.
+        {"negative start pheromone", "StartPher=\"", "StartPher=\"-5\" Old=\"",
+         "'Graph_Prop' attribute 'StartPher' = \"-5\" is not allowed: a number above 0 up to 707106766848"},
+        {"no start pheromone", "StartPher=\"", "StartPher=\"0\" Old=\"",
+         "'Graph_Prop' attribute 'StartPher' = \"0\" is not allowed: a number above 0 up to 707106766848"},
+        // The writer takes the colony's algorithm from the graph's name.
+        {"graph name of another algorithm", "GraphName=\"Fake Param System\"", "GraphName=\"Ant Colony System\"",
+         "'Graph_Prop' attribute 'GraphName' = \"Ant Colony System\" is not allowed: the colony's algorithm, "
+         "\"Fake Param System\" ('Colony' attribute 'Alg')"},
+        {"graph name of no algorithm", "GraphName=\"Fake Param System\"", "GraphName=\"Bogus\"",
+         "Unknown Algorithm Name\n'Graph_Prop' attribute 'GraphName' = \"Bogus\" names none of 'Ant System', "
+         "'Elitist Ant System', 'Ranked Ant System', 'Min-Max Ant System', 'Best-Worst Ant System', 'Ant Colony "
+         "System'"},
         {"huge alpha", "Alpha=\"1.5\"", "Alpha=\"1e308\"",
          "'Graph_Prop' attribute 'Alpha' = \"1e308\" is not allowed: a number from 0.2 to 5"},
         {"negative evaporation", "Evap=\"0.2\"", "Evap=\"-0.1\"",
@@ -373,6 +391,49 @@ TEST_F(ColonyGraphFile, AMissingNamedAntViewGivesItsOwnMessage) {
         Live live;
         const FileResult r = Load(file, live);
         EXPECT_EQ(messages[k], r.Message);
+    }
+}
+
+TEST_F(ColonyGraphFile, ATravelLengthWithinTheRoundingOfItsTourLoadsAsWritten) {
+    const CColony colony = MakeColony(10, 2);
+    std::string file = Write(colony, nullptr);
+    const double written = colony.AntAt(0).TravelLength;
+    const double nearby = std::nextafter(written, 0.0);
+    const std::string from = "Travel_Length=\"" + FormatDouble(written) + "\"";
+    ASSERT_NE(std::string::npos, file.find(from));
+    file.replace(file.find(from), from.size(), "Travel_Length=\"" + FormatDouble(nearby) + "\"");
+    Live live;
+    const FileResult r = Load(file, live);
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(std::bit_cast<uint64_t>(nearby), std::bit_cast<uint64_t>(live.colony.AntAt(0).TravelLength));
+}
+
+TEST_F(ColonyGraphFile, AnInstanceQMustBeOneItsDistancesCanGive) {
+    const CColony colony = MakeColony(10, 1);
+    const std::string good = Write(colony, nullptr);
+    const std::string instance = "<Instance xmlns=\"\" Name=\"test10\" Type=\"TSP\" />\n\t";
+    const struct {
+        const char* q;
+        const char* message;
+    } cases[] = {
+        {"250", nullptr},
+        {"3e38", "'Graph_Prop' attribute 'CitiesExtent' = \"3e38\" is not allowed: a number from 1 to 707106766848"},
+        {"0.5", "'Graph_Prop' attribute 'CitiesExtent' = \"0.5\" is not allowed: a number from 1 to 707106766848"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.q);
+        std::string file = good;
+        file.insert(file.find("<Vertex "), instance);
+        file.replace(file.find("CitiesExtent=\"10\""), 17, std::string("CitiesExtent=\"") + c.q + "\"");
+        Live live;
+        const FileResult r = Load(file, live);
+        if (c.message == nullptr) {
+            ASSERT_TRUE(r.Ok()) << r.Message;
+            EXPECT_EQ(250.0f, live.colony.Graph.Props().CitiesExtent);
+        } else {
+            EXPECT_EQ(c.message, r.Message);
+            EXPECT_EQ(0, live.cityGraph.VertexCount());
+        }
     }
 }
 
