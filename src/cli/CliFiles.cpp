@@ -51,6 +51,24 @@ int InfoFail(std::ostream& err, const std::string& path, const FileResult& r) {
     return 1;
 }
 
+/** A message on one line: its headline and detail joined by ": ". */
+std::string OneLine(const std::string& message) {
+    std::string s = CliFiles::Printable(message);
+    for (size_t nl = s.find('\n'); nl != std::string::npos; nl = s.find('\n', nl)) {
+        size_t from = nl;
+        while (from > 0 && s[from - 1] == ' ') {
+            --from;
+        }
+        s.replace(from, nl + 1 - from, ": ");
+    }
+    return s;
+}
+
+/** A companion of a colony graph file: its name, and why a load would ignore it. */
+std::string CompanionLine(const std::filesystem::path& file, const FileResult& r) {
+    return file.filename().string() + (r.Ok() ? std::string() : " (ignored by a load: " + OneLine(r.Message) + ")");
+}
+
 /** The research options, as the file's optional element stores them; nothing when it has none. */
 std::string ResearchLine(const ColonyGraphData& d) {
     const ProcessSettings defaults;
@@ -190,16 +208,30 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
         if (!r.Ok()) {
             return InfoFail(err, path, r);
         }
-        const bool charts = std::filesystem::exists(CGraphCompanions::ChartsPath(path));
-        const bool citiesChart = std::filesystem::exists(CGraphCompanions::CitiesChartPath(path));
+        // The companions as a load would take them.
+        const auto chartsPath = CGraphCompanions::ChartsPath(path);
+        const auto citiesPath = CGraphCompanions::CitiesChartPath(path);
+        std::string chartsLine = "none";
+        if (std::filesystem::exists(chartsPath)) {
+            CChartContainerData charts;
+            FileResult cr = CChartsFile::ReadFile(chartsPath, charts);
+            cr = cr.Ok() ? CGraphCompanions::ChartsMatch(charts, d.Colony) : cr;
+            chartsLine = CompanionLine(chartsPath, cr);
+        }
+        std::string citiesLine = "none";
+        if (std::filesystem::exists(citiesPath)) {
+            float x = 0.0f;
+            float y = 0.0f;
+            std::vector<StartCityBar> bars;
+            FileResult sr = CStartCitiesFile::ReadFile(citiesPath, x, y, bars);
+            sr = sr.Ok() ? CGraphCompanions::CitiesChartMatches(bars, d.Graph.VertexCount()) : sr;
+            citiesLine = CompanionLine(citiesPath, sr);
+        }
         out << "kind: colony graph file\ncities: " << d.Graph.VertexCount() << "\nalgorithm: " << d.AlgName
             << "\nparameters: " << ParamsText(d.AlgParams) << "\nmutations: " << ParamsText(d.Mutations)
             << "\nreset: " << ParamsText(d.Reset) << "\nepochs: " << d.Colony.Curr_Epoch << " (max run "
             << d.Colony.MaxRun << ", charts from " << d.Colony.Init_Epoch << ")\nstatistics mask: " << d.StatMask
-            << ResearchLine(d)
-            << "\ncharts: " << (charts ? CGraphCompanions::ChartsPath(path).filename().string() : "none")
-            << "\nstart-cities chart: "
-            << (citiesChart ? CGraphCompanions::CitiesChartPath(path).filename().string() : "none") << "\n";
+            << ResearchLine(d) << "\ncharts: " << chartsLine << "\nstart-cities chart: " << citiesLine << "\n";
     } else if (root == CStartCitiesFile::RootName) {
         float x = 0.0f;
         float y = 0.0f;

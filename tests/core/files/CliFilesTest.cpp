@@ -165,4 +165,26 @@ TEST(CliFiles, InfoShowsNoControlCharactersOfAFile) {
     EXPECT_NE(std::string::npos, bad.err.find("= \"1\\x1b[2J\" is not a whole number")) << bad.err;
 }
 
+TEST(CliFiles, InfoNamesACompanionOfAnotherRun) {
+    filetest::TempDir dir;
+    const std::string g = (dir / "g.xml").string();
+    const std::string h = (dir / "h.xml").string();
+    ASSERT_EQ(0, Cli({"run", "--cities", "10", "--epochs", "51", "--seed", "5", "--save-graph", g}).code);
+    ASSERT_EQ(0, Cli({"run", "--cities", "10", "--epochs", "54", "--seed", "5", "--save-graph", h}).code);
+    std::filesystem::copy_file(dir / "h_Charts.xml", dir / "g_Charts.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    Cli info({"info", g});
+    ASSERT_EQ(0, info.code) << info.err;
+    EXPECT_NE(std::string::npos,
+              info.out.find("charts: g_Charts.xml (ignored by a load: The charts file is not this colony's: its chart "
+                            "'Best' ends at epoch 54, the colony at epoch 51)\n"))
+        << info.out;
+    // A run from the file numbers its epochs on from 51, and says which file it ignored.
+    Cli more({"run", "--load-graph", g, "--seed", "6"});
+    ASSERT_EQ(0, more.code) << more.err;
+    EXPECT_NE(std::string::npos, more.err.find((dir / "g_Charts.xml").string() + ": The charts file is not"))
+        << more.err;
+    EXPECT_EQ(more.out.find('\n') + 1, more.out.find("52,")) << more.out;
+}
+
 } // namespace
