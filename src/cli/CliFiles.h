@@ -75,6 +75,10 @@ private:
  */
 class CliFiles {
 public:
+    /** Text from a file (or a message quoting one) as the terminal may show it: control and escape
+     *  characters become \xHH, line by line, so that its line breaks stay. */
+    static std::string Printable(const std::string& text);
+
     /** Whether option is one of the file options. */
     static bool IsOption(const std::string& option);
     /** Takes one --cities-file, --load-graph or --save-* option with its value; false when the
