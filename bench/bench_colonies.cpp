@@ -26,6 +26,7 @@ struct Colony {
 Colony Make(const std::string& alg, int32_t cities, uint32_t seed, bool localSearch) {
     Colony c;
     c.Colony.Context = std::make_shared<RunContext>();
+    c.Colony.Context->Threads.Set(1);
     c.Colony.Engines().Seed(seed);
     if (localSearch) {
         c.Colony.Settings().LocalSearch = LS_3OPT;
@@ -53,7 +54,6 @@ void Epochs(Colony& c, CEpochStep& step) {
 
 void Pair(benchmark::State& state, bool sideBySide, bool localSearch) {
     CAlgRegistry::Instance().RegisterAll();
-    SetLocalSearchThreads(1);
     const int32_t cities = localSearch ? 200 : 100;
     Colony a = Make("Ant Colony System", cities, 1, localSearch);
     Colony b = Make("Ant Colony System", cities, 2, localSearch);
@@ -69,7 +69,6 @@ void Pair(benchmark::State& state, bool sideBySide, bool localSearch) {
             Epochs(b, stepB);
         }
     }
-    SetLocalSearchThreads(0);
     state.counters["epochs/s"] =
         benchmark::Counter(static_cast<double>(2 * kEpochs * state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -336,7 +336,7 @@ int CliRunner::Run(const CliRunOptions& o) {
     }
     std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
     if (o.Threads) {
-        SetLocalSearchThreads(*o.Threads);
+        colony.Context->Threads.Set(*o.Threads);
     }
     const bool loadGraph = !o.Files.LoadGraph.empty();
     TsplibInstance instance;

@@ -323,13 +323,15 @@ Child StartRun(size_t index, const std::vector<std::string>& args) {
         // The run, as a fresh `myrvex-cli run --row` process has it.
         std::signal(SIGINT, SIG_DFL);
         close(fds[0]);
-        // Every core runs a colony already: one thread each unless the run asks for more.
-        SetLocalSearchThreads(1);
         std::ostringstream out;
         std::ostringstream err;
         CliRunner runner(out, err);
         std::vector<std::string> run{"run"};
         run.insert(run.end(), args.begin(), args.end());
+        // Every core runs a colony already: one thread each unless the run asks for more.
+        if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
+            run.insert(run.end(), {"--threads", "1"});
+        }
         run.emplace_back("--row");
         const int code = runner.Main(run);
         const std::string text = code == 0 ? out.str() : "!" + err.str();

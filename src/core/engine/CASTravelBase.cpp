@@ -363,13 +363,16 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     // What the workers read is made here: the weights, the candidates and the search's tables.
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     const int32_t n = g.VertexCount();
-    cache.Sync(g, [n](int32_t count, const std::function<void(int32_t)>& part) { RunParts(n, count, part); });
+    RunThreads& threads = colony.Context->Threads;
+    cache.Sync(g, [n, &threads](int32_t count, const std::function<void(int32_t)>& part) {
+        threads.RunParts(n, count, part);
+    });
     const std::shared_ptr<const NeighbourLists> candidates =
         k > 0 ? colony.Context->Caches.Get<NeighbourLists>(RunCaches::Candidates, g.Topology().Stamp, k,
                                                            [&] { return std::make_shared<const NeighbourLists>(g, k); })
               : nullptr;
     const CColonyLocalSearch search(g, *colony.Context);
-    RunForEachAnt(n, [&](int32_t i) {
+    threads.RunForEachAnt(n, [&](int32_t i) {
         std::mt19937 engine(seeds[static_cast<size_t>(i)]);
         CAnt& ant = *ants[static_cast<size_t>(i)];
         WalkTour(ant, engine, cache, candidates.get());

@@ -26,14 +26,6 @@ const char* LocalSearchName(int32_t kind);
 /** The kind whose name is text in full, or -1. */
 int32_t LocalSearchFromName(const std::string& text);
 
-/** The number of threads that improve the ants of a colony at once (the caller's included); 0 puts
- *  back the default, the number of cores but at most one per ant (for a colony of fewer than
- *  kPoolMinCities cities: one). 1 improves them one after the other on the caller (a sweep, which
- *  runs a colony on every core already). */
-void SetLocalSearchThreads(int32_t threads);
-/** The number set, or the default for a large colony. */
-int32_t LocalSearchThreads();
-
 /** By default a colony of fewer cities improves its ants on the caller alone: the pool's hand-overs
  *  cost more there than the work they share out. Found with the Release build on 15 cores, from
  *  medians of interleaved runs of myrvex-cli on one thread and on the default ten (2-opt, 2.5-opt
@@ -41,14 +33,6 @@ int32_t LocalSearchThreads();
  *  were up to 8 times slower at 12 cities and up to 2.5 times at 100, still slower in some runs up
  *  to 318 cities while the other cores were busy, and from 400 cities on never slower. */
 inline constexpr int32_t kPoolMinCities = 400;
-/** The threads for a colony of cities cities: the number set, else one below kPoolMinCities and
- *  LocalSearchThreads() from there. */
-int32_t LocalSearchThreadsFor(int32_t cities);
-/** The threads of the pool the colony's local search has made (the caller's included), 0 while
- *  there is none: it is made on first use with more than one thread and stopped at exit. */
-int32_t LocalSearchPoolThreads();
-/** Joins the pool's threads now (the next use with more than one thread makes a new one). */
-void StopLocalSearchThreads();
 
 /**
  * Tour improvement with neighbour lists and don't-look bits. 2.5-opt and 3-opt need symmetric
@@ -105,11 +89,3 @@ private:
     struct Tables;
     std::unique_ptr<Tables> m_t;
 };
-
-/** item(0) .. item(9) for a colony of cities cities on the local search's pool
- *  (LocalSearchThreadsFor(cities) threads, the caller among them; one thread: in order on the
- *  caller). With the pool, every item runs and the exception of the lowest failing one is
- *  rethrown. */
-void RunForEachAnt(int32_t cities, const std::function<void(int32_t)>& item);
-/** item(0) .. item(count - 1) the same way: parts of one job that touch nothing in common. */
-void RunParts(int32_t cities, int32_t count, const std::function<void(int32_t)>& item);

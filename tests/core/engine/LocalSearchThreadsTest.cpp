@@ -148,16 +148,37 @@ TEST(LocalSearchThreads, AsymmetricTwoOptGivesTheSameToursOnEveryThreadCount) {
 TEST(LocalSearchThreads, NoThreadsWithoutALocalSearch) {
     const ThreadsGuard guard;
     StopLocalSearchThreads();
-    const std::vector<std::string> args{"--tsp", Instance("eil51.tsp"), "--seed", "1", "--epochs", "20"};
-    RunWith(args, 4);
+    ResetEngines();
+    SetLocalSearchThreads(4);
+    CColony colony = RandomColony(51, 100.0f, true);
+    auto epoch = [&colony] {
+        colony.PlaceAnts(colony.DrawStartCities(51));
+        CASTravel().Travel(colony);
+    };
+    epoch();
     EXPECT_EQ(LocalSearchPoolThreads(), 0);
-    std::vector<std::string> with = args;
-    with.insert(with.end(), {"--set", "LocalSearch=2-opt"});
-    RunWith(with, 4);
+    Settings().LocalSearch = LS_2OPT;
+    epoch();
     EXPECT_EQ(LocalSearchPoolThreads(), 4);
-    RunWith(with, 1);
+    SetLocalSearchThreads(1);
+    epoch();
     EXPECT_EQ(LocalSearchPoolThreads(), 4); // one thread uses the caller alone and leaves the pool
     StopLocalSearchThreads();
+    EXPECT_EQ(LocalSearchPoolThreads(), 0);
+}
+
+// Each context has threads of its own: a colony of another context neither sees nor makes ours.
+TEST(LocalSearchThreads, EachContextHasItsOwnPool) {
+    const ThreadsGuard guard;
+    StopLocalSearchThreads();
+    ResetEngines();
+    CColony other = RandomColony(51, 100.0f, true);
+    other.Context = std::make_shared<RunContext>();
+    other.Settings().LocalSearch = LS_2OPT;
+    other.Context->Threads.Set(3);
+    other.PlaceAnts(other.DrawStartCities(51));
+    CASTravel().Travel(other);
+    EXPECT_EQ(other.Context->Threads.PoolThreads(), 3);
     EXPECT_EQ(LocalSearchPoolThreads(), 0);
 }
 
@@ -190,17 +211,19 @@ TEST(LocalSearchThreads, ByDefaultASmallColonyRunsOnTheCallerAlone) {
         EXPECT_EQ(LocalSearchThreadsFor(c.cities), c.threads);
     }
 
-    // A run on 51 cities without --threads makes no pool; with --threads it does.
+    // A colony of 51 cities makes no pool by default; with a number of threads set it does.
     StopLocalSearchThreads();
     ResetProcessSettings();
+    ResetEngines();
     SetLocalSearchThreads(0);
-    std::ostringstream out, err;
-    ASSERT_EQ(CliRunner(out, err).Main({"run", "--tsp", Instance("eil51.tsp"), "--set", "LocalSearch=3-opt", "--seed",
-                                        "1", "--epochs", "5"}),
-              0)
-        << err.str();
+    Settings().LocalSearch = LS_3OPT;
+    CColony small = RandomColony(51, 100.0f, true);
+    small.PlaceAnts(small.DrawStartCities(51));
+    CASTravel().Travel(small);
     EXPECT_EQ(LocalSearchPoolThreads(), 0);
-    RunWith({"--tsp", Instance("eil51.tsp"), "--set", "LocalSearch=3-opt", "--seed", "1", "--epochs", "5"}, 3);
+    SetLocalSearchThreads(3);
+    small.PlaceAnts(small.DrawStartCities(51));
+    CASTravel().Travel(small);
     EXPECT_EQ(LocalSearchPoolThreads(), 3);
 
     // A colony of kPoolMinCities cities takes the cores by default.
