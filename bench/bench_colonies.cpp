@@ -53,7 +53,6 @@ void Epochs(Colony& c, CEpochStep& step) {
 }
 
 void Pair(benchmark::State& state, bool sideBySide, bool localSearch) {
-    CAlgRegistry::Instance().RegisterAll();
     const int32_t cities = localSearch ? 200 : 100;
     Colony a = Make("Ant Colony System", cities, 1, localSearch);
     Colony b = Make("Ant Colony System", cities, 2, localSearch);

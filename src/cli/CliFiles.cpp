@@ -202,7 +202,6 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
             << "\nsymmetric: " << (g.Props().SymDist ? "true" : "false") << "\nstart pheromone: " << g.Props().StartPher
             << "\nextent: " << g.Props().CitiesExtent << "\n";
     } else if (root == CColonyGraphFile::RootName) {
-        CAlgRegistry::Instance().RegisterAll();
         ColonyGraphData d;
         r = CColonyGraphFile::ReadFile(path, d);
         if (!r.Ok()) {

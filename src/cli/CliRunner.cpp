@@ -325,8 +325,7 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
 int CliRunner::Run(const CliRunOptions& o) {
     // Start-up: the registry, and a colony whose context holds the engines and the settings at
     // their defaults.
-    CAlgRegistry& registry = CAlgRegistry::Instance();
-    registry.RegisterAll();
+    const CAlgRegistry& registry = CAlgRegistry::Instance();
     CColony colony;
     ProcessSettings& settings = colony.Settings();
     if (o.Seed) {
@@ -403,7 +402,6 @@ int CliRunner::Run(const CliRunOptions& o) {
     CStatistics stats;
     CliStartCitiesTee citiesTotal(citiesChart);
     if (withCharts) {
-        StatRegistry::Instance().RegisterAll();
         // As a user who declines the reset question.
         if (CStatistics::DropResetsIfNotAllowed(settings)) {
             m_err << "myrvex-cli: StatMask: resets are not allowed (RstAllowed=false): " << CStatistics::MsgNoResetMode

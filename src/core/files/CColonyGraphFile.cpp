@@ -694,7 +694,7 @@ void ColonyTreeReader::Finish() {
     m_d.BranchTrsh = sa.Double(Params::BranchTrsh.Key);
     m_d.StatMask = sa.Int(Params::StatMask.Key);
 
-    if (!CAlgRegistry::Instance().Contains(m_d.AlgName)) {
+    if (!m_d.Algorithms->Contains(m_d.AlgName)) {
         FailRead(style, FileMsg::WithDetail(CColonyGraphFile::MsgUnknownAlg,
                                             "'Colony' attribute 'Alg' = \"" + EscapeForMessage(m_d.AlgName) +
                                                 "\" names none of " + Params::AlgorithmNamesText()));
@@ -703,7 +703,7 @@ void ColonyTreeReader::Finish() {
     // algorithm would turn the colony into that one at the next save.
     if (m_props.GraphName != m_d.AlgName) {
         const CXmlAttrs ga(m_e.GraphProp, style);
-        if (!CAlgRegistry::Instance().Contains(m_props.GraphName)) {
+        if (!m_d.Algorithms->Contains(m_props.GraphName)) {
             FailRead(style, FileMsg::WithDetail(CColonyGraphFile::MsgUnknownAlg,
                                                 "'Graph_Prop' attribute 'GraphName' = \"" +
                                                     EscapeForMessage(m_props.GraphName) + "\" names none of " +
@@ -732,8 +732,8 @@ void ColonyTreeReader::Finish() {
         }
     }
     // The lists fix every parameter they hold; the rest stays at the (sound) defaults here.
-    if (std::string why;
-        !ParamListsAcceptable(ProcessSettings{}, m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset, &why)) {
+    if (std::string why; !ParamListsAcceptable(*m_d.Algorithms, ProcessSettings{}, m_d.AlgName, m_d.AlgParams,
+                                               m_d.Mutations, m_d.Reset, &why)) {
         FailRead(style, FileMsg::WithDetail(CColonyGraphFile::MsgAlgParams, why));
     }
 
@@ -771,6 +771,7 @@ FileResult ReadChunked(const std::function<XmlPull()>& source, ColonyGraphData& 
     unsupported = false;
     const XmlReadStyle& style = kPlainBoxStyle;
     ColonyGraphData d;
+    d.Algorithms = data.Algorithms;
     ColonyTreeReader reader(d, style);
     std::string rootName;
     for (int pass = 0; pass < 2; ++pass) {
@@ -869,6 +870,7 @@ FileResult CColonyGraphFile::Read(std::string_view bytes, ColonyGraphData& data)
     try {
         const pugi::xml_node root = CheckedRoot(doc, RootName, MsgWrongRoot, style);
         ColonyGraphData d;
+        d.Algorithms = data.Algorithms;
         ColonyTreeReader reader(d, style);
         reader.Collect(root, false);
         if (!reader.VerticesRead()) {
@@ -994,7 +996,7 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
         giveGraph(Ant_WorstToDate, false);
 
         // The settings are read into a copy and take effect with the rest at the end.
-        std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create(data.AlgName);
+        std::unique_ptr<CASTravelBase> alg = data.Algorithms->Create(data.AlgName);
         ProcessSettings settings = colony.Settings();
         alg->ReadParams(data.AlgParams, settings);
         ReadMutationSettings(data.Mutations, settings, colony.MutRstCnt);

@@ -108,9 +108,9 @@ bool SettingsAreSound(const ProcessSettings& s) {
     return SettingsFault(s).empty();
 }
 
-bool ParamListsAcceptable(const ProcessSettings& base, const std::string& algName, const AttrList& algParams,
-                          const AttrList& mutations, const AttrList& reset, std::string* reason) {
-    const CAlgRegistry& registry = CAlgRegistry::Instance();
+bool ParamListsAcceptable(const CAlgRegistry& registry, const ProcessSettings& base, const std::string& algName,
+                          const AttrList& algParams, const AttrList& mutations, const AttrList& reset,
+                          std::string* reason) {
     if (!registry.Contains(algName)) {
         if (reason != nullptr) {
             *reason = "\"" + EscapeForMessage(algName) + "\" names no algorithm";

@@ -210,8 +210,7 @@ TEST_F(CASTravelTest, AntSystemTexts) {
 }
 
 TEST(CAlgRegistry, CreatesByExactNameOnly) {
-    CAlgRegistry& r = CAlgRegistry::Instance();
-    r.RegisterAll();
+    const CAlgRegistry& r = CAlgRegistry::Instance();
     ASSERT_FALSE(r.Names().empty());
     EXPECT_EQ(r.Names().back(), "Ant System");
     auto alg = r.Create("Ant System");
@@ -223,7 +222,9 @@ TEST(CAlgRegistry, CreatesByExactNameOnly) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Unknown Algorithm Name");
     }
-    EXPECT_FALSE(r.Register("Ant System", [] { return std::make_unique<CASTravel>(); }));
+    CAlgRegistry own;
+    own.RegisterAll();
+    EXPECT_FALSE(own.Register("Ant System", [] { return std::make_unique<CASTravel>(); }));
 }
 
 TEST_F(CASTravelTest, ATourOfLengthZeroLeavesEveryPheromoneFinite) {
@@ -256,7 +257,6 @@ TEST_F(CASTravelTest, ATourOfLengthZeroLeavesEveryPheromoneFinite) {
         {"Ant Colony System", nullptr, nullptr},
         {"Ant Colony System", "AcsPherSource", "Use All Ants"},
     };
-    CAlgRegistry::Instance().RegisterAll();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.alg) + (c.set ? std::string(", ") + c.set + " = " + c.value : ""));
         ResetEngines();

@@ -94,9 +94,7 @@ const Recipe kRanked{"Ranked Ant System", 25, 3, 200, [](ProcessSettings& s) {
 
 class TwoColonies : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CAlgRegistry::Instance().RegisterAll();
-    }
+    void SetUp() override {}
 };
 
 TEST_F(TwoColonies, EachRunsAsItDoesAlone) {

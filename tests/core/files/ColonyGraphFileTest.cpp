@@ -40,6 +40,7 @@ protected:
 
     static FileResult Load(const std::string& file, Live& live) {
         ColonyGraphData data;
+        data.Algorithms = &WithFake();
         FileResult r = CColonyGraphFile::Read(file, data);
         if (!r.Ok()) {
             return r;
