@@ -42,7 +42,9 @@ public:
     static const std::vector<std::string>& OptionNames();
     static std::string RowHeader();
     static std::string FormatRow(const SweepRow& row);
-    /** False (with a message) for a line that is no row; the header line is no row either. */
+    /** False (with a message naming the column) for a line that is no row a run prints: a
+     *  number that is not finite, a negative length, a seed that is no number, no epochs, or a
+     *  curve cut short. The header line is no row either. */
     static bool ParseRow(const std::string& line, SweepRow& row, std::string& error);
 
     /** The values of a list option: comma-separated, and for --seed also ranges A..B. Throws
@@ -58,7 +60,8 @@ public:
     /** The summary table of rows: one line per combination of the non-seed options. */
     static std::string SummaryTable(const std::vector<SweepRow>& rows);
 
-    /** `sweep ARGS`: returns the exit code (0, 1 failure, 2 usage, 130 interrupted). */
+    /** `sweep ARGS`: returns the exit code (0, 1 failure, 2 usage, 130 interrupted, 128 + the
+     *  signal for SIGTERM and SIGHUP). */
     static int Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     /** `summarize FILE... [--summary FILE] [--plot FILE.png]`. */
     static int Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
