@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -31,6 +32,10 @@
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 #include "files/CSafeFileWriter.h"
+#include "files/CTsplibFile.h"
+#include "files/XmlFile.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 
 extern char** environ;
 
@@ -46,6 +51,11 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::function<void(size_t)>& RowHook() {
     static std::function<void(size_t)> hook;
     return hook;
+}
+
+std::optional<uint64_t>& AvailableMemoryOverride() {
+    static std::optional<uint64_t> bytes;
+    return bytes;
 }
 
 void OnStopSignal(int signal) {
@@ -674,6 +684,45 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !a.empty() && !b.empty() && (a == b || (std::filesystem::equivalent(a, b, ec) && !ec));
 }
 
+/** The header of a TSPLIB file, for the size of its colony before any run reads it. */
+struct TsplibHead {
+    int64_t Dimension = 0;
+    bool Explicit = false;
+};
+
+TsplibHead ReadTsplibHead(const std::string& path) {
+    TsplibHead head;
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in) {
+        return head; // the runs will say what is wrong with it
+    }
+    // Keys come before the data sections; a head that never names the size may be the largest.
+    head.Dimension = kMaxTsplibCities;
+    std::string line;
+    for (int i = 0; i < 1000 && std::getline(in, line); ++i) {
+        const size_t colon = line.find(':');
+        std::string key = line.substr(0, colon);
+        key.erase(std::remove_if(key.begin(), key.end(), [](unsigned char c) { return std::isspace(c) != 0; }),
+                  key.end());
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+        const std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+        if (key.find("_SECTION") != std::string::npos || key == "EOF") {
+            break;
+        }
+        if (key == "DIMENSION") {
+            const size_t at = value.find_first_not_of(" \t");
+            int64_t n = 0;
+            if (at != std::string::npos) {
+                const auto [ptr, ec] = std::from_chars(value.data() + at, value.data() + value.size(), n);
+                head.Dimension = ec == std::errc() && n > 0 ? std::min<int64_t>(n, kMaxTsplibCities) : head.Dimension;
+            }
+        } else if (key == "EDGE_WEIGHT_TYPE") {
+            head.Explicit = value.find("EXPLICIT") != std::string::npos;
+        }
+    }
+    return head;
+}
+
 } // namespace
 
 SweepRow CliSweep::RowOptions(const CliRunOptions& o) {
@@ -1036,7 +1085,8 @@ std::string CliSweep::Usage() {
            "       myrvex-cli summarize FILE... [--summary FILE] [--plot FILE.png]\n"
            "A sweep runs every combination of the run options given as comma-separated lists (--alg,\n"
            "--seed with ranges such as 1..30, --alpha, --beta, --evap, --epochs, --cities, --extent and\n"
-           "--set KEY=A,B) as independent runs on N jobs at once (default: every core), each exactly as\n"
+           "--set KEY=A,B) as independent runs on N jobs at once (default: every core; fewer, with a\n"
+           "message, when N runs would not fit into the available memory), each exactly as\n"
            "`myrvex-cli run` with the same options. One CSV row per run goes to --out or standard\n"
            "output (" +
            RowHeader() +
@@ -1050,6 +1100,91 @@ std::string CliSweep::Usage() {
            "                for a job runner; `summarize` builds the summary from their rows\n"
            "  --plot FILE   draw the mean best-to-date length per epoch of each combination with a band\n"
            "                of one standard deviation\n";
+}
+
+SweepRunMemory CliSweep::RunMemoryOf(const CliRunOptions& o) {
+    SweepRunMemory m;
+    m.ColonySystem = o.Alg == Params::Algorithm(AlgKind::ACS).Name;
+    bool search = false;
+    m.LsNeighbours = ProcessSettings{}.LsNeighbours;
+    if (!o.Tsp.empty()) {
+        const TsplibHead head = ReadTsplibHead(o.Tsp);
+        m.Cities = head.Dimension;
+        m.ExplicitWeights = head.Explicit;
+    } else if (!o.Files.LoadGraph.empty()) {
+        // A colony graph file names its algorithm and research options itself: the largest.
+        m.Cities = kMaxFileCities;
+        m.ColonySystem = true;
+        search = true;
+    } else if (!o.Files.CitiesFile.empty()) {
+        m.Cities = kMaxFileCities;
+    } else {
+        m.Cities = o.Cities;
+    }
+    for (const auto& [key, value] : o.Sets) {
+        int32_t n = 0;
+        const bool number = std::from_chars(value.data(), value.data() + value.size(), n).ec == std::errc();
+        if (key == Params::LocalSearch.Key) {
+            search = value != LocalSearchName(LS_NONE);
+        } else if (key == Params::Candidates.Key && number) {
+            m.Candidates = n;
+        } else if (key == Params::LsNeighbours.Key && number) {
+            m.LsNeighbours = n;
+        }
+    }
+    // The sweep gives each run one thread unless the run asks for more (at most one per ant).
+    m.SearchThreads = search ? std::clamp(o.Threads.value_or(1), 1, kAntsNumber) : 0;
+    return m;
+}
+
+uint64_t CliSweep::RunMemoryBytes(const SweepRunMemory& m) {
+    // Measured peaks per ordered pair of cities, rounded up: the graph's distances and targets,
+    // the pheromone of the colony and of the ants' copies, the tour weights and the traveled
+    // marks take about 73 bytes after a few hundred epochs, and the ant colony system, whose
+    // ants update the pheromone as they go, about 125.
+    const auto n = static_cast<uint64_t>(std::max<int64_t>(m.Cities, 0));
+    uint64_t perPair = m.ColonySystem ? 136 : 80;
+    perPair += 8 * static_cast<uint64_t>(std::max(m.SearchThreads, 0)); // a distance table per thread
+    perPair += m.ExplicitWeights ? 8 : 0;
+    uint64_t perCity = 8 * static_cast<uint64_t>(std::max(m.Candidates, 0));
+    if (m.SearchThreads > 0) {
+        perCity += 16 * static_cast<uint64_t>(std::max(m.LsNeighbours, 0)); // neighbours with their distances
+    }
+    constexpr uint64_t kProcess = uint64_t{8} << 20; // the program, its libraries and small tables
+    return kProcess + n * n * perPair + n * perCity;
+}
+
+size_t CliSweep::JobsThatFit(size_t jobs, uint64_t runBytes, std::optional<uint64_t> available) {
+    if (!available || runBytes == 0) {
+        return jobs;
+    }
+    // A tenth is left to the sweep itself and to whatever else starts meanwhile.
+    const uint64_t usable = *available / 10 * 9;
+    return static_cast<size_t>(std::clamp<uint64_t>(usable / runBytes, 1, std::max<size_t>(jobs, 1)));
+}
+
+std::optional<uint64_t> CliSweep::AvailableMemory() {
+    if (AvailableMemoryOverride()) {
+        return AvailableMemoryOverride();
+    }
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MemAvailable:", 0) == 0) {
+            std::istringstream fields(line.substr(13));
+            uint64_t kb = 0;
+            std::string unit;
+            if (fields >> kb >> unit && unit == "kB" && kb <= UINT64_MAX / 1024) {
+                return kb * 1024;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void CliSweep::SetAvailableMemory(std::optional<uint64_t> bytes) {
+    AvailableMemoryOverride() = bytes;
 }
 
 void CliSweep::RequestStop() {
@@ -1128,6 +1263,30 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
     CheckReportPaths(summaryPath, plotPath);
     if (SameFile(outPath, summaryPath)) {
         throw CliUsageError{"--summary: " + summaryPath + " is the --out file of the rows"};
+    }
+
+    // Each run takes its own memory: no more at once than the machine holds.
+    uint64_t runBytes = 0;
+    {
+        // The runs of one combination differ in the seed only: an instance's head is read once.
+        std::map<std::vector<std::string>, bool> seen;
+        for (const auto& run : runs) {
+            std::vector<std::string> key;
+            for (size_t i = 0; i < run.size(); ++i) {
+                key.push_back(i > 0 && run[i - 1] == "--seed" ? std::string() : run[i]);
+            }
+            if (seen.emplace(std::move(key), true).second) {
+                runBytes = std::max(runBytes, RunMemoryBytes(RunMemoryOf(CliRunner::ParseRun(run))));
+            }
+        }
+    }
+    const std::optional<uint64_t> available = AvailableMemory();
+    const size_t fitting = JobsThatFit(jobs, runBytes, available);
+    if (fitting < jobs && fitting < runs.size()) {
+        err << "myrvex-cli: sweep: " << fitting << (fitting == 1 ? " run" : " runs") << " at a time, not " << jobs
+            << ": a run may need " << (runBytes >> 20) << " MB and " << (*available >> 20)
+            << " MB of memory are available\n";
+        jobs = fitting;
     }
 
     g_stop = false;

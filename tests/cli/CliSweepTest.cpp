@@ -102,6 +102,7 @@ class CliSweepTest : public ::testing::Test {
 protected:
     void TearDown() override {
         CliSweep::SetRowHook({});
+        CliSweep::SetAvailableMemory(std::nullopt);
     }
 };
 
@@ -648,4 +649,88 @@ TEST_F(CliSweepTest, StopSignalsEndTheRunsUnderWay) {
             }
         }
     }
+}
+
+TEST(CliSweepMemory, EstimatesCoverTheMeasuredPeaks) {
+    // Peak resident sizes of single runs, measured on random Euclidean instances.
+    const struct {
+        const char* name;
+        SweepRunMemory needs;
+        double measuredMb;
+    } cases[] = {
+        {"Ant System, 1000 cities, 300 epochs", {1000, false, false, 0, 0, 20}, 71.5},
+        {"Ant Colony System, 1000 cities", {1000, true, false, 0, 0, 20}, 124.6},
+        {"Ant System, 2000 cities, 20 epochs", {2000, false, false, 0, 0, 20}, 271.3},
+        {"Ant Colony System, 2000 cities", {2000, true, false, 0, 0, 20}, 483.1},
+        {"Ant System, 4000 cities, 20 epochs", {4000, false, false, 0, 0, 20}, 1070.0},
+        {"Ant Colony System, 4000 cities", {4000, true, false, 0, 0, 20}, 1916.7},
+        {"3-opt on one thread, 1000 cities", {1000, false, false, 1, 0, 20}, 79.3},
+        {"an explicit matrix, 1000 cities", {1000, false, true, 0, 0, 20}, 79.2},
+        {"Ant Colony System with 3-opt on 4 threads", {1000, true, false, 4, 30, 20}, 132.7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double mb = static_cast<double>(CliSweep::RunMemoryBytes(c.needs)) / (1024.0 * 1024.0);
+        EXPECT_GE(mb, c.measuredMb);
+        EXPECT_LE(mb, c.measuredMb * 1.6) << "so generous that jobs are lost";
+    }
+}
+
+TEST(CliSweepMemory, JobsAreLoweredToWhatFits) {
+    constexpr uint64_t kMb = uint64_t{1} << 20;
+    const struct {
+        size_t jobs;
+        uint64_t run;
+        std::optional<uint64_t> available;
+        size_t fit;
+    } cases[] = {
+        {15, 2230 * kMb, 17000 * kMb, 6}, // 4000 cities with the colony system on 15 cores
+        {15, 1288 * kMb, 17000 * kMb, 11}, {15, 9 * kMb, 17000 * kMb, 15}, // small colonies fit on every core
+        {4, 2230 * kMb, 1000 * kMb, 1},                                    // one run at a time even when it may not fit
+        {4, 2230 * kMb, std::nullopt, 4},                                  // nothing known: as asked
+        {1, 10 * kMb, 5 * kMb, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jobs * 1000 + c.fit);
+        EXPECT_EQ(CliSweep::JobsThatFit(c.jobs, c.run, c.available), c.fit);
+    }
+
+    // What a run needs comes from its options and an instance's head.
+    const struct {
+        std::vector<std::string> args;
+        SweepRunMemory needs;
+    } runs[] = {
+        {{"--cities", "30"}, {30, false, false, 0, 0, 20}},
+        {{"--tsp", Eil51(), "--alg", "Ant Colony System"}, {51, true, false, 0, 0, 20}},
+        {{"--tsp", (filetest::DataDir() / "tsplib" / "kroA100.tsp").string(), "--set", "LocalSearch=3-opt", "--set",
+          "Candidates=15", "--set", "LsNeighbours=8", "--threads", "4"},
+         {100, false, false, 4, 15, 8}},
+        {{"--cities", "50", "--set", "LocalSearch=2-opt"}, {50, false, false, 1, 0, 20}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.args.front() + " " + r.args[1]);
+        const SweepRunMemory m = CliSweep::RunMemoryOf(CliRunner::ParseRun(r.args));
+        EXPECT_EQ(m.Cities, r.needs.Cities);
+        EXPECT_EQ(m.ColonySystem, r.needs.ColonySystem);
+        EXPECT_EQ(m.ExplicitWeights, r.needs.ExplicitWeights);
+        EXPECT_EQ(m.SearchThreads, r.needs.SearchThreads);
+        EXPECT_EQ(m.Candidates, r.needs.Candidates);
+        EXPECT_EQ(m.LsNeighbours, r.needs.LsNeighbours);
+    }
+}
+
+TEST_F(CliSweepTest, ASweepRunsNoMoreAtOnceThanTheMemoryHolds) {
+    // Room for two runs of 100 cities.
+    CliSweep::SetAvailableMemory(20u << 20);
+    const Result r = RunCli({"sweep", "--cities", "100", "--seed", "1..4", "--epochs", "5", "--jobs", "4"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("myrvex-cli: sweep: 2 runs at a time, not 4: a run may need 8 MB and 20 MB of memory are "
+                         "available"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Rows(r.out).size(), 4u);
+    CliSweep::SetAvailableMemory(std::uint64_t{64} << 30);
+    EXPECT_EQ(
+        RunCli({"sweep", "--cities", "100", "--seed", "1..4", "--epochs", "5", "--jobs", "4"}).err.find("at a time"),
+        std::string::npos);
 }
