@@ -7,6 +7,7 @@
 #include <iostream>
 #include <ostream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/CliRunner.h"
@@ -456,4 +457,33 @@ bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const
         report(f.SaveAnts, CColonyAntsFile::WriteFile(f.SaveAnts, colony, alg), kSaveAntsFailed);
     }
     return ok;
+}
+
+void CliFiles::CheckOutputPath(const std::string& option, const std::string& path) {
+    auto refuse = [&](const std::string& why) { throw CliFileError{option + ": " + path + ": " + why}; };
+    if (path.empty()) {
+        refuse("no file name given");
+    }
+    const std::filesystem::path p(path);
+    const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            refuse("is a folder");
+        }
+        if (::access(path.c_str(), W_OK) != 0) {
+            refuse(std::string("can't be written (") + std::strerror(errno) + ")");
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return; // a device or a pipe is written where it is
+        }
+    } else if (errno != ENOENT) {
+        refuse(std::string("can't be written (") + std::strerror(errno) + ")");
+    }
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        refuse("the folder " + folder.string() + " does not exist");
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        refuse("the folder " + folder.string() + " can't be written (" + std::strerror(errno) + ")");
+    }
 }

@@ -136,4 +136,10 @@ public:
     static bool SaveAll(const CliFileOptions& files, const CitiesTable& cities, const CColony& colony,
                         const CASTravelBase* alg, const CChartContainerData& charts,
                         const CStartCitiesData& citiesChart, std::ostream& err);
+
+    /** Refuses, before anything runs, an output file that could not be written: a path that is a
+     *  folder or lies in a missing folder, or a file or folder without write permission (a new
+     *  file and the temporary file of a safe write need the folder). Throws CliFileError naming
+     *  option and path. */
+    static void CheckOutputPath(const std::string& option, const std::string& path);
 };
