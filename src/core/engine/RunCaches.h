@@ -23,6 +23,7 @@ public:
         if (this != &other) {
             const std::lock_guard<std::mutex> guard(m_lock);
             m_entries.clear();
+            m_clock = 0;
         }
         return *this;
     }
