@@ -24,7 +24,6 @@
 #include "engine/ColonyApply.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
-#include "files/CTsplibColony.h"
 #include "MyrvexVersion.h"
 #include "app/AppContext.h"
 #include "params/AlgorithmTable.h"
@@ -326,8 +325,7 @@ void CMyrvexDlg::DoApply() {
     // A failed build leaves the colony unusable: no run until the next good Apply.
     SetRunState(RS_CONFIG);
     m_seed->SeedForApply();
-    // "Use existing map" on an imported instance builds its colony again.
-    const ColonyApplyResult r = CTsplibColony::ApplyAny(s, m_cities, m_cityGraph, m_colony);
+    const ColonyApplyResult r = ApplyCitiesStep(s, m_cities, m_cityGraph, m_colony);
     m_lastApply = s;
     m_applied = true;
     // A loaded graph's epochs are on disk; a new colony has none.
