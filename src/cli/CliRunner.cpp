@@ -371,29 +371,28 @@ int CliRunner::Run(const CliRunOptions& o) {
         for (const auto& [key, text] : o.Sets) {
             CliSettings::Apply(key, text, {colony.Graph.VertexCount()}, settings);
         }
-    } else if (!o.Tsp.empty()) {
-        TsplibColonySettings ts;
-        ts.Alpha = o.Alpha;
-        ts.Beta = o.Beta;
-        ts.Evap = o.Evap;
-        ts.AlgName = alg->GetName();
-        ts.MaxTests = o.Epochs;
-        if (o.Optimum) {
-            ts.Optimum = o.Optimum;
-        } else {
-            std::string warning;
-            ts.Optimum = CTsplibColony::FindOptimum(instance, o.Tsp, nullptr, &warning);
-            if (!warning.empty()) {
-                m_err << "myrvex-cli: " << warning << "\n";
-            }
-        }
-        CTsplibColony::Apply(instance, ts, cities, cityGraph, colony);
     } else {
-        if (!o.Files.CitiesFile.empty()) {
+        if (!o.Tsp.empty()) {
+            // The instance is imported as the window imports it, and Apply builds its colony on the
+            // existing map.
+            TsplibColonySettings ts;
+            if (o.Optimum) {
+                ts.Optimum = o.Optimum;
+            } else {
+                std::string warning;
+                ts.Optimum = CTsplibColony::FindOptimum(instance, o.Tsp, nullptr, &warning);
+                if (!warning.empty()) {
+                    m_err << "myrvex-cli: " << warning << "\n";
+                }
+            }
+            cityGraph = CTsplibColony::BuildGraph(instance, ts);
+            cities = CTsplibColony::Cities(instance);
+            as.GenType = GEN_EXISTING;
+        } else if (!o.Files.CitiesFile.empty()) {
             CliFiles::LoadCities(o.Files.CitiesFile, cities, as.FileExtent);
             as.GenType = GEN_LOAD_CITIES;
         }
-        ApplyColony(as, cities, cityGraph, colony);
+        ApplyCitiesStep(as, cities, cityGraph, colony);
     }
     // The statistics feed the charts that a saved colony graph takes along, and the CSV files.
     const bool withCharts = !o.Files.SaveGraph.empty() || !o.StatsCsv.empty() || !o.StartCitiesCsv.empty();
