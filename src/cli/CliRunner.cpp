@@ -365,9 +365,12 @@ int CliRunner::Run(const CliRunOptions& o) {
     CStartCitiesData citiesChart;
     bool chartsLoaded = false;
     if (loadGraph) {
-        // "Load Graph From File", then Apply: the colony is taken as loaded.
+        // "Load Graph From File", then Apply: the colony is taken as loaded, and the --set options
+        // are what the dialogs change after it.
         chartsLoaded =
             CliFiles::LoadGraph(o.Files.LoadGraph, cityGraph, cities, alg, colony, charts, citiesChart, m_err);
+        as.GenType = GEN_LOAD_GRAPH;
+        ApplyCitiesStep(as, cities, cityGraph, colony);
         for (const auto& [key, text] : o.Sets) {
             CliSettings::Apply(key, text, {colony.Graph.VertexCount()}, settings);
         }
