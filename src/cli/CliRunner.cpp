@@ -322,223 +322,322 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
     return o;
 }
 
-int CliRunner::Run(const CliRunOptions& o) {
-    // Start-up: the registry, and a colony whose context holds the engines and the settings at
-    // their defaults.
-    const CAlgRegistry& registry = CAlgRegistry::Instance();
-    CColony colony;
-    ProcessSettings& settings = colony.Settings();
-    if (o.Seed) {
-        colony.Engines().Seed(*o.Seed);
-    } else {
-        colony.Engines().SeedFromClock();
-    }
-    std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
-    if (o.Threads) {
-        colony.Context->Threads.Set(*o.Threads);
-    }
-    const bool loadGraph = !o.Files.LoadGraph.empty();
-    TsplibInstance instance;
-    if (!o.Tsp.empty()) {
-        instance = CliTsplib::LoadInstance(o.Tsp);
-    }
-    const int32_t citiesNum = o.Tsp.empty() ? o.Cities : instance.Dimension;
-    // The settings as the dialogs leave them before Apply; a loaded graph brings its own first.
-    if (!loadGraph) {
-        for (const auto& [key, text] : o.Sets) {
-            CliSettings::Apply(key, text, {citiesNum}, settings);
-        }
-    }
+namespace {
 
-    // Apply: the cities, the city graph and the colony, as the window does.
-    ColonyApplySettings as;
-    as.GenType = o.Automatic ? GEN_AUTOMATIC : GEN_RANDOM;
-    as.CitiesNum = o.Cities;
-    as.Extent = o.Extent;
-    as.MaxTests = o.Epochs;
-    as.Symmetric = o.Symmetric;
-    as.Alpha = o.Alpha;
-    as.Beta = o.Beta;
-    as.Evap = o.Evap;
-    as.AlgName = alg->GetName();
-    CitiesTable cities;
-    CColonyGraph cityGraph;
-    CChartContainerData charts;
-    CStartCitiesData citiesChart;
-    bool chartsLoaded = false;
-    if (loadGraph) {
-        // "Load Graph From File", then Apply: the colony is taken as loaded.
-        chartsLoaded =
-            CliFiles::LoadGraph(o.Files.LoadGraph, cityGraph, cities, alg, colony, charts, citiesChart, m_err);
-        for (const auto& [key, text] : o.Sets) {
-            CliSettings::Apply(key, text, {colony.Graph.VertexCount()}, settings);
-        }
-    } else if (!o.Tsp.empty()) {
-        TsplibColonySettings ts;
-        ts.Alpha = o.Alpha;
-        ts.Beta = o.Beta;
-        ts.Evap = o.Evap;
-        ts.AlgName = alg->GetName();
-        ts.MaxTests = o.Epochs;
-        if (o.Optimum) {
-            ts.Optimum = o.Optimum;
-        } else {
-            std::string warning;
-            ts.Optimum = CTsplibColony::FindOptimum(instance, o.Tsp, nullptr, &warning);
-            if (!warning.empty()) {
-                m_err << "myrvex-cli: " << warning << "\n";
-            }
-        }
-        CTsplibColony::Apply(instance, ts, cities, cityGraph, colony);
+/**
+ * One `myrvex-cli run`, step by step as the desktop program goes: start-up, Apply, the statistics
+ * of Apply, one Run, and the files saved at its end.
+ */
+class ColonyRun {
+public:
+    ColonyRun(const CliRunOptions& options, std::ostream& out, std::ostream& err)
+        : m_o(options), m_out(out), m_err(err) {}
+
+    /** The registry, the engines of the colony's context seeded, the algorithm. */
+    void StartUp();
+    /** The cities, the city graph and the colony, as Apply makes them in the window, with the --set
+     *  options where the dialogs would set them. */
+    void Apply();
+    /** The statistics Apply creates, which feed the charts a saved colony graph takes along and
+     *  the CSV files. */
+    void CreateStatistics();
+    /** Refuses now what would fail the run or its end, not after a run of hours. */
+    void CheckBeforeRun();
+    /** Epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset or the optimum ends
+     *  the run, with one line each on standard output (or one sweep row at the end). */
+    void RunEpochs();
+    /** The summary on standard error, and the sweep row. */
+    void Summarize();
+    /** The files the options name; false when one could not be written. */
+    bool WriteFiles();
+
+private:
+    void ApplySets(int32_t citiesNum);
+    ColonyApplySettings ApplySettings() const;
+    void ImportInstance(const TsplibInstance& instance);
+    void CheckResearchOptions() const;
+    void CheckOutputs();
+    void TakeEpoch(std::string& line, double& bestSoFar);
+    std::optional<double> Optimum() const;
+
+    const CliRunOptions& m_o;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    CColony m_colony;
+    std::unique_ptr<CASTravelBase> m_alg;
+    CitiesTable m_cities;
+    CColonyGraph m_cityGraph;
+    CChartContainerData m_charts;
+    CStartCitiesData m_citiesChart;
+    bool m_chartsLoaded = false;
+    bool m_withCharts = false;
+    CStatistics m_stats;
+    CliStartCitiesTee m_citiesTotal{m_citiesChart};
+    int32_t m_refreshed = 0; ///< the epoch the charts were last refreshed at
+    std::optional<double> m_stopAt;
+    // What the run leaves for the summary and the sweep row.
+    int32_t m_done = 0;
+    double m_seconds = 0.0;
+    std::vector<double> m_curve; ///< the best-to-date length of every epoch
+    int32_t m_bestEpoch = 0;     ///< when it was last improved
+};
+
+void ColonyRun::StartUp() {
+    const CAlgRegistry& registry = CAlgRegistry::Instance();
+    if (m_o.Seed) {
+        m_colony.Engines().Seed(*m_o.Seed);
     } else {
-        if (!o.Files.CitiesFile.empty()) {
-            CliFiles::LoadCities(o.Files.CitiesFile, cities, as.FileExtent);
-            as.GenType = GEN_LOAD_CITIES;
-        }
-        ApplyColony(as, cities, cityGraph, colony);
+        m_colony.Engines().SeedFromClock();
     }
-    // The statistics feed the charts that a saved colony graph takes along, and the CSV files.
-    const bool withCharts = !o.Files.SaveGraph.empty() || !o.StatsCsv.empty() || !o.StartCitiesCsv.empty();
-    CStatistics stats;
-    CliStartCitiesTee citiesTotal(citiesChart);
-    if (withCharts) {
+    m_alg = registry.Create(m_o.Alg);
+    if (m_o.Threads) {
+        m_colony.Context->Threads.Set(*m_o.Threads);
+    }
+}
+
+void ColonyRun::ApplySets(int32_t citiesNum) {
+    for (const auto& [key, text] : m_o.Sets) {
+        CliSettings::Apply(key, text, {citiesNum}, m_colony.Settings());
+    }
+}
+
+ColonyApplySettings ColonyRun::ApplySettings() const {
+    ColonyApplySettings as;
+    as.GenType = m_o.Automatic ? GEN_AUTOMATIC : GEN_RANDOM;
+    as.CitiesNum = m_o.Cities;
+    as.Extent = m_o.Extent;
+    as.MaxTests = m_o.Epochs;
+    as.Symmetric = m_o.Symmetric;
+    // Rounded to the sliders' precision when the options were read.
+    as.Alpha = m_o.Alpha;
+    as.Beta = m_o.Beta;
+    as.Evap = m_o.Evap;
+    as.AlgName = m_alg->GetName();
+    return as;
+}
+
+void ColonyRun::ImportInstance(const TsplibInstance& instance) {
+    TsplibColonySettings ts;
+    if (m_o.Optimum) {
+        ts.Optimum = m_o.Optimum;
+    } else {
+        std::string warning;
+        ts.Optimum = CTsplibColony::FindOptimum(instance, m_o.Tsp, nullptr, &warning);
+        if (!warning.empty()) {
+            m_err << "myrvex-cli: " << warning << "\n";
+        }
+    }
+    m_cityGraph = CTsplibColony::BuildGraph(instance, ts);
+    m_cities = CTsplibColony::Cities(instance);
+}
+
+void ColonyRun::Apply() {
+    TsplibInstance instance;
+    if (!m_o.Tsp.empty()) {
+        instance = CliTsplib::LoadInstance(m_o.Tsp);
+    }
+    ColonyApplySettings as = ApplySettings();
+    if (!m_o.Files.LoadGraph.empty()) {
+        // "Load Graph From File", then Apply: the colony is taken as loaded, and the --set options
+        // are what the dialogs change after it.
+        m_chartsLoaded = CliFiles::LoadGraph(m_o.Files.LoadGraph, m_cityGraph, m_cities, m_alg, m_colony, m_charts,
+                                             m_citiesChart, m_err);
+        as.GenType = GEN_LOAD_GRAPH;
+        ApplyCitiesStep(as, m_cities, m_cityGraph, m_colony);
+        ApplySets(m_colony.Graph.VertexCount());
+        return;
+    }
+    // The settings as the dialogs leave them before Apply.
+    ApplySets(m_o.Tsp.empty() ? m_o.Cities : instance.Dimension);
+    if (!m_o.Tsp.empty()) {
+        // The instance is imported as the window imports it, and Apply builds its colony on the
+        // existing map.
+        ImportInstance(instance);
+        as.GenType = GEN_EXISTING;
+    } else if (!m_o.Files.CitiesFile.empty()) {
+        CliFiles::LoadCities(m_o.Files.CitiesFile, m_cities, as.FileExtent);
+        as.GenType = GEN_LOAD_CITIES;
+    }
+    ApplyCitiesStep(as, m_cities, m_cityGraph, m_colony);
+}
+
+void ColonyRun::CreateStatistics() {
+    m_withCharts = !m_o.Files.SaveGraph.empty() || !m_o.StatsCsv.empty() || !m_o.StartCitiesCsv.empty();
+    if (m_withCharts) {
+        ProcessSettings& settings = m_colony.Settings();
         // As a user who declines the reset question.
         if (CStatistics::DropResetsIfNotAllowed(settings)) {
             m_err << "myrvex-cli: StatMask: resets are not allowed (RstAllowed=false): " << CStatistics::MsgNoResetMode
                   << ", the Resets statistic is left out\n";
         }
-        stats.SetStartCitiesTarget(&citiesTotal);
+        m_stats.SetStartCitiesTarget(&m_citiesTotal);
         // The start-city histogram is taken for its file without changing the mask a graph file stores.
-        stats.Create(settings.StatMask | (o.StartCitiesCsv.empty() ? 0 : StatBit(STAT_CITIES)), settings);
-        if (chartsLoaded) {
-            stats.TakeOverCharts(charts);
+        m_stats.Create(settings.StatMask | (m_o.StartCitiesCsv.empty() ? 0 : StatBit(STAT_CITIES)), settings);
+        if (m_chartsLoaded) {
+            m_stats.TakeOverCharts(m_charts);
         } else {
-            stats.CreateCharts(charts);
+            m_stats.CreateCharts(m_charts);
         }
-        stats.PrepareForRun(colony.MaxRun);
+        m_stats.PrepareForRun(m_colony.MaxRun);
     }
-    int32_t refreshed = colony.Curr_Epoch;
+    m_refreshed = m_colony.Curr_Epoch;
+}
 
+void ColonyRun::CheckResearchOptions() const {
+    const ProcessSettings& settings = m_colony.Settings();
     if (settings.LocalSearch != LS_NONE && settings.LocalSearch != LS_2OPT &&
-        !CLocalSearch::SymmetricDistances(colony.Graph)) {
+        !CLocalSearch::SymmetricDistances(m_colony.Graph)) {
         throw CliUsageError{std::string("--set LocalSearch=") + LocalSearchName(settings.LocalSearch) +
                             ": the local search needs distances that are the same both ways (not an ATSP instance; "
                             "2-opt takes one)"};
     }
-    std::optional<double> stopAt;
-    if (o.StopAtOptimum) {
-        const InstanceInfo* in = colony.Graph.Instance();
-        stopAt = o.Optimum ? o.Optimum : (in ? in->Optimum : std::nullopt);
-        if (!stopAt) {
-            throw CliUsageError{"--stop-at-optimum: no optimum is known (give --optimum L)"};
-        }
-    }
-    // Every file the run writes at its end is checked now, not after a run of hours.
-    std::vector<CliOutput> outputs{{"--stats-csv", o.StatsCsv},
-                                   {"--start-cities-csv", o.StartCitiesCsv},
-                                   {"--save-tour", o.SaveTour, CliTsplib::MsgSaveTourFailed}};
-    for (CliOutput& save : CliFiles::SaveOutputs(o.Files, stats.Map().count(STAT_CITIES) != 0)) {
+}
+
+std::optional<double> ColonyRun::Optimum() const {
+    const InstanceInfo* in = m_colony.Graph.Instance();
+    return m_o.Optimum ? m_o.Optimum : (in ? in->Optimum : std::nullopt);
+}
+
+void ColonyRun::CheckOutputs() {
+    std::vector<CliOutput> outputs{{"--stats-csv", m_o.StatsCsv},
+                                   {"--start-cities-csv", m_o.StartCitiesCsv},
+                                   {"--save-tour", m_o.SaveTour, CliTsplib::MsgSaveTourFailed}};
+    for (CliOutput& save : CliFiles::SaveOutputs(m_o.Files, m_stats.Map().count(STAT_CITIES) != 0)) {
         outputs.push_back(std::move(save));
     }
     CliFiles::CheckOutputs(outputs);
-    CliFiles::CheckGraphSavable(o.Files.SaveGraph, colony);
+    CliFiles::CheckGraphSavable(m_o.Files.SaveGraph, m_colony);
+}
 
-    // Run: epochs until Curr_Epoch reaches the next multiple of MaxRun, or a reset ends the run.
-    if (!o.Row) {
+void ColonyRun::CheckBeforeRun() {
+    CheckResearchOptions();
+    if (m_o.StopAtOptimum) {
+        m_stopAt = Optimum();
+        if (!m_stopAt) {
+            throw CliUsageError{"--stop-at-optimum: no optimum is known (give --optimum L)"};
+        }
+    }
+    CheckOutputs();
+}
+
+void ColonyRun::TakeEpoch(std::string& line, double& bestSoFar) {
+    // One line per epoch, formatted without the stream's per-number overhead.
+    line.clear();
+    AppendInt(line, m_colony.Curr_Epoch);
+    for (const int32_t key : {static_cast<int32_t>(Ant_LastIterBest), static_cast<int32_t>(Ant_BestToDate),
+                              static_cast<int32_t>(Ant_LastIterWorst), static_cast<int32_t>(Ant_WorstToDate),
+                              static_cast<int32_t>(Ant_BestAfterReset)}) {
+        line += ',';
+        Append17(line, m_colony.AntAt(key).TravelLength);
+    }
+    line += ',';
+    AppendInt(line, m_colony.NumOfResets);
+    line += ',';
+    AppendInt(line, m_colony.LastReset);
+    line += '\n';
+    if (m_o.Row) {
+        const double best = m_colony.AntAt(Ant_BestToDate).TravelLength;
+        if (best < bestSoFar) {
+            bestSoFar = best;
+            m_bestEpoch = m_colony.Curr_Epoch;
+        }
+        m_curve.push_back(best);
+    } else {
+        Put(m_out, line);
+    }
+}
+
+void ColonyRun::RunEpochs() {
+    if (!m_o.Row) {
         Put(m_out, "epoch,best,best_to_date,worst,worst_to_date,best_after_reset,resets,last_reset\n");
     }
-    // What a sweep row keeps: the best-to-date length of every epoch, and when it was last improved.
-    std::vector<double> curve;
-    int32_t bestEpoch = colony.Curr_Epoch;
-    double bestSoFar = colony.AntAt(Ant_BestToDate).TravelLength;
+    m_bestEpoch = m_colony.Curr_Epoch;
+    double bestSoFar = m_colony.AntAt(Ant_BestToDate).TravelLength;
     const auto started = std::chrono::steady_clock::now();
     CEpochStep step;
     step.StartRun();
-    int32_t done = 0;
     std::string line;
-    for (int32_t i = colony.Curr_Epoch % colony.MaxRun; i < colony.MaxRun; ++i) {
+    for (int32_t i = m_colony.Curr_Epoch % m_colony.MaxRun; i < m_colony.MaxRun; ++i) {
         // The run engine's epoch, refreshed where the desktop program pauses.
-        const EpochOutcome out = RunEpoch(step, colony, *alg, withCharts ? &stats : nullptr, {}).Outcome;
-        if (withCharts && IsRefreshEpoch(colony.Curr_Epoch, colony.MaxRun)) {
-            stats.RefreshCharts(charts, colony.Init_Epoch);
-            refreshed = colony.Curr_Epoch;
+        const EpochOutcome out = RunEpoch(step, m_colony, *m_alg, m_withCharts ? &m_stats : nullptr, {}).Outcome;
+        if (m_withCharts && IsRefreshEpoch(m_colony.Curr_Epoch, m_colony.MaxRun)) {
+            m_stats.RefreshCharts(m_charts, m_colony.Init_Epoch);
+            m_refreshed = m_colony.Curr_Epoch;
         }
-        ++done;
-        // One line per epoch, formatted without the stream's per-number overhead.
-        line.clear();
-        AppendInt(line, colony.Curr_Epoch);
-        for (const int32_t key : {static_cast<int32_t>(Ant_LastIterBest), static_cast<int32_t>(Ant_BestToDate),
-                                  static_cast<int32_t>(Ant_LastIterWorst), static_cast<int32_t>(Ant_WorstToDate),
-                                  static_cast<int32_t>(Ant_BestAfterReset)}) {
-            line += ',';
-            Append17(line, colony.AntAt(key).TravelLength);
-        }
-        line += ',';
-        AppendInt(line, colony.NumOfResets);
-        line += ',';
-        AppendInt(line, colony.LastReset);
-        line += '\n';
-        if (o.Row) {
-            const double best = colony.AntAt(Ant_BestToDate).TravelLength;
-            if (best < bestSoFar) {
-                bestSoFar = best;
-                bestEpoch = colony.Curr_Epoch;
-            }
-            curve.push_back(best);
-        } else {
-            Put(m_out, line);
-        }
-        if (o.Progress && colony.Curr_Epoch % 100 == 0) {
-            m_err << "epoch " << colony.Curr_Epoch << ": best to date " << colony.AntAt(Ant_BestToDate).TravelLength
+        ++m_done;
+        TakeEpoch(line, bestSoFar);
+        if (m_o.Progress && m_colony.Curr_Epoch % 100 == 0) {
+            m_err << "epoch " << m_colony.Curr_Epoch << ": best to date " << m_colony.AntAt(Ant_BestToDate).TravelLength
                   << '\n';
         }
         if (out.ResetCode == RST_END_RUN) {
             break;
         }
-        if (stopAt && colony.AntAt(Ant_BestToDate).TravelLength <= *stopAt) {
+        if (m_stopAt && m_colony.AntAt(Ant_BestToDate).TravelLength <= *m_stopAt) {
             const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            m_err << "optimum " << Format17(*stopAt) << " reached in epoch " << colony.Curr_Epoch << " after " << at
+            m_err << "optimum " << Format17(*m_stopAt) << " reached in epoch " << m_colony.Curr_Epoch << " after " << at
                   << " s\n";
             break;
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    m_err << "epochs: " << done << ", best length: " << Format17(colony.AntAt(Ant_BestToDate).TravelLength)
-          << ", time: " << seconds << " s, epochs per second: " << (seconds > 0 ? done / seconds : 0.0);
-    if (const InstanceInfo* in = colony.Graph.Instance()) {
-        m_err << CliTsplib::ExcessText(colony.AntAt(Ant_BestToDate).TravelLength, o.Optimum ? o.Optimum : in->Optimum);
+    m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void ColonyRun::Summarize() {
+    const double best = m_colony.AntAt(Ant_BestToDate).TravelLength;
+    m_err << "epochs: " << m_done << ", best length: " << Format17(best) << ", time: " << m_seconds
+          << " s, epochs per second: " << (m_seconds > 0 ? m_done / m_seconds : 0.0);
+    if (m_colony.Graph.Instance() != nullptr) {
+        m_err << CliTsplib::ExcessText(best, Optimum());
     }
     m_err << '\n';
-    if (o.Row) {
-        SweepRow row = CliSweep::RowOptions(o);
-        row.Best = colony.AntAt(Ant_BestToDate).TravelLength;
-        row.BestEpoch = bestEpoch;
-        if (const InstanceInfo* in = colony.Graph.Instance()) {
-            row.Optimum = o.Optimum ? o.Optimum : in->Optimum;
+    if (m_o.Row) {
+        SweepRow row = CliSweep::RowOptions(m_o);
+        row.Best = best;
+        row.BestEpoch = m_bestEpoch;
+        if (m_colony.Graph.Instance() != nullptr) {
+            row.Optimum = Optimum();
             if (row.Optimum) {
                 row.Excess = ExcessPercent(row.Best, *row.Optimum);
             }
         }
-        row.Seconds = seconds;
-        row.Curve = std::move(curve);
+        row.Seconds = m_seconds;
+        row.Curve = std::move(m_curve);
         Put(m_out, CliSweep::FormatRow(row) + '\n');
     }
     // The run's own output is complete before any file is written.
     Flush(m_out);
-    if (withCharts && refreshed != colony.Curr_Epoch) {
-        stats.RefreshCharts(charts, colony.Init_Epoch);
+}
+
+bool ColonyRun::WriteFiles() {
+    if (m_withCharts && m_refreshed != m_colony.Curr_Epoch) {
+        m_stats.RefreshCharts(m_charts, m_colony.Init_Epoch);
     }
-    if (!o.StatsCsv.empty()) {
-        CliStatsCsv::WriteStats(o.StatsCsv, stats, charts);
+    if (!m_o.StatsCsv.empty()) {
+        CliStatsCsv::WriteStats(m_o.StatsCsv, m_stats, m_charts);
     }
-    if (!o.StartCitiesCsv.empty()) {
-        CliStatsCsv::WriteStartCities(o.StartCitiesCsv, citiesTotal.Total());
+    if (!m_o.StartCitiesCsv.empty()) {
+        CliStatsCsv::WriteStartCities(m_o.StartCitiesCsv, m_citiesTotal.Total());
     }
-    const bool tourSaved = o.SaveTour.empty() || CliTsplib::SaveTour(o.SaveTour, colony, alg->GetName(), m_err);
-    if (o.Files.SavesAny() && !CliFiles::SaveAll(o.Files, cities, colony, alg.get(), charts, citiesChart, m_err)) {
-        return 1;
+    const bool tourSaved = m_o.SaveTour.empty() || CliTsplib::SaveTour(m_o.SaveTour, m_colony, m_alg->GetName(), m_err);
+    if (m_o.Files.SavesAny() &&
+        !CliFiles::SaveAll(m_o.Files, m_cities, m_colony, m_alg.get(), m_charts, m_citiesChart, m_err)) {
+        return false;
     }
-    return tourSaved ? 0 : 1;
+    return tourSaved;
+}
+
+} // namespace
+
+int CliRunner::Run(const CliRunOptions& o) {
+    ColonyRun run(o, m_out, m_err);
+    run.StartUp();
+    run.Apply();
+    run.CreateStatistics();
+    run.CheckBeforeRun();
+    run.RunEpochs();
+    run.Summarize();
+    return run.WriteFiles() ? 0 : 1;
 }
 
 int CliRunner::Main(const std::vector<std::string>& args) {

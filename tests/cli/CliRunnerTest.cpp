@@ -10,6 +10,9 @@
 #include "MyrvexVersion.h"
 #include "cli/CliFiles.h"
 #include "cli/CliRunner.h"
+#include "engine/CAlgRegistry.h"
+#include "engine/ColonyApply.h"
+#include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RoundTo.h"
 #include "files/CColonyGraphFile.h"
@@ -158,6 +161,48 @@ TEST(CliRunner, ALoadedGraphRefusesTheOptionsOfANewColony) {
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(option[0] + ": not with --load-graph"), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CliRunner, AGraphSavedBeforeItsFirstEpochStartsAsANewRunThenTakesTheSets) {
+    // As Apply after "Load Graph From File" in the window: without resets a mutation waits for
+    // none, and its count of resets starts again; --set comes after, as the dialogs do.
+    const testsupport::TempDir dir;
+    const std::string saved = (dir / "epoch0.xml").string();
+    {
+        CColony colony;
+        CitiesTable cities;
+        CColonyGraph graph;
+        ColonyApplySettings s;
+        s.AlgName = "Ant System";
+        ApplyColony(s, cities, graph, colony);
+        colony.Settings().MutAllowed = true;
+        colony.Settings().MutPeriod = 50;
+        colony.Settings().MutRstTrsh = 3;
+        colony.Settings().RstAllowed = false;
+        colony.MutRstCnt = 2;
+        const std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create(s.AlgName);
+        ASSERT_TRUE(CColonyGraphFile::WriteFile(saved, colony, alg.get()).Ok());
+    }
+    struct Case {
+        std::vector<std::string> sets;
+        int32_t mutRstTrsh;
+    };
+    const Case cases[] = {{{}, 0}, {{"--set", "MutRstTrsh=2"}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mutRstTrsh);
+        const std::string continued = (dir / "continued.xml").string();
+        std::vector<std::string> args = {"run", "--load-graph", saved, "--seed", "1", "--save-graph", continued};
+        args.insert(args.end(), c.sets.begin(), c.sets.end());
+        const Result r = RunCli(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        ColonyGraphData data;
+        ASSERT_TRUE(CColonyGraphFile::ReadFile(continued, data).Ok());
+        ProcessSettings read;
+        int32_t mutRstCnt = -1;
+        ReadMutationSettings(data.Mutations, read, mutRstCnt);
+        EXPECT_EQ(read.MutRstTrsh, c.mutRstTrsh);
+        EXPECT_EQ(mutRstCnt, 0);
     }
 }
 

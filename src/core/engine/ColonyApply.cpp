@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/CityPlacement.h"
 #include "engine/MutationReset.h"
@@ -89,13 +91,82 @@ ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, CCol
     return r;
 }
 
+void SetUpInstanceGraph(CColonyGraph& graph, float q, std::shared_ptr<const InstanceInfo> info, double alpha,
+                        double beta, double evap, const std::string& algName) {
+    CGraphProps props;
+    props.SymMut = true;
+    props.SymDist = !info->Asymmetric;
+    props.GraphID = -1;
+    props.StartID = -1;
+    props.CitiesExtent = q;
+    props.StartPher = StartPheromone(q, graph.VertexCount());
+    props.Alpha = alpha;
+    props.Beta = beta;
+    props.Evap = evap;
+    props.GraphName = algName;
+    graph.SetProps(props);
+    graph.SetAllPher(props.StartPher);
+    graph.SetInstance(std::move(info));
+}
+
+ColonyApplyResult StartInstanceColony(CColonyGraph graph, CitiesTable table, int32_t maxTests, CitiesTable& cities,
+                                      CColonyGraph& cityGraph, CColony& colony) {
+    CColony fresh;
+    fresh.Context = colony.Context;
+    fresh.InitRun(maxTests, graph);
+    PrepareSettingsForNewRun(colony.Settings(), graph.VertexCount());
+    ColonyApplyResult r;
+    r.CitiesNum = graph.VertexCount();
+    r.Extent = kInstanceMapExtent;
+    r.StartPher = graph.Props().StartPher;
+    cities.swap(table);
+    cityGraph = std::move(graph);
+    colony = std::move(fresh);
+    return r;
+}
+
+ColonyApplyResult ApplyOnInstanceGraph(const CColonyGraph& instanceGraph, const ColonyApplySettings& s,
+                                       CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
+    const InstanceInfo* tag = instanceGraph.Instance();
+    const int32_t n = instanceGraph.VertexCount();
+    if (tag == nullptr || !instanceGraph.Topology().StandardComplete() || n < 10) {
+        throw std::invalid_argument("Apply: the city graph is not that of an instance");
+    }
+    std::vector<CVertex> vertices;
+    CitiesTable table;
+    for (int32_t i = 0; i < n; ++i) {
+        CVertex v = instanceGraph.Vertex(i);
+        v.visited = false;
+        vertices.push_back(v);
+        table.emplace(i, v);
+    }
+    const GraphTopology& t = instanceGraph.Topology();
+    CColonyGraph graph = CColonyGraph::Complete(
+        vertices, [&t](int32_t u, int32_t v) { return t.Dist[static_cast<size_t>(t.StandardEdge(u, v))]; }, 0.0);
+    SetUpInstanceGraph(graph, instanceGraph.Props().CitiesExtent, t.Instance, s.Alpha, s.Beta, s.Evap, s.AlgName);
+    return StartInstanceColony(std::move(graph), std::move(table), s.MaxTests, cities, cityGraph, colony);
+}
+
 ColonyApplyResult ApplyCitiesStep(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
                                   CColony& colony) {
     switch (settings.GenType) {
     case GEN_LOAD_CONFIG:
         return ApplyLoadedConfig(settings.MaxTests, cityGraph, cities, colony);
-    case GEN_LOAD_GRAPH:
-        return ApplyLoadedGraph(settings.Extent, cities, colony);
+    case GEN_LOAD_GRAPH: {
+        ColonyApplyResult r = ApplyLoadedGraph(settings.Extent, cities, colony);
+        if (colony.Graph.Instance() != nullptr) {
+            // A colony graph file of an instance: its cities are drawn in the instance's map square.
+            r.Extent = kInstanceMapExtent;
+        }
+        return r;
+    }
+    case GEN_EXISTING:
+        if (cityGraph.Instance() != nullptr) {
+            // "Use existing map" on an imported instance builds its colony again.
+            const CColonyGraph instanceGraph = cityGraph;
+            return ApplyOnInstanceGraph(instanceGraph, settings, cities, cityGraph, colony);
+        }
+        return ApplyColony(settings, cities, cityGraph, colony);
     default:
         return ApplyColony(settings, cities, cityGraph, colony);
     }

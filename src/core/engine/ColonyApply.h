@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/CColony.h"
 #include "engine/CColonyGraph.h"
 #include "engine/CVertex.h"
+#include "engine/InstanceInfo.h"
+
+/** The side of the map square an instance is drawn in: the map's largest extent. */
+inline constexpr float kInstanceMapExtent = 100.0f;
 
 /** Generation types: the index of the cities generation list item applied. */
 enum CitiesGenType : int32_t {
@@ -18,7 +23,8 @@ enum CitiesGenType : int32_t {
     GEN_EXISTING = 6,
 };
 
-/** What the city step of Apply reads from the settings. */
+/** What the city step of Apply reads from the settings: the window's sliders, list and menu, or
+ *  the runner's options. */
 struct ColonyApplySettings {
     int32_t GenType = GEN_RANDOM;
     int32_t CitiesNum = 20;  ///< NUMBER OF CITIES
@@ -70,7 +76,33 @@ ColonyApplyResult ApplyLoadedConfig(int32_t maxTests, const CColonyGraph& cityGr
  */
 ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, CColony& colony);
 
-/** The city step of Apply for any generation type: a loaded configuration or colony graph is
- *  taken as loaded (ApplyLoadedConfig, ApplyLoadedGraph), every other type built (ApplyColony). */
+/**
+ * The props and pheromone of the city graph of an instance: symmetric (SymDist) for TSP,
+ * asymmetric for ATSP, Q (`CitiesExtent`) q, start pheromone Q / n on every edge, the given alpha,
+ * beta, evaporation and algorithm name, tagged with the instance.
+ */
+void SetUpInstanceGraph(CColonyGraph& graph, float q, std::shared_ptr<const InstanceInfo> info, double alpha,
+                        double beta, double evap, const std::string& algName);
+
+/** Starts the colony of an instance on graph with InitRun(maxTests) and prepares the settings for
+ *  a new run; cities, cityGraph and colony change only when it returns. The result's extent is the
+ *  map's, kInstanceMapExtent. */
+ColonyApplyResult StartInstanceColony(CColonyGraph graph, CitiesTable table, int32_t maxTests, CitiesTable& cities,
+                                      CColonyGraph& cityGraph, CColony& colony);
+
+/** Apply again on the city graph of an instance (also one a colony graph file brought): the same
+ *  cities, distances, Q and optimum, with the settings' alpha, beta, evaporation, algorithm and
+ *  MaxTests. Throws std::invalid_argument for a graph of no instance. */
+ColonyApplyResult ApplyOnInstanceGraph(const CColonyGraph& instanceGraph, const ColonyApplySettings& settings,
+                                       CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony);
+
+/**
+ * The city step of Apply for any generation type, as the window and the runner both make their
+ * colony: a loaded configuration or colony graph is taken as loaded (ApplyLoadedConfig,
+ * ApplyLoadedGraph; the cities of an instance's colony graph are drawn in the map square
+ * kInstanceMapExtent), "Use existing map" on the city graph of an instance applies again on it
+ * (ApplyOnInstanceGraph), every other type is built (ApplyColony). Alpha, beta and evaporation are
+ * taken as given, already rounded to the sliders' precision.
+ */
 ColonyApplyResult ApplyCitiesStep(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
                                   CColony& colony);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "engine/CityPlacement.h"
-#include "engine/MutationReset.h"
 #include "files/TsplibOptima.h"
 
 float CTsplibColony::Extent(double largestDistance) {
@@ -82,90 +81,15 @@ CColonyGraph CTsplibColony::BuildGraph(const TsplibInstance& instance, const Tsp
     info->Name = instance.Name;
     info->Asymmetric = instance.Asymmetric;
     info->Optimum = settings.Optimum;
-    SetUp(graph, Extent(largest), std::move(info), settings);
+    SetUpInstanceGraph(graph, Extent(largest), std::move(info), settings.Alpha, settings.Beta, settings.Evap,
+                       settings.AlgName);
     return graph;
-}
-
-void CTsplibColony::SetUp(CColonyGraph& graph, float q, std::shared_ptr<const InstanceInfo> info,
-                          const TsplibColonySettings& settings) {
-    CGraphProps props;
-    props.SymMut = true;
-    props.SymDist = !info->Asymmetric;
-    props.GraphID = -1;
-    props.StartID = -1;
-    props.CitiesExtent = q;
-    props.StartPher = StartPheromone(q, graph.VertexCount());
-    props.Alpha = settings.Alpha;
-    props.Beta = settings.Beta;
-    props.Evap = settings.Evap;
-    props.GraphName = settings.AlgName;
-    graph.SetProps(props);
-    graph.SetAllPher(props.StartPher);
-    graph.SetInstance(std::move(info));
-}
-
-ColonyApplyResult CTsplibColony::Reapply(const CColonyGraph& instanceGraph, const TsplibColonySettings& settings,
-                                         CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
-    const InstanceInfo* tag = instanceGraph.Instance();
-    const int32_t n = instanceGraph.VertexCount();
-    if (tag == nullptr || !instanceGraph.Topology().StandardComplete() || n < 10) {
-        throw std::invalid_argument("Apply: the city graph is not that of an instance");
-    }
-    std::vector<CVertex> vertices;
-    CitiesTable table;
-    for (int32_t i = 0; i < n; ++i) {
-        CVertex v = instanceGraph.Vertex(i);
-        v.visited = false;
-        vertices.push_back(v);
-        table.emplace(i, v);
-    }
-    const GraphTopology& t = instanceGraph.Topology();
-    CColonyGraph graph = CColonyGraph::Complete(
-        vertices, [&t](int32_t u, int32_t v) { return t.Dist[static_cast<size_t>(t.StandardEdge(u, v))]; }, 0.0);
-    SetUp(graph, instanceGraph.Props().CitiesExtent, t.Instance, settings);
-    return Start(std::move(graph), std::move(table), settings, cities, cityGraph, colony);
-}
-
-ColonyApplyResult CTsplibColony::ApplyAny(const ColonyApplySettings& s, CitiesTable& cities, CColonyGraph& cityGraph,
-                                          CColony& colony) {
-    if (s.GenType == GEN_LOAD_GRAPH && colony.Graph.Instance() != nullptr) {
-        // A colony graph file of an instance: its cities are drawn in the instance's map square.
-        ColonyApplyResult r = ApplyCitiesStep(s, cities, cityGraph, colony);
-        r.Extent = kInstanceMapExtent;
-        return r;
-    }
-    if (s.GenType != GEN_EXISTING || cityGraph.Instance() == nullptr) {
-        return ApplyCitiesStep(s, cities, cityGraph, colony);
-    }
-    TsplibColonySettings ts;
-    ts.Alpha = s.Alpha;
-    ts.Beta = s.Beta;
-    ts.Evap = s.Evap;
-    ts.AlgName = s.AlgName;
-    ts.MaxTests = s.MaxTests;
-    const CColonyGraph instanceGraph = cityGraph;
-    return Reapply(instanceGraph, ts, cities, cityGraph, colony);
-}
-
-ColonyApplyResult CTsplibColony::Start(CColonyGraph graph, CitiesTable table, const TsplibColonySettings& settings,
-                                       CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
-    CColony fresh;
-    fresh.Context = colony.Context;
-    fresh.InitRun(settings.MaxTests, graph);
-    PrepareSettingsForNewRun(colony.Settings(), graph.VertexCount());
-    ColonyApplyResult r;
-    r.CitiesNum = graph.VertexCount();
-    r.Extent = kInstanceMapExtent;
-    r.StartPher = graph.Props().StartPher;
-    cities.swap(table);
-    cityGraph = std::move(graph);
-    colony = std::move(fresh);
-    return r;
 }
 
 ColonyApplyResult CTsplibColony::Apply(const TsplibInstance& instance, const TsplibColonySettings& settings,
                                        CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony) {
-    return Start(BuildGraph(instance, settings), Cities(instance), settings, cities, cityGraph, colony);
+    return StartInstanceColony(BuildGraph(instance, settings), Cities(instance), settings.MaxTests, cities, cityGraph,
+                               colony);
 }
 
 std::optional<double> CTsplibColony::FindOptimum(const TsplibInstance& instance, const std::filesystem::path& path,

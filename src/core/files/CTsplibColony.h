@@ -12,9 +12,6 @@
 #include "engine/ColonyApply.h"
 #include "files/CTsplibFile.h"
 
-/** The side of the map square an instance is drawn in: the map's largest extent. */
-inline constexpr float kInstanceMapExtent = 100.0f;
-
 /** What the colony of an instance is built with besides the instance itself. */
 struct TsplibColonySettings {
     double Alpha = 1.0; ///< rounded to 3 decimals by the caller
@@ -53,18 +50,6 @@ public:
     static ColonyApplyResult Apply(const TsplibInstance& instance, const TsplibColonySettings& settings,
                                    CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony);
 
-    /** Apply again on the city graph of an instance (also one a colony graph file brought): the
-     *  same cities, distances, Q and optimum, with the settings' alpha, beta, evaporation,
-     *  algorithm and MaxTests. Throws std::invalid_argument for a graph of no instance. */
-    static ColonyApplyResult Reapply(const CColonyGraph& instanceGraph, const TsplibColonySettings& settings,
-                                     CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony);
-
-    /** Apply's city step for every type: "Use existing map" on the city graph of an instance
-     *  applies again on it (Reapply with the settings' values), everything else is ApplyCitiesStep;
-     *  a loaded colony graph of an instance is drawn with the map extent kInstanceMapExtent. */
-    static ColonyApplyResult ApplyAny(const ColonyApplySettings& settings, CitiesTable& cities, CColonyGraph& cityGraph,
-                                      CColony& colony);
-
     /** The optimum for an instance read from path when none is given: the published one by NAME
      *  and DIMENSION, else the length of a readable NAME.opt.tour beside the file. source says
      *  where it came from ("published", or the tour file's name). A tour file there that cannot be
@@ -75,10 +60,4 @@ public:
 
     /** The tour of an ant as a TSPLIB tour (node ids = vertex + 1, the closing city dropped). */
     static TsplibTour TourOf(const CAnt& ant, const std::string& name);
-
-private:
-    static void SetUp(CColonyGraph& graph, float q, std::shared_ptr<const InstanceInfo> info,
-                      const TsplibColonySettings& settings);
-    static ColonyApplyResult Start(CColonyGraph graph, CitiesTable table, const TsplibColonySettings& settings,
-                                   CitiesTable& cities, CColonyGraph& cityGraph, CColony& colony);
 };

@@ -24,7 +24,6 @@
 #include "engine/ColonyApply.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
-#include "files/CTsplibColony.h"
 #include "MyrvexVersion.h"
 #include "app/AppContext.h"
 #include "params/AlgorithmTable.h"
@@ -300,7 +299,22 @@ void CMyrvexDlg::DoApply() {
     }
     const int type = m_c.cmbGen->currentIndex();
     m_genType = type;
+    const ColonyApplySettings s = ApplySettings(type);
+    if (type != GEN_EXISTING && type != GEN_MANUAL) {
+        m_c.map->ClearLabels();
+    }
+    // A failed build leaves the colony unusable: no run until the next good Apply.
+    SetRunState(RS_CONFIG);
+    m_seed->SeedForApply();
+    TakeApplied(s, ApplyCitiesStep(s, m_cities, m_cityGraph, m_colony));
+    CreateStatistics();
+    ReadyToRun();
+    ShowApplied(type);
+    // The next Apply makes new charts unless a loaded colony brings its own again.
+    m_bChartsNew = true;
+}
 
+ColonyApplySettings CMyrvexDlg::ApplySettings(int type) const {
     if (m_alg == nullptr) {
         throw std::invalid_argument("Apply without an algorithm");
     }
@@ -317,14 +331,10 @@ void CMyrvexDlg::DoApply() {
     s.LastCitiesNum = m_citiesNum;
     s.LastExtent = m_extent;
     s.FileExtent = m_extent;
-    if (type != GEN_EXISTING && type != GEN_MANUAL) {
-        m_c.map->m_labels.clear();
-    }
-    // A failed build leaves the colony unusable: no run until the next good Apply.
-    SetRunState(RS_CONFIG);
-    m_seed->SeedForApply();
-    // "Use existing map" on an imported instance builds its colony again.
-    const ColonyApplyResult r = CTsplibColony::ApplyAny(s, m_cities, m_cityGraph, m_colony);
+    return s;
+}
+
+void CMyrvexDlg::TakeApplied(const ColonyApplySettings& s, const ColonyApplyResult& r) {
     m_lastApply = s;
     m_applied = true;
     // A loaded graph's epochs are on disk; a new colony has none.
@@ -334,12 +344,14 @@ void CMyrvexDlg::DoApply() {
     m_startPher = r.StartPher;
     m_c.sldCitiesNum->SetValue(m_citiesNum);
     m_c.sldExtent->SetValue(m_extent);
-    if (type >= GEN_MANUAL && type <= GEN_LOAD_GRAPH) {
+    if (s.GenType >= GEN_MANUAL && s.GenType <= GEN_LOAD_GRAPH) {
         QSignalBlocker block(m_c.cmbGen);
         m_c.cmbGen->setCurrentIndex(GEN_EXISTING);
         m_genType = GEN_EXISTING;
     }
+}
 
+void CMyrvexDlg::CreateStatistics() {
     if (Settings().StatMask & StatBit(STAT_RST) && !Settings().RstAllowed) {
         m_options->AskForReset();
     }
@@ -353,7 +365,9 @@ void CMyrvexDlg::DoApply() {
         // A loaded colony brought its charts: the statistics go on appending to them.
         m_stats.TakeOverCharts(m_c.charts->Data());
     }
+}
 
+void CMyrvexDlg::ReadyToRun() {
     m_c.progress->setRange(0, std::max(1, m_colony.MaxRun));
     m_c.progress->setValue(0);
     SetStatus(0, Q(MsgApplied));
@@ -367,7 +381,9 @@ void CMyrvexDlg::DoApply() {
     m_c.cmbRecord->setEnabled(m_colony.Curr_Epoch != 0);
 
     m_engine->SetTriggers(TRIG_NONE, -1, true, false);
+}
 
+void CMyrvexDlg::ShowApplied(int type) {
     if (type == GEN_LOAD_CONFIG || type == GEN_LOAD_GRAPH) {
         const CGraphProps& props = m_cityGraph.Props();
         m_c.MenuAction(ID_OPTIONS_SYMMETRICAL)->setEnabled(props.SymMut);
@@ -376,8 +392,7 @@ void CMyrvexDlg::DoApply() {
     RunStateTable::ApplyMenuMoment(m_c, RunStateTable::MenuMoment::Applied);
     m_c.MenuAction(ID_OPTIONS_VIEWCHARTS)->setEnabled(!m_bChartsNew);
 
-    m_c.map->m_state = CStCities::StateLayout;
-    m_c.map->SetCities(m_extent, m_cities);
+    m_c.map->SetCitiesAnew(m_extent, m_cities);
     m_placement->SetMapExtent(m_extent);
     if (type == GEN_LOAD_GRAPH && m_colony.Curr_Epoch != 0) {
         m_records->ShowBestOfIteration();
@@ -386,8 +401,6 @@ void CMyrvexDlg::DoApply() {
     m_c.charts->update();
     m_c.citiesChart->update();
     m_tsplib->Follow();
-
-    m_bChartsNew = true;
 }
 
 // ---------------------------------------------------------------------------------------------

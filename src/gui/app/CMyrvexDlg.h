@@ -132,6 +132,17 @@ private:
     // Handlers of the controls.
     void OnApply();
     void DoApply();
+    // The steps of Apply.
+    /** What Apply builds the colony from, read from the sliders, the lists and the menu. */
+    ColonyApplySettings ApplySettings(int type) const;
+    /** Keeps what the colony was built from and shows the numbers the city step settled on. */
+    void TakeApplied(const ColonyApplySettings& s, const ColonyApplyResult& r);
+    /** The statistics of the mask, with new charts or the loaded colony's. */
+    void CreateStatistics();
+    /** The progress bar, the status, the record list and the triggers of a colony ready to run. */
+    void ReadyToRun();
+    /** The menu, the map and the charts of the applied colony. */
+    void ShowApplied(int type);
     void OnRun();
     void OnStep();
     void OnAlgChanged(int index);

@@ -74,6 +74,15 @@ void CStCities::SetCities(float extent, const CitiesTable& cities) {
     }
 }
 
+void CStCities::SetCitiesAnew(float extent, const CitiesTable& cities) {
+    m_state = StateLayout;
+    SetCities(extent, cities);
+}
+
+void CStCities::ClearLabels() {
+    m_labels.clear();
+}
+
 void CStCities::SetPath(float extent, const CAntPath& path) {
     if (m_state == StateLayout) {
         Layout(extent);

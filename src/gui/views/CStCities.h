@@ -42,6 +42,10 @@ public:
 
     /** Shows the cities in id order, closed by a copy of the first; lays out first when the state is 0. */
     void SetCities(float extent, const CitiesTable& cities);
+    /** SetCities on a map laid out anew for extent (the cities of a new colony). */
+    void SetCitiesAnew(float extent, const CitiesTable& cities);
+    /** Closes the name labels opened on the cities. */
+    void ClearLabels();
     /** Shows an ant's tour in path order (it already ends at its start city). */
     void SetPath(float extent, const CAntPath& path);
     /**

@@ -9,6 +9,7 @@
 #include "engine/CAlgRegistry.h"
 #include "engine/CASTravelBase.h"
 #include "engine/CityPlacement.h"
+#include "engine/ColonyApply.h"
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/TourWeightCache.h"
@@ -424,12 +425,19 @@ TEST_F(TsplibColonyTest, ApplyAgainKeepsTheInstanceWithTheNewSettings) {
     second.Evap = 0.25;
     second.AlgName = "Ant Colony System";
     second.MaxTests = 7;
+    ColonyApplySettings apply;
+    apply.GenType = GEN_EXISTING;
+    apply.Alpha = second.Alpha;
+    apply.Beta = second.Beta;
+    apply.Evap = second.Evap;
+    apply.AlgName = second.AlgName;
+    apply.MaxTests = second.MaxTests;
     // Applying again is building from the instance with the new settings, bit for bit.
     const CColonyGraph expected = CTsplibColony::BuildGraph(in, second);
     CitiesTable again;
     CColonyGraph againGraph;
     CColony againColony = TestColony();
-    const ColonyApplyResult r = CTsplibColony::Reapply(cityGraph, second, again, againGraph, againColony);
+    const ColonyApplyResult r = ApplyOnInstanceGraph(cityGraph, apply, again, againGraph, againColony);
     EXPECT_EQ(r.CitiesNum, 51);
     EXPECT_EQ(r.Extent, kInstanceMapExtent);
     EXPECT_EQ(againGraph.Props(), expected.Props());
@@ -440,7 +448,7 @@ TEST_F(TsplibColonyTest, ApplyAgainKeepsTheInstanceWithTheNewSettings) {
     EXPECT_EQ(again, cities);
     EXPECT_EQ(againColony.MaxRun, 7);
     CColonyGraph generated;
-    EXPECT_THROW(CTsplibColony::Reapply(generated, second, again, againGraph, againColony), std::invalid_argument);
+    EXPECT_THROW(ApplyOnInstanceGraph(generated, apply, again, againGraph, againColony), std::invalid_argument);
 }
 
 TEST_F(TsplibColonyTest, ApplyOfTheExistingMapFollowsTheInstanceAndOnlyIt) {
@@ -455,7 +463,7 @@ TEST_F(TsplibColonyTest, ApplyOfTheExistingMapFollowsTheInstanceAndOnlyIt) {
     s.LastCitiesNum = 51;
     s.LastExtent = kInstanceMapExtent;
     s.AlgName = "Ant System";
-    const ColonyApplyResult r = CTsplibColony::ApplyAny(s, cities, cityGraph, colony);
+    const ColonyApplyResult r = ApplyCitiesStep(s, cities, cityGraph, colony);
     EXPECT_EQ(r.CitiesNum, 51);
     ASSERT_NE(colony.Graph.Instance(), nullptr);
     EXPECT_EQ(colony.Graph.Props().Beta, 4.0);
@@ -463,7 +471,7 @@ TEST_F(TsplibColonyTest, ApplyOfTheExistingMapFollowsTheInstanceAndOnlyIt) {
     // Another type leaves the instance: the cities are generated as always.
     s.GenType = GEN_RANDOM;
     s.CitiesNum = 20;
-    CTsplibColony::ApplyAny(s, cities, cityGraph, colony);
+    ApplyCitiesStep(s, cities, cityGraph, colony);
     EXPECT_EQ(colony.Graph.Instance(), nullptr);
     EXPECT_EQ(colony.Graph.VertexCount(), 20);
     EXPECT_EQ(cities.at(0).name, "City_0");
