@@ -26,7 +26,7 @@
 #include "engine/RandomEngines.h"
 #include "files/CTsplibColony.h"
 #include "MyrvexVersion.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"

@@ -1,5 +1,5 @@
 #include "app/CPlacementController.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "app/CDlgPlacement.h"
 #include "app/MainLayout.h"

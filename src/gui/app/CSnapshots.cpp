@@ -1,5 +1,5 @@
 #include "app/CSnapshots.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "app/MainLayout.h"
 #include "engine/CColony.h"

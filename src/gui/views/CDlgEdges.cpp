@@ -1,5 +1,5 @@
 #include "views/CDlgEdges.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "dialogs/DlgMessage.h"
 #include "engine/CASTravelBase.h"
