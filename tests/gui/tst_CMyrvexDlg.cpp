@@ -3,7 +3,7 @@
 
 #include "MyrvexVersion.h"
 #include "app/CDlgPlacement.h"
-#include "app/CElidedLabel.h"
+#include "controls/label/CElidedLabel.h"
 #include "app/CMyrvexDlg.h"
 #include "app/CRunViewAdapter.h"
 #include "app/MainLayout.h"

@@ -1,6 +1,6 @@
 #include "app/CMyrvexDlg.h"
 
-#include "app/CElidedLabel.h"
+#include "controls/label/CElidedLabel.h"
 #include "app/COptionWindows.h"
 #include "app/CPlacementController.h"
 #include "app/CRecordList.h"

@@ -1,6 +1,6 @@
 #include "commands/CTsplibCommands.h"
 
-#include "app/CElidedLabel.h"
+#include "controls/label/CElidedLabel.h"
 #include "app/MainLayout.h"
 #include "commands/CFileCommand.h"
 #include "controls/slider/CSliderGdiCtrl.h"
