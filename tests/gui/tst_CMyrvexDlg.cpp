@@ -2,7 +2,7 @@
 #include "TestContext.h"
 
 #include "MyrvexVersion.h"
-#include "app/CDlgPlacement.h"
+#include "dialogs/CDlgPlacement.h"
 #include "controls/label/CElidedLabel.h"
 #include "app/CMyrvexDlg.h"
 #include "app/CRunViewAdapter.h"
@@ -25,7 +25,7 @@
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
 #include "views/CCitiesChart.h"
-#include "views/CDlgTrigs.h"
+#include "dialogs/CDlgTrigs.h"
 #include "views/CPrnReport.h"
 #include "views/CStCities.h"
 #include "views/CStRes.h"

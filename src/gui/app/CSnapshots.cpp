@@ -7,8 +7,8 @@
 #include "res/MyrvexDlgRes.h"
 #include "run/CRunEngine.h"
 #include "snapshot/CSnapshotTexts.h"
-#include "views/CDlgEdges.h"
-#include "views/CDlgTrigs.h"
+#include "dialogs/CDlgEdges.h"
+#include "dialogs/CDlgTrigs.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "views/CDlgEdgeView.h"
+#include "dialogs/CDlgEdgeView.h"
 #include "context/AppContext.h"
 
 #include "engine/MutationReset.h"
