@@ -52,8 +52,7 @@ void RunEpochs(benchmark::State& state, const std::string& name, const Setup& se
     if (setup.Settings) {
         setup.Settings(Settings());
     }
-    CAlgRegistry& registry = CAlgRegistry::Instance();
-    registry.RegisterAll();
+    const CAlgRegistry& registry = CAlgRegistry::Instance();
     const std::unique_ptr<CASTravelBase> alg = registry.Create(name);
     const CColony fresh = FreshColony(setup, name);
     TimeEpochs(state, fresh, *alg);
@@ -77,7 +76,6 @@ void ColonyMemory(benchmark::State& state) {
     for (auto _ : state) {
         ResetEngines();
         ResetProcessSettings();
-        CAlgRegistry::Instance().RegisterAll();
         const auto alg = CAlgRegistry::Instance().Create("Ant System");
         CColony colony = FreshColony(Setup{}, "Ant System");
         CEpochStep step;

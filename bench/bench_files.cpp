@@ -47,7 +47,6 @@ double ResidentMB() {
 CColony BigColony() {
     ResetEngines();
     ResetProcessSettings();
-    CAlgRegistry::Instance().RegisterAll();
     CitiesTable cities;
     RandomPlacement(cities, kCities, 100.0f, Engines().Cities);
     CityGraphSettings s;
@@ -132,7 +131,6 @@ void BM_LoadColony1000(benchmark::State& state) {
         const bool ok = InChild(
             [&](double& b) {
                 ResetProcessSettings();
-                CAlgRegistry::Instance().RegisterAll();
                 CColonyGraph cityGraph;
                 CitiesTable cities;
                 std::unique_ptr<CASTravelBase> alg;

@@ -89,8 +89,7 @@ void ColonyEpochs(benchmark::State& state) {
     Settings().LocalSearch = LS_3OPT;
     Settings().Candidates = 20;
     SetLocalSearchThreads(static_cast<int32_t>(state.range(0)));
-    CAlgRegistry& registry = CAlgRegistry::Instance();
-    registry.RegisterAll();
+    const CAlgRegistry& registry = CAlgRegistry::Instance();
     const std::string name = "Min-Max Ant System";
     const std::unique_ptr<CASTravelBase> alg = registry.Create(name);
     CitiesTable cities;

@@ -44,7 +44,6 @@ CColony FreshColony(int32_t n, int32_t maxRun) {
 }
 
 std::unique_ptr<CASTravelBase> AntSystem() {
-    CAlgRegistry::Instance().RegisterAll();
     return CAlgRegistry::Instance().Create("Ant System");
 }
 

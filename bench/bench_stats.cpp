@@ -44,8 +44,6 @@ CColony FreshColony() {
 void BM_RunWithStatistics(benchmark::State& state) {
     const auto mask = static_cast<int32_t>(state.range(0));
     ResetProcessSettings();
-    StatRegistry::Instance().RegisterAll();
-    CAlgRegistry::Instance().RegisterAll();
     const std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create("Ant System");
     const CColony fresh = FreshColony();
 
@@ -87,8 +85,6 @@ void BM_RunWithStatistics(benchmark::State& state) {
 void BM_CollectOnly(benchmark::State& state) {
     const auto mask = static_cast<int32_t>(state.range(0));
     ResetProcessSettings();
-    StatRegistry::Instance().RegisterAll();
-    CAlgRegistry::Instance().RegisterAll();
     const std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create("Ant System");
     CColony colony = FreshColony();
     CEpochStep step;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <ostream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/CliRunner.h"
@@ -35,13 +36,13 @@ constexpr const char* kSaveConfigFailed = "Operation 'Save Configuration' Failed
 constexpr const char* kSaveAntsFailed = "Operation 'Save Colony Ants' Failed";
 
 std::string Describe(const FileResult& r, const std::string& fallback) {
-    return r.Message.empty() ? fallback : r.Message;
+    return r.Message.empty() ? fallback : CliFiles::Printable(r.Message);
 }
 
 std::string ParamsText(const AttrList& list) {
     std::string s;
     for (const auto& [key, value] : list) {
-        s += (s.empty() ? "" : ", ") + key + " = " + AttrToText(value);
+        s += (s.empty() ? "" : ", ") + EscapeForMessage(key) + " = " + EscapeForMessage(AttrToText(value));
     }
     return s.empty() ? "none" : s;
 }
@@ -49,6 +50,24 @@ std::string ParamsText(const AttrList& list) {
 int InfoFail(std::ostream& err, const std::string& path, const FileResult& r) {
     err << "myrvex-cli: " << path << ": " << Describe(r, "can't be read") << "\n";
     return 1;
+}
+
+/** A message on one line: its headline and detail joined by ": ". */
+std::string OneLine(const std::string& message) {
+    std::string s = CliFiles::Printable(message);
+    for (size_t nl = s.find('\n'); nl != std::string::npos; nl = s.find('\n', nl)) {
+        size_t from = nl;
+        while (from > 0 && s[from - 1] == ' ') {
+            --from;
+        }
+        s.replace(from, nl + 1 - from, ": ");
+    }
+    return s;
+}
+
+/** A companion of a colony graph file: its name, and why a load would ignore it. */
+std::string CompanionLine(const std::filesystem::path& file, const FileResult& r) {
+    return file.filename().string() + (r.Ok() ? std::string() : " (ignored by a load: " + OneLine(r.Message) + ")");
 }
 
 /** The research options, as the file's optional element stores them; nothing when it has none. */
@@ -65,6 +84,20 @@ std::string ResearchLine(const ColonyGraphData& d) {
 }
 
 } // namespace
+
+std::string CliFiles::Printable(const std::string& text) {
+    std::string out;
+    size_t from = 0;
+    for (;;) {
+        const size_t nl = text.find('\n', from);
+        out += EscapeForMessage(std::string_view(text).substr(from, nl == std::string::npos ? nl : nl - from));
+        if (nl == std::string::npos) {
+            return out;
+        }
+        out += '\n';
+        from = nl + 1;
+    }
+}
 
 bool CliFiles::IsOption(const std::string& option) {
     return option == "--cities-file" || option == "--load-graph" || option == "--save-cities" ||
@@ -98,13 +131,21 @@ bool CliFiles::ParseOption(const std::string& option, const std::string& value, 
 
 namespace {
 
+FileResult CantLoad(const std::string& why) {
+    return FileResult::Failure(FC_LOAD_FAILED, FileMsg::WithDetail(FileMsg::CantLoad, why), FileMessageKind::ErrorBox);
+}
+
 /** The local name of a file's root element, read from its start alone; the whole document is
  *  parsed only when it is in another encoding than UTF-8 or has a document type. */
 FileResult RootOf(const std::string& path, std::string& root) {
+    // Only a regular file is opened: opening a FIFO would wait for a writer.
+    if (const std::string why = UnreadableReason(path); !why.empty()) {
+        return CantLoad(why);
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::in | std::ios::binary);
-    std::error_code ec;
-    if (!in.is_open() || !std::filesystem::is_regular_file(path, ec)) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+    if (!in.is_open()) {
+        return CantLoad(SystemReason(errno, "it can't be opened"));
     }
     CXmlChunkReader reader(
         [&in](char* buf, size_t size) -> std::ptrdiff_t {
@@ -119,7 +160,7 @@ FileResult RootOf(const std::string& path, std::string& root) {
         return FileResult::Success();
     }
     if (st != CXmlChunkReader::Status::Unsupported) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+        return CantLoad(reader.Error());
     }
     std::string bytes;
     FileResult r = ReadFileBytes(path, bytes, FileMsg::CantLoad);
@@ -162,22 +203,35 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
             << "\nsymmetric: " << (g.Props().SymDist ? "true" : "false") << "\nstart pheromone: " << g.Props().StartPher
             << "\nextent: " << g.Props().CitiesExtent << "\n";
     } else if (root == CColonyGraphFile::RootName) {
-        CAlgRegistry::Instance().RegisterAll();
         ColonyGraphData d;
         r = CColonyGraphFile::ReadFile(path, d);
         if (!r.Ok()) {
             return InfoFail(err, path, r);
         }
-        const bool charts = std::filesystem::exists(CGraphCompanions::ChartsPath(path));
-        const bool citiesChart = std::filesystem::exists(CGraphCompanions::CitiesChartPath(path));
+        // The companions as a load would take them.
+        const auto chartsPath = CGraphCompanions::ChartsPath(path);
+        const auto citiesPath = CGraphCompanions::CitiesChartPath(path);
+        std::string chartsLine = "none";
+        if (std::filesystem::exists(chartsPath)) {
+            CChartContainerData charts;
+            FileResult cr = CChartsFile::ReadFile(chartsPath, charts);
+            cr = cr.Ok() ? CGraphCompanions::ChartsMatch(charts, d.Colony) : cr;
+            chartsLine = CompanionLine(chartsPath, cr);
+        }
+        std::string citiesLine = "none";
+        if (std::filesystem::exists(citiesPath)) {
+            float x = 0.0f;
+            float y = 0.0f;
+            std::vector<StartCityBar> bars;
+            FileResult sr = CStartCitiesFile::ReadFile(citiesPath, x, y, bars);
+            sr = sr.Ok() ? CGraphCompanions::CitiesChartMatches(bars, d.Graph.VertexCount()) : sr;
+            citiesLine = CompanionLine(citiesPath, sr);
+        }
         out << "kind: colony graph file\ncities: " << d.Graph.VertexCount() << "\nalgorithm: " << d.AlgName
             << "\nparameters: " << ParamsText(d.AlgParams) << "\nmutations: " << ParamsText(d.Mutations)
             << "\nreset: " << ParamsText(d.Reset) << "\nepochs: " << d.Colony.Curr_Epoch << " (max run "
             << d.Colony.MaxRun << ", charts from " << d.Colony.Init_Epoch << ")\nstatistics mask: " << d.StatMask
-            << ResearchLine(d)
-            << "\ncharts: " << (charts ? CGraphCompanions::ChartsPath(path).filename().string() : "none")
-            << "\nstart-cities chart: "
-            << (citiesChart ? CGraphCompanions::CitiesChartPath(path).filename().string() : "none") << "\n";
+            << ResearchLine(d) << "\ncharts: " << chartsLine << "\nstart-cities chart: " << citiesLine << "\n";
     } else if (root == CStartCitiesFile::RootName) {
         float x = 0.0f;
         float y = 0.0f;
@@ -199,7 +253,7 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
         }
         out << "kind: charts file\ncharts: " << charts.GetChartCount() << "\n";
         for (const auto& [index, chart] : charts.GetCharts()) {
-            out << "  " << chart.GetName() << ": " << chart.GetPointCount() << " points"
+            out << "  " << EscapeForMessage(chart.GetName()) << ": " << chart.GetPointCount() << " points"
                 << (chart.IsVisible() ? "" : ", hidden") << "\n";
         }
     } else if (root == CColonyAntsFile::RootName || root == "Ant_Graph") {
@@ -207,7 +261,7 @@ int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err
         out << "kind: " << (root == "Ant_Graph" ? "ant graph file" : "colony ants file")
             << "\nnot read back: written for inspection only\n";
     } else {
-        err << "myrvex-cli: " << path << ": not a file of this program (root '" << root << "')\n";
+        err << "myrvex-cli: " << path << ": not a file of this program (root '" << EscapeForMessage(root) << "')\n";
         return 1;
     }
     return 0;
@@ -231,7 +285,7 @@ bool CliFiles::LoadGraph(const std::string& path, CColonyGraph& cityGraph, Citie
         CGraphCompanions::Load(path, colony, colony.Settings().StatMask, charts, citiesChart);
     // What was ignored is said: the run goes on without those charts.
     for (size_t i = 0; i < out.Messages.size(); ++i) {
-        err << "myrvex-cli: " << out.MessageFiles[i].string() << ": " << out.Messages[i].Message << "\n";
+        err << "myrvex-cli: " << out.MessageFiles[i].string() << ": " << Printable(out.Messages[i].Message) << "\n";
     }
     if (!out.IgnoredFile.empty()) {
         err << "myrvex-cli: " << out.IgnoredFile.string() << ": ignored; the charts begin again at epoch "
@@ -403,4 +457,33 @@ bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const
         report(f.SaveAnts, CColonyAntsFile::WriteFile(f.SaveAnts, colony, alg), kSaveAntsFailed);
     }
     return ok;
+}
+
+void CliFiles::CheckOutputPath(const std::string& option, const std::string& path) {
+    auto refuse = [&](const std::string& why) { throw CliFileError{option + ": " + path + ": " + why}; };
+    if (path.empty()) {
+        refuse("no file name given");
+    }
+    const std::filesystem::path p(path);
+    const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            refuse("is a folder");
+        }
+        if (::access(path.c_str(), W_OK) != 0) {
+            refuse(std::string("can't be written (") + std::strerror(errno) + ")");
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return; // a device or a pipe is written where it is
+        }
+    } else if (errno != ENOENT) {
+        refuse(std::string("can't be written (") + std::strerror(errno) + ")");
+    }
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        refuse("the folder " + folder.string() + " does not exist");
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        refuse("the folder " + folder.string() + " can't be written (" + std::strerror(errno) + ")");
+    }
 }

@@ -75,6 +75,10 @@ private:
  */
 class CliFiles {
 public:
+    /** Text from a file (or a message quoting one) as the terminal may show it: control and escape
+     *  characters become \xHH, line by line, so that its line breaks stay. */
+    static std::string Printable(const std::string& text);
+
     /** Whether option is one of the file options. */
     static bool IsOption(const std::string& option);
     /** Takes one --cities-file, --load-graph or --save-* option with its value; false when the
@@ -132,4 +136,10 @@ public:
     static bool SaveAll(const CliFileOptions& files, const CitiesTable& cities, const CColony& colony,
                         const CASTravelBase* alg, const CChartContainerData& charts,
                         const CStartCitiesData& citiesChart, std::ostream& err);
+
+    /** Refuses, before anything runs, an output file that could not be written: a path that is a
+     *  folder or lies in a missing folder, or a file or folder without write permission (a new
+     *  file and the temporary file of a safe write need the folder). Throws CliFileError naming
+     *  option and path. */
+    static void CheckOutputPath(const std::string& option, const std::string& path);
 };

@@ -194,7 +194,10 @@ std::string CliRunner::Usage() {
            "  --stop-at-optimum     end the run in the epoch whose best tour reaches the optimum, and print\n"
            "                        that epoch and the time\n"
            "  --threads N           threads that improve the ants' tours at once with --set LocalSearch,\n"
-           "                        1..1024 (default: the cores, at most one per ant); the output is the same\n"
+           "                        1..1024 (default: the cores, at most one per ant, but one below " +
+           std::to_string(kPoolMinCities) +
+           "\n"
+           "                        cities); the output is the same\n"
            "  --row                 print one sweep row (see sweep --help) instead of the epoch lines\n"
            "  --help                this text\n"
            "  --version             print the program's version\n"
@@ -322,8 +325,7 @@ CliRunOptions CliRunner::ParseRun(const std::vector<std::string>& args) {
 int CliRunner::Run(const CliRunOptions& o) {
     // Start-up: the registry, and a colony whose context holds the engines and the settings at
     // their defaults.
-    CAlgRegistry& registry = CAlgRegistry::Instance();
-    registry.RegisterAll();
+    const CAlgRegistry& registry = CAlgRegistry::Instance();
     CColony colony;
     ProcessSettings& settings = colony.Settings();
     if (o.Seed) {
@@ -333,7 +335,7 @@ int CliRunner::Run(const CliRunOptions& o) {
     }
     std::unique_ptr<CASTravelBase> alg = registry.Create(o.Alg);
     if (o.Threads) {
-        SetLocalSearchThreads(*o.Threads);
+        colony.Context->Threads.Set(*o.Threads);
     }
     const bool loadGraph = !o.Files.LoadGraph.empty();
     TsplibInstance instance;
@@ -400,7 +402,6 @@ int CliRunner::Run(const CliRunOptions& o) {
     CStatistics stats;
     CliStartCitiesTee citiesTotal(citiesChart);
     if (withCharts) {
-        StatRegistry::Instance().RegisterAll();
         // As a user who declines the reset question.
         if (CStatistics::DropResetsIfNotAllowed(settings)) {
             m_err << "myrvex-cli: StatMask: resets are not allowed (RstAllowed=false): " << CStatistics::MsgNoResetMode

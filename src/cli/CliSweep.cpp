@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,35 +18,93 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cli/CliFiles.h"
 #include "cli/CliRunner.h"
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
 #include "files/CSafeFileWriter.h"
+#include "files/CTsplibFile.h"
+#include "files/XmlFile.h"
+#include "params/AlgorithmTable.h"
+#include "params/ParamTables.h"
 
 extern char** environ;
 
 namespace {
 
 std::atomic<bool> g_stop{false};
+/** The signal that ends the sweep, or 0. */
 volatile std::sig_atomic_t g_signalled = 0;
+
+/** Ctrl+C, kill and a closed terminal all end a sweep the same way. */
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::function<void(size_t)>& RowHook() {
     static std::function<void(size_t)> hook;
     return hook;
 }
 
-void OnInterrupt(int) {
-    g_signalled = 1;
+std::optional<uint64_t>& AvailableMemoryOverride() {
+    static std::optional<uint64_t> bytes;
+    return bytes;
+}
+
+void OnStopSignal(int signal) {
+    g_signalled = signal;
 }
 
 bool Stopping() {
     return g_stop.load() || g_signalled != 0;
 }
+
+/** The sweep's handlers of the stop signals while it runs; the previous ones come back after.
+ *  A rows file beyond the file size limit is a failed write like a full disk, not the end. */
+class SweepSignals {
+public:
+    SweepSignals() {
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+            sigaction(kStopSignals[i], &action, &m_previous[i]);
+        }
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &m_previousFsz);
+    }
+    ~SweepSignals() {
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+            sigaction(kStopSignals[i], &m_previous[i], nullptr);
+        }
+        sigaction(SIGXFSZ, &m_previousFsz, nullptr);
+    }
+    SweepSignals(const SweepSignals&) = delete;
+    SweepSignals& operator=(const SweepSignals&) = delete;
+
+    /** The stop signals as a set, to hold them off around a fork. */
+    static sigset_t Set() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int s : kStopSignals) {
+            sigaddset(&set, s);
+        }
+        return set;
+    }
+
+private:
+    struct sigaction m_previous[std::size(kStopSignals)]{};
+    struct sigaction m_previousFsz {};
+};
 
 /** The run options that take lists in a sweep. */
 bool IsListOption(const std::string& a) {
@@ -121,6 +181,16 @@ bool ToDouble(const std::string& s, double& v) {
     return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
 }
 
+/** A number a run can print: "nan" and "inf" are no such number. */
+bool ToFinite(const std::string& s, double& v) {
+    return ToDouble(s, v) && std::isfinite(v);
+}
+
+bool ToWhole(const std::string& s, uint64_t& v) {
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
+}
+
 /** Words of a command line for a POSIX shell. */
 std::string ShellQuote(const std::string& s) {
     const bool plain = !s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -189,29 +259,219 @@ Group(const std::vector<SweepRow>& rows) {
     return groups;
 }
 
-bool ReadRows(const std::string& path, std::vector<SweepRow>& rows, std::ostream& err) {
-    std::ifstream in(path);
+/** Where the row of each run was read, to refuse a second row of the same run. */
+using RowIndex = std::map<std::string, std::string>;
+
+/** The rows of a file after any already read. A line that is no row, or a second row of a run,
+ *  stops the reading with the file, line and column on err. With tornAt, a last line without its
+ *  line break (a row whose writing was cut off) is left out and tornAt gets where it begins. */
+bool ReadRows(const std::string& path, std::vector<SweepRow>& rows, RowIndex& seen, std::ostream& err,
+              std::optional<uint64_t>* tornAt = nullptr) {
+    std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in) {
         err << "myrvex-cli: " << path << ": Can't load file\n";
         return false;
     }
     std::string line;
     size_t number = 0;
+    uint64_t offset = 0;
     while (std::getline(in, line)) {
         ++number;
+        const uint64_t begin = offset;
+        offset += line.size() + 1;
+        if (tornAt != nullptr && in.eof()) {
+            *tornAt = begin;
+            break;
+        }
         if (line.empty() || line == "\r" || line.rfind("alg,seed,", 0) == 0) {
             continue;
         }
         SweepRow row;
         std::string error;
         if (!CliSweep::ParseRow(line, row, error)) {
-            err << "myrvex-cli: " << path << ": line " << number << ": " << error << "\n";
+            err << "myrvex-cli: " << path << ": line " << number << ", " << error << "\n";
             return false;
+        }
+        const std::string where = path + " line " + std::to_string(number);
+        if (!row.Seed.empty()) {
+            const auto [it, added] = seen.emplace(row.RunKey(), where);
+            if (!added) {
+                err << "myrvex-cli: " << path << ": line " << number << ", column 2 (seed): a second row of the run in "
+                    << it->second << "\n";
+                return false;
+            }
         }
         rows.push_back(std::move(row));
     }
+    if (in.bad()) {
+        err << "myrvex-cli: " << path << ": Can't load file\n";
+        return false;
+    }
     return true;
 }
+
+std::string Reason(int error) {
+    return std::string(" (") + std::strerror(error) + ")";
+}
+
+/** Writes text as the whole file path: a regular file, or a new one, is replaced safely, so a
+ *  failed write keeps what was there; a device or a pipe is written where it is. */
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = path + ": can't be written" + Reason(errno);
+            return false;
+        }
+        size_t at = 0;
+        while (at < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                error = path + ": can't be written" + Reason(n < 0 ? errno : EIO);
+                ::close(fd);
+                return false;
+            }
+            at += static_cast<size_t>(n);
+        }
+        if (::close(fd) != 0) {
+            error = path + ": can't be written" + Reason(errno);
+            return false;
+        }
+        return true;
+    }
+    CSafeFileWriter writer(path);
+    if (!writer.Open()) {
+        error = writer.Error();
+        return false;
+    }
+    writer.Stream() << text;
+    if (!writer.Commit()) {
+        error = writer.Error();
+        return false;
+    }
+    return true;
+}
+
+/**
+ * The rows file of a sweep, locked for the whole sweep so that a second sweep on it is refused.
+ * Every row goes out in one write with its line break, and one that could not be written whole
+ * is cut off again, so the file holds whole rows only.
+ */
+class RowsFile {
+public:
+    ~RowsFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    RowsFile() = default;
+    RowsFile(const RowsFile&) = delete;
+    RowsFile& operator=(const RowsFile&) = delete;
+
+    /** Opens and locks path, emptied unless resuming; resuming reads its rows first and cuts off
+     *  a torn last row (its run is run again). False with the message on err. */
+    bool Open(const std::string& path, bool resume, std::vector<SweepRow>& rows, RowIndex& seen, std::ostream& err) {
+        m_path = path;
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno == EACCES && !resume) {
+            m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666); // a file only to write
+        }
+        if (m_fd < 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        m_regular = S_ISREG(st.st_mode);
+        // Rows to a device or a pipe are nobody else's; a file system without locks leaves the
+        // file unlocked, and only a lock held elsewhere refuses.
+        if (m_regular && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            return Fail(err, "another sweep is writing its rows to this file");
+        }
+        if (resume) {
+            if (!m_regular) {
+                return Fail(err, "--resume needs a file of rows");
+            }
+            std::optional<uint64_t> tornAt;
+            if (!ReadRows(path, rows, seen, err, &tornAt)) {
+                return false;
+            }
+            if (tornAt) {
+                if (::ftruncate(m_fd, static_cast<off_t>(*tornAt)) != 0) {
+                    return Fail(err, "can't be written" + Reason(errno));
+                }
+                err << "myrvex-cli: " << path << ": the last row was cut off; its run is run again\n";
+            }
+        } else if (m_regular && ::ftruncate(m_fd, 0) != 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        if (m_regular && ::fstat(m_fd, &st) != 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        m_size = m_regular ? static_cast<uint64_t>(st.st_size) : 0;
+        std::string error;
+        if (m_size == 0 && !Append(CliSweep::RowHeader(), error)) {
+            err << "myrvex-cli: " << error << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    /** Appends line with its line break; false (with the message) when it was not written whole. */
+    bool Append(const std::string& line, std::string& error) {
+        const std::string text = line + '\n';
+        size_t at = 0;
+        while (at < text.size()) {
+            const ssize_t n = ::write(m_fd, text.data() + at, text.size() - at);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                error = m_path + ": can't be written" + Reason(n < 0 ? errno : EIO);
+                // The part of the row that went out is taken back.
+                if (m_regular && at > 0) {
+                    static_cast<void>(::ftruncate(m_fd, static_cast<off_t>(m_size)));
+                }
+                return false;
+            }
+            at += static_cast<size_t>(n);
+        }
+        m_size += text.size();
+        return true;
+    }
+
+    /** Syncs and closes the file; false (with the message) when that failed. */
+    bool Close(std::string& error) {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (m_regular && ::fsync(fd) != 0) {
+            error = m_path + ": can't be written" + Reason(errno);
+            ::close(fd);
+            return false;
+        }
+        if (::close(fd) != 0) {
+            error = m_path + ": can't be written" + Reason(errno);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail(std::ostream& err, const std::string& why) const {
+        err << "myrvex-cli: " << m_path << ": " << why << "\n";
+        return false;
+    }
+
+    std::string m_path;
+    int m_fd = -1;
+    bool m_regular = false;
+    uint64_t m_size = 0;
+};
 
 /** The program that draws the charts: MYRVEX_PLOT, else myrvex-plot beside this program or in
  *  the build tree's plot folder. */
@@ -304,7 +564,18 @@ struct Child {
     int Fd = -1;
     size_t Run = 0;
     std::string Output;
+    bool Ended = false; ///< told to end
 };
+
+/** Tells every run to end; each is reaped when its pipe closes. */
+void EndRuns(std::vector<Child>& children) {
+    for (Child& c : children) {
+        if (!c.Ended) {
+            kill(c.Pid, SIGTERM);
+            c.Ended = true;
+        }
+    }
+}
 
 Child StartRun(size_t index, const std::vector<std::string>& args) {
     int fds[2];
@@ -313,23 +584,41 @@ Child StartRun(size_t index, const std::vector<std::string>& args) {
     }
     std::cout.flush();
     std::cerr.flush();
+    // A stop signal waits until the run has the default handlers again: otherwise the run could
+    // take the sweep's own handler and go on.
+    const sigset_t stops = SweepSignals::Set();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         close(fds[0]);
         close(fds[1]);
         throw std::runtime_error("sweep: a run could not be started");
     }
     if (pid == 0) {
-        // The run, as a fresh `myrvex-cli run --row` process has it.
-        std::signal(SIGINT, SIG_DFL);
+        // The run, as a fresh `myrvex-cli run --row` process has it, and ended with the sweep
+        // even when the sweep itself is killed.
+        for (const int signal : kStopSignals) {
+            std::signal(signal, SIG_DFL);
+        }
+        std::signal(SIGXFSZ, SIG_DFL);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(1);
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         close(fds[0]);
-        // Every core runs a colony already: one thread each unless the run asks for more.
-        SetLocalSearchThreads(1);
         std::ostringstream out;
         std::ostringstream err;
         CliRunner runner(out, err);
         std::vector<std::string> run{"run"};
         run.insert(run.end(), args.begin(), args.end());
+        // Every core runs a colony already: one thread each unless the run asks for more.
+        if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
+            run.insert(run.end(), {"--threads", "1"});
+        }
         run.emplace_back("--row");
         const int code = runner.Main(run);
         const std::string text = code == 0 ? out.str() : "!" + err.str();
@@ -344,6 +633,7 @@ Child StartRun(size_t index, const std::vector<std::string>& args) {
         close(fds[1]);
         _exit(code);
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     close(fds[1]);
     Child c;
     c.Pid = pid;
@@ -366,19 +656,77 @@ std::string Bar(size_t done, size_t total, double seconds) {
 /** The summary table to summaryPath (else to text) and the plot to plotPath when one is given;
  *  false, with the message on err, when a file can't be written. */
 bool Report(const std::vector<SweepRow>& rows, const std::string& summaryPath, const std::string& plotPath,
-            std::ostream& text, std::ostream& err) {
+            std::ostream& text, const char* textName, std::ostream& err) {
     const std::string summary = CliSweep::SummaryTable(rows);
     if (!summaryPath.empty()) {
-        std::ofstream s(summaryPath, std::ios::trunc);
-        s << summary;
-        if (!s) {
-            err << "myrvex-cli: " << summaryPath << ": can't be written\n";
+        std::string error;
+        if (!WriteWholeFile(summaryPath, summary, error)) {
+            err << "myrvex-cli: " << error << "\n";
             return false;
         }
     } else {
-        text << summary;
+        text << summary << std::flush;
+        if (!text) {
+            err << "myrvex-cli: " << textName << ": can't be written\n";
+            return false;
+        }
     }
     return plotPath.empty() || Plot(rows, plotPath, err);
+}
+
+/** The files written at the end, refused before anything runs when they can't be written. */
+void CheckReportPaths(const std::string& summaryPath, const std::string& plotPath) {
+    if (!summaryPath.empty()) {
+        CliFiles::CheckOutputPath("--summary", summaryPath);
+    }
+    if (!plotPath.empty()) {
+        CliFiles::CheckOutputPath("--plot", plotPath);
+    }
+}
+
+/** Whether two names name one file. */
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return !a.empty() && !b.empty() && (a == b || (std::filesystem::equivalent(a, b, ec) && !ec));
+}
+
+/** The header of a TSPLIB file, for the size of its colony before any run reads it. */
+struct TsplibHead {
+    int64_t Dimension = 0;
+    bool Explicit = false;
+};
+
+TsplibHead ReadTsplibHead(const std::string& path) {
+    TsplibHead head;
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in) {
+        return head; // the runs will say what is wrong with it
+    }
+    // Keys come before the data sections; a head that never names the size may be the largest.
+    head.Dimension = kMaxTsplibCities;
+    std::string line;
+    for (int i = 0; i < 1000 && std::getline(in, line); ++i) {
+        const size_t colon = line.find(':');
+        std::string key = line.substr(0, colon);
+        key.erase(std::remove_if(key.begin(), key.end(), [](unsigned char c) { return std::isspace(c) != 0; }),
+                  key.end());
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+        const std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+        if (key.find("_SECTION") != std::string::npos || key == "EOF") {
+            break;
+        }
+        if (key == "DIMENSION") {
+            const size_t at = value.find_first_not_of(" \t");
+            int64_t n = 0;
+            if (at != std::string::npos) {
+                const auto [ptr, ec] = std::from_chars(value.data() + at, value.data() + value.size(), n);
+                head.Dimension = ec == std::errc() && n > 0 ? std::min<int64_t>(n, kMaxTsplibCities) : head.Dimension;
+            }
+        } else if (key == "EDGE_WEIGHT_TYPE") {
+            head.Explicit = value.find("EXPLICIT") != std::string::npos;
+        }
+    }
+    return head;
 }
 
 } // namespace
@@ -459,6 +807,14 @@ bool CliSweep::ParseRow(const std::string& line, SweepRow& r, std::string& error
         error = "expected the 16 columns of a sweep row (" + RowHeader() + "), got " + std::to_string(f.size());
         return false;
     }
+    static const char* const kColumns[] = {"alg",     "seed",   "alpha",   "beta",     "evap", "epochs",
+                                           "cities",  "extent", "sets",    "instance", "best", "best_epoch",
+                                           "optimum", "excess", "seconds", "curve"};
+    auto fail = [&](size_t column, const std::string& what) {
+        error = "column " + std::to_string(column + 1) + " (" + kColumns[column] + "): " + what;
+        return false;
+    };
+    auto quoted = [&](size_t column, const char* what) { return fail(column, "'" + f[column] + "' " + what); };
     SweepRow row;
     std::string* options[] = {&row.Alg,    &row.Seed,   &row.Alpha,  &row.Beta, &row.Evap,
                               &row.Epochs, &row.Cities, &row.Extent, &row.Sets, &row.Instance};
@@ -466,41 +822,74 @@ bool CliSweep::ParseRow(const std::string& line, SweepRow& r, std::string& error
         *options[i] = f[i];
     }
     double v = 0;
-    if (!ToDouble(f[10], row.Best)) {
-        error = "best: '" + f[10] + "' is not a number";
-        return false;
+    uint64_t whole = 0;
+    if (f[0].empty()) {
+        return fail(0, "no algorithm");
     }
-    if (!ToDouble(f[11], v) || v < 0 || v != std::floor(v)) {
-        error = "best_epoch: '" + f[11] + "' is not an epoch";
-        return false;
+    // A row of a run without --seed has none; any other seed is a uint32.
+    if (!f[1].empty() && (!ToWhole(f[1], whole) || whole > UINT32_MAX)) {
+        return quoted(1, "is not a seed");
     }
-    row.BestEpoch = static_cast<int32_t>(v);
+    for (const size_t c : {2, 3, 4}) {
+        if (!ToFinite(f[c], v)) {
+            return quoted(c, "is not a number");
+        }
+    }
+    uint64_t epochs = 0;
+    if (!ToWhole(f[5], epochs) || epochs < 1 || epochs > INT32_MAX) {
+        return quoted(5, "is not a number of epochs (1 or more)");
+    }
+    if (!f[6].empty() && (!ToWhole(f[6], whole) || whole < 1 || whole > INT32_MAX)) {
+        return quoted(6, "is not a number of cities");
+    }
+    if (!f[7].empty() && (!ToFinite(f[7], v) || v <= 0)) {
+        return quoted(7, "is not an extent");
+    }
+    if (!ToFinite(f[10], row.Best) || row.Best < 0) {
+        return quoted(10, "is not a tour length");
+    }
+    if (!ToWhole(f[11], whole) || whole < 1 || whole > INT32_MAX) {
+        return quoted(11, "is not an epoch");
+    }
+    row.BestEpoch = static_cast<int32_t>(whole);
     if (!f[12].empty()) {
-        if (!ToDouble(f[12], v)) {
-            error = "optimum: '" + f[12] + "' is not a number";
-            return false;
+        if (!ToFinite(f[12], v) || v < 0) {
+            return quoted(12, "is not a tour length");
         }
         row.Optimum = v;
     }
     if (!f[13].empty()) {
-        if (!ToDouble(f[13], v)) {
-            error = "excess: '" + f[13] + "' is not a number";
-            return false;
+        if (!ToFinite(f[13], v)) {
+            return quoted(13, "is not a number");
         }
         row.Excess = v;
     }
-    if (!ToDouble(f[14], row.Seconds)) {
-        error = "seconds: '" + f[14] + "' is not a number";
-        return false;
+    if (!ToFinite(f[14], row.Seconds) || row.Seconds < 0) {
+        return quoted(14, "is not a time in seconds");
     }
     std::string value;
     std::istringstream curve(f[15]);
     while (std::getline(curve, value, ';')) {
-        if (!ToDouble(value, v)) {
-            error = "curve: '" + value + "' is not a number";
-            return false;
+        if (!ToFinite(value, v) || v < 0) {
+            return fail(15, "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value + "' is not a tour length");
+        }
+        // The best length to date never grows.
+        if (!row.Curve.empty() && v > row.Curve.back()) {
+            return fail(15, "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value +
+                                "' is longer than the best length before it");
         }
         row.Curve.push_back(v);
+    }
+    if (row.Curve.empty() || row.Curve.back() != row.Best) {
+        return fail(15, "the curve does not end at the best length " + f[10] + ": it is cut short");
+    }
+    // A new colony runs its epochs unless it reached the optimum or a reset ended it; a loaded
+    // colony runs on from its own epoch.
+    const bool loaded = row.Instance.rfind("graph ", 0) == 0;
+    const bool endedEarly =
+        (row.Optimum && row.Best <= *row.Optimum) || row.Sets.find("RstAction=") != std::string::npos;
+    if (!loaded && (row.Curve.size() > epochs || (row.Curve.size() < epochs && !endedEarly))) {
+        return fail(15, std::to_string(row.Curve.size()) + " epochs in a run of " + f[5] + ": it is cut short");
     }
     r = std::move(row);
     return true;
@@ -702,17 +1091,106 @@ std::string CliSweep::Usage() {
            "       myrvex-cli summarize FILE... [--summary FILE] [--plot FILE.png]\n"
            "A sweep runs every combination of the run options given as comma-separated lists (--alg,\n"
            "--seed with ranges such as 1..30, --alpha, --beta, --evap, --epochs, --cities, --extent and\n"
-           "--set KEY=A,B) as independent runs on N jobs at once (default: every core), each exactly as\n"
+           "--set KEY=A,B) as independent runs on N jobs at once (default: every core; fewer, with a\n"
+           "message, when N runs would not fit into the available memory), each exactly as\n"
            "`myrvex-cli run` with the same options. One CSV row per run goes to --out or standard\n"
            "output (" +
            RowHeader() +
            "),\n"
            "a summary per combination of the options but the seed to --summary or standard error.\n"
+           "The --out file is locked while a sweep writes it, and holds whole rows only. Ctrl+C,\n"
+           "SIGTERM and SIGHUP end the runs under way and keep the rows of the finished ones.\n"
            "  --resume      finish an interrupted sweep: runs with a row in --out are not run again\n"
+           "                (a last row that was cut off is dropped and its run run again)\n"
            "  --list        print one `myrvex-cli run ... --threads 1 --row` command per run instead,\n"
            "                for a job runner; `summarize` builds the summary from their rows\n"
            "  --plot FILE   draw the mean best-to-date length per epoch of each combination with a band\n"
            "                of one standard deviation\n";
+}
+
+SweepRunMemory CliSweep::RunMemoryOf(const CliRunOptions& o) {
+    SweepRunMemory m;
+    m.ColonySystem = o.Alg == Params::Algorithm(AlgKind::ACS).Name;
+    bool search = false;
+    m.LsNeighbours = ProcessSettings{}.LsNeighbours;
+    if (!o.Tsp.empty()) {
+        const TsplibHead head = ReadTsplibHead(o.Tsp);
+        m.Cities = head.Dimension;
+        m.ExplicitWeights = head.Explicit;
+    } else if (!o.Files.LoadGraph.empty()) {
+        // A colony graph file names its algorithm and research options itself: the largest.
+        m.Cities = kMaxFileCities;
+        m.ColonySystem = true;
+        search = true;
+    } else if (!o.Files.CitiesFile.empty()) {
+        m.Cities = kMaxFileCities;
+    } else {
+        m.Cities = o.Cities;
+    }
+    for (const auto& [key, value] : o.Sets) {
+        int32_t n = 0;
+        const bool number = std::from_chars(value.data(), value.data() + value.size(), n).ec == std::errc();
+        if (key == Params::LocalSearch.Key) {
+            search = value != LocalSearchName(LS_NONE);
+        } else if (key == Params::Candidates.Key && number) {
+            m.Candidates = n;
+        } else if (key == Params::LsNeighbours.Key && number) {
+            m.LsNeighbours = n;
+        }
+    }
+    // The sweep gives each run one thread unless the run asks for more (at most one per ant).
+    m.SearchThreads = search ? std::clamp(o.Threads.value_or(1), 1, kAntsNumber) : 0;
+    return m;
+}
+
+uint64_t CliSweep::RunMemoryBytes(const SweepRunMemory& m) {
+    // Measured peaks per ordered pair of cities, rounded up: the graph's distances and targets,
+    // the pheromone of the colony and of the ants' copies, the tour weights and the traveled
+    // marks take about 73 bytes after a few hundred epochs, and the ant colony system, whose
+    // ants update the pheromone as they go, about 125.
+    const auto n = static_cast<uint64_t>(std::max<int64_t>(m.Cities, 0));
+    uint64_t perPair = m.ColonySystem ? 136 : 80;
+    perPair += 8 * static_cast<uint64_t>(std::max(m.SearchThreads, 0)); // a distance table per thread
+    perPair += m.ExplicitWeights ? 8 : 0;
+    uint64_t perCity = 8 * static_cast<uint64_t>(std::max(m.Candidates, 0));
+    if (m.SearchThreads > 0) {
+        perCity += 16 * static_cast<uint64_t>(std::max(m.LsNeighbours, 0)); // neighbours with their distances
+    }
+    constexpr uint64_t kProcess = uint64_t{8} << 20; // the program, its libraries and small tables
+    return kProcess + n * n * perPair + n * perCity;
+}
+
+size_t CliSweep::JobsThatFit(size_t jobs, uint64_t runBytes, std::optional<uint64_t> available) {
+    if (!available || runBytes == 0) {
+        return jobs;
+    }
+    // A tenth is left to the sweep itself and to whatever else starts meanwhile.
+    const uint64_t usable = *available / 10 * 9;
+    return static_cast<size_t>(std::clamp<uint64_t>(usable / runBytes, 1, std::max<size_t>(jobs, 1)));
+}
+
+std::optional<uint64_t> CliSweep::AvailableMemory() {
+    if (AvailableMemoryOverride()) {
+        return AvailableMemoryOverride();
+    }
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MemAvailable:", 0) == 0) {
+            std::istringstream fields(line.substr(13));
+            uint64_t kb = 0;
+            std::string unit;
+            if (fields >> kb >> unit && unit == "kB" && kb <= UINT64_MAX / 1024) {
+                return kb * 1024;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void CliSweep::SetAvailableMemory(std::optional<uint64_t> bytes) {
+    AvailableMemoryOverride() = bytes;
 }
 
 void CliSweep::RequestStop() {
@@ -788,41 +1266,58 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
         return 0;
     }
 
-    // The rows already there when resuming.
-    std::vector<SweepRow> rows;
-    std::map<std::string, size_t> done;
-    if (resume && std::filesystem::exists(outPath)) {
-        if (!ReadRows(outPath, rows, err)) {
-            return 1;
-        }
-        for (const SweepRow& r : rows) {
-            done[r.RunKey()] = 1;
+    CheckReportPaths(summaryPath, plotPath);
+    if (SameFile(outPath, summaryPath)) {
+        throw CliUsageError{"--summary: " + summaryPath + " is the --out file of the rows"};
+    }
+
+    // Each run takes its own memory: no more at once than the machine holds.
+    uint64_t runBytes = 0;
+    {
+        // The runs of one combination differ in the seed only: an instance's head is read once.
+        std::map<std::vector<std::string>, bool> seen;
+        for (const auto& run : runs) {
+            std::vector<std::string> key;
+            for (size_t i = 0; i < run.size(); ++i) {
+                key.push_back(i > 0 && run[i - 1] == "--seed" ? std::string() : run[i]);
+            }
+            if (seen.emplace(std::move(key), true).second) {
+                runBytes = std::max(runBytes, RunMemoryBytes(RunMemoryOf(CliRunner::ParseRun(run))));
+            }
         }
     }
-    std::ofstream file;
-    std::ostream* rowsOut = &out;
-    if (!outPath.empty()) {
-        const bool fresh = !resume || !std::filesystem::exists(outPath) || std::filesystem::file_size(outPath) == 0;
-        file.open(outPath, resume ? std::ios::app : std::ios::trunc);
-        if (!file) {
-            err << "myrvex-cli: " << outPath << ": can't be written\n";
-            return 1;
-        }
-        if (fresh) {
-            file << RowHeader() << '\n' << std::flush;
-        }
-        rowsOut = &file;
-    } else {
-        out << RowHeader() << '\n';
+    const std::optional<uint64_t> available = AvailableMemory();
+    const size_t fitting = JobsThatFit(jobs, runBytes, available);
+    if (fitting < jobs && fitting < runs.size()) {
+        err << "myrvex-cli: sweep: " << fitting << (fitting == 1 ? " run" : " runs") << " at a time, not " << jobs
+            << ": a run may need " << (runBytes >> 20) << " MB and " << (*available >> 20)
+            << " MB of memory are available\n";
+        jobs = fitting;
     }
 
     g_stop = false;
     g_signalled = 0;
-    struct sigaction action {};
-    struct sigaction previous {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous);
+    const SweepSignals handlers;
+
+    // The rows already there when resuming.
+    std::vector<SweepRow> rows;
+    RowIndex seen;
+    RowsFile file;
+    if (!outPath.empty()) {
+        if (!file.Open(outPath, resume, rows, seen, err)) {
+            return 1;
+        }
+    } else {
+        out << RowHeader() << '\n' << std::flush;
+        if (!out) {
+            err << "myrvex-cli: standard output: can't be written\n";
+            return 1;
+        }
+    }
+    std::map<std::string, size_t> done;
+    for (const SweepRow& r : rows) {
+        done[r.RunKey()] = 1;
+    }
 
     const bool progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
     const auto started = std::chrono::steady_clock::now();
@@ -830,7 +1325,7 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
     size_t next = 0;
     size_t finished = 0;
     size_t failed = 0;
-    size_t skipped = 0;
+    std::string writeError;
     // Runs with a row already are skipped; the others are counted and run.
     std::vector<size_t> todo;
     for (size_t r = 0; r < runs.size(); ++r) {
@@ -843,14 +1338,16 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
             const CliRunOptions o = CliRunner::ParseRun(runs[r]);
             if (done.count(RowOptions(o).RunKey()) == 0) {
                 todo.push_back(r);
-            } else {
-                ++skipped;
             }
         }
     }
     try {
-        while ((next < todo.size() && !Stopping()) || !children.empty()) {
-            while (children.size() < jobs && next < todo.size() && !Stopping()) {
+        while ((next < todo.size() && !Stopping() && writeError.empty()) || !children.empty()) {
+            // A signal or a rows file that takes no more rows ends the runs under way.
+            if (g_signalled != 0 || !writeError.empty()) {
+                EndRuns(children);
+            }
+            while (children.size() < jobs && next < todo.size() && !Stopping() && writeError.empty()) {
                 children.push_back(StartRun(todo[next], runs[todo[next]]));
                 ++next;
             }
@@ -878,7 +1375,8 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
                 }
                 close(c.Fd);
                 int status = 0;
-                waitpid(c.Pid, &status, 0);
+                while (waitpid(c.Pid, &status, 0) < 0 && errno == EINTR) {
+                }
                 const bool ok =
                     WIFEXITED(status) && WEXITSTATUS(status) == 0 && !c.Output.empty() && c.Output.front() != '!';
                 SweepRow row;
@@ -888,11 +1386,20 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
                     line.pop_back();
                 }
                 if (ok && ParseRow(line, row, error)) {
-                    *rowsOut << line << '\n' << std::flush;
-                    rows.push_back(std::move(row));
-                    ++finished;
-                    if (RowHook()) {
-                        RowHook()(finished);
+                    if (!writeError.empty()) {
+                        // The rows file takes no more: this run is missing like the others.
+                    } else if (outPath.empty() ? !(out << line << '\n'
+                                                       << std::flush)
+                                               : !file.Append(line, writeError)) {
+                        if (writeError.empty()) {
+                            writeError = "standard output: can't be written";
+                        }
+                    } else {
+                        rows.push_back(std::move(row));
+                        ++finished;
+                        if (RowHook()) {
+                            RowHook()(finished);
+                        }
                     }
                 } else if (!WIFSIGNALED(status)) {
                     ++failed;
@@ -915,23 +1422,31 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
             waitpid(c.Pid, nullptr, 0);
             close(c.Fd);
         }
-        sigaction(SIGINT, &previous, nullptr);
         throw;
     }
-    sigaction(SIGINT, &previous, nullptr);
     if (progress) {
         err << "\n";
     }
+    if (!outPath.empty() && writeError.empty()) {
+        file.Close(writeError);
+    }
     const size_t missing = todo.size() - finished - failed;
-    if (!Report(rows, summaryPath, plotPath, err, err)) {
+    if (!writeError.empty()) {
+        err << "myrvex-cli: " << writeError << "\n";
+        if (missing > 0) {
+            err << "myrvex-cli: " << missing << " of " << runs.size()
+                << " runs are missing; the same sweep with --resume finishes it\n";
+        }
+        return 1;
+    }
+    if (!Report(rows, summaryPath, plotPath, err, "standard error", err)) {
         return 1;
     }
     if (missing > 0) {
         err << "myrvex-cli: interrupted: " << missing << " of " << runs.size()
             << " runs are missing; the same sweep with --resume finishes it\n";
-        return 130;
+        return g_signalled != 0 ? 128 + g_signalled : 130;
     }
-    (void)skipped;
     return failed > 0 ? 1 : 0;
 }
 
@@ -955,13 +1470,21 @@ int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out,
     if (files.empty()) {
         throw CliUsageError{"summarize: expected one or more FILE"};
     }
+    CheckReportPaths(summaryPath, plotPath);
     std::vector<SweepRow> rows;
+    RowIndex seen;
     for (const std::string& f : files) {
-        if (!ReadRows(f, rows, err)) {
+        const size_t before = rows.size();
+        if (!ReadRows(f, rows, seen, err)) {
+            return 1;
+        }
+        // A file without rows is no record of a run: most likely the wrong file.
+        if (rows.size() == before) {
+            err << "myrvex-cli: " << f << ": no rows (" << RowHeader() << ")\n";
             return 1;
         }
     }
-    if (!Report(rows, summaryPath, plotPath, out, err)) {
+    if (!Report(rows, summaryPath, plotPath, out, "standard output", err)) {
         return 1;
     }
     return 0;

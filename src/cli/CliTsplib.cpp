@@ -8,6 +8,7 @@
 #include "cli/CliFiles.h"
 #include "files/CTsplibColony.h"
 #include "files/TsplibOptima.h"
+#include "files/XmlFile.h"
 
 namespace {
 
@@ -55,12 +56,13 @@ int CliTsplib::Info(const std::string& path, std::ostream& out, std::ostream& er
         TsplibTour tour;
         const FileResult r = CTsplibFile::ReadTourFile(path, tour);
         if (!r.Ok()) {
-            err << "myrvex-cli: " << path << ": " << (r.Message.empty() ? "can't be read" : r.Message) << "\n";
+            err << "myrvex-cli: " << path << ": "
+                << (r.Message.empty() ? "can't be read" : CliFiles::Printable(r.Message)) << "\n";
             return 1;
         }
-        out << "kind: TSPLIB tour\nname: " << tour.Name << "\ncities: " << tour.Nodes.size() << "\n";
+        out << "kind: TSPLIB tour\nname: " << EscapeForMessage(tour.Name) << "\ncities: " << tour.Nodes.size() << "\n";
         for (const std::string& c : tour.Comments) {
-            out << "comment: " << c << "\n";
+            out << "comment: " << EscapeForMessage(c) << "\n";
         }
         if (const auto instancePath = InstanceBeside(path, tour.Name)) {
             TsplibInstance instance;
@@ -75,17 +77,19 @@ int CliTsplib::Info(const std::string& path, std::ostream& out, std::ostream& er
     TsplibInstance instance;
     const FileResult r = CTsplibFile::ReadInstanceFile(path, instance);
     if (!r.Ok()) {
-        err << "myrvex-cli: " << path << ": " << (r.Message.empty() ? "can't be read" : r.Message) << "\n";
+        err << "myrvex-cli: " << path << ": " << (r.Message.empty() ? "can't be read" : CliFiles::Printable(r.Message))
+            << "\n";
         return 1;
     }
-    out << "kind: TSPLIB instance\nname: " << instance.Name << "\ntype: " << (instance.Asymmetric ? "ATSP" : "TSP")
-        << "\ncities: " << instance.Dimension << "\nedge weight type: " << TsplibWeightTypeName(instance.WeightType);
+    out << "kind: TSPLIB instance\nname: " << EscapeForMessage(instance.Name)
+        << "\ntype: " << (instance.Asymmetric ? "ATSP" : "TSP") << "\ncities: " << instance.Dimension
+        << "\nedge weight type: " << TsplibWeightTypeName(instance.WeightType);
     if (instance.WeightType == TsplibWeightType::Explicit) {
         out << " (" << TsplibWeightFormatName(instance.WeightFormat) << ")";
     }
     out << "\n";
     for (const std::string& c : instance.Comments) {
-        out << "comment: " << c << "\n";
+        out << "comment: " << EscapeForMessage(c) << "\n";
     }
     std::string source;
     std::string warning;
@@ -102,7 +106,8 @@ TsplibInstance CliTsplib::LoadInstance(const std::string& path) {
     TsplibInstance instance;
     const FileResult r = CTsplibFile::ReadInstanceFile(path, instance);
     if (!r.Ok()) {
-        throw CliFileError{path + ": " + (r.Message.empty() ? std::string("not a TSPLIB instance") : r.Message)};
+        throw CliFileError{path + ": " +
+                           (r.Message.empty() ? std::string("not a TSPLIB instance") : CliFiles::Printable(r.Message))};
     }
     return instance;
 }

@@ -168,7 +168,6 @@ TEST(CliSettings, BadSetExitsTwoBeforeAnyOutput) {
 }
 
 TEST(CliSettings, EverySixAlgorithmsRunsAndSetsChangeTheRun) {
-    CAlgRegistry::Instance().RegisterAll();
     for (const std::string& name : CAlgRegistry::Instance().Names()) {
         SCOPED_TRACE(name);
         const Result r = RunCli({"run", "--alg", name, "--epochs", "20", "--seed", "5", "--cities", "15"});

@@ -60,8 +60,7 @@ inline CColonyGraph FiveCities(int32_t startId) {
 /** A colony on n random cities after the given epochs of the Ant System. */
 inline CColony RunColony(int32_t n, int32_t epochs) {
     ResetEngines();
-    CAlgRegistry& registry = CAlgRegistry::Instance();
-    registry.RegisterAll();
+    const CAlgRegistry& registry = CAlgRegistry::Instance();
     const std::unique_ptr<CASTravelBase> alg = registry.Create("Ant System");
     CitiesTable cities;
     RandomPlacement(cities, n, 1.0f, Engines().Cities);

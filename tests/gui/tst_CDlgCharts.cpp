@@ -23,7 +23,6 @@ constexpr int kChartItem = 33790;
 
 /** A main container with the charts of mask, each with a few points. */
 void FillCharts(CChartContainer& container, int32_t mask) {
-    StatRegistry::Instance().RegisterAll();
     CStatistics stats;
     stats.Create(mask, Settings());
     stats.CreateCharts(container.Data());

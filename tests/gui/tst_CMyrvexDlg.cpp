@@ -979,13 +979,14 @@ void tst_CMyrvexDlg::slideShowOrder() {
 
 void tst_CMyrvexDlg::errorsAreShownNotThrown() {
     // Without statistic factories Apply fails; the window says why and goes on.
-    StatRegistry::Instance().Clear();
+    const StatRegistry none;
+    m_dlg->Statistics().UseRegistry(none);
     Click("btnApply");
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
     QCOMPARE(m_messages[0].text, QStringLiteral("Unknown res statisticsID"));
     QVERIFY(!Button("btnRun")->isEnabled());
-    StatRegistry::Instance().RegisterAll();
+    m_dlg->Statistics().UseRegistry(StatRegistry::Instance());
     m_messages.clear();
     ApplyRandom();
     QVERIFY(m_messages.isEmpty());

@@ -546,9 +546,10 @@ void tst_FileCommands::theSelectedChartAlone() {
 // ---------------------------------------------------------------------------------------------
 
 void tst_FileCommands::loadGraphCompanions_data() {
-    QTest::addColumn<QString>("charts"); // "missing", "broken" or "present"
+    QTest::addColumn<QString>("charts"); // "missing", "broken", "another run" or "present"
     QTest::newRow("missing") << QStringLiteral("missing");
     QTest::newRow("broken") << QStringLiteral("broken");
+    QTest::newRow("another run") << QStringLiteral("another run");
     QTest::newRow("present") << QStringLiteral("present");
 }
 
@@ -567,6 +568,15 @@ void tst_FileCommands::loadGraphCompanions() {
         QFile::remove(Path("g_Charts.xml"));
     } else if (charts == QStringLiteral("broken")) {
         Spit(P(Path("g_Charts.xml")), "<Charts><Container");
+    } else if (charts == QStringLiteral("another run")) {
+        // The charts of a run three epochs longer.
+        CChartContainerData longer;
+        std::vector<CChartPoint> p;
+        for (int i = 1; i <= 1003; ++i) {
+            p.push_back({double(i), 1.0});
+        }
+        longer.AddChart(true, true, "Best", "", 3, 0, 3, 0, 0xFF006400u, p, false);
+        QVERIFY(CChartsFile::WriteFile(P(Path("g_Charts.xml")), longer, "", true).Ok());
     }
 
     // Another colony meanwhile, so that what is shown afterwards comes from the files.
@@ -590,9 +600,23 @@ void tst_FileCommands::loadGraphCompanions() {
         QCOMPARE(shown, size_t(0));
         QVERIFY(!Action(32828)->isEnabled());
     } else if (charts == QStringLiteral("broken")) {
-        QCOMPARE(m_messages.size(), 1); // the charts reader's own box
+        QCOMPARE(m_messages.size(), 1); // the charts reader's own box, with the file it could not read
         QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+        QVERIFY2(m_messages[0].text.startsWith(QStringLiteral("Can't load chart file \n")),
+                 qPrintable(m_messages[0].text));
+        QVERIFY2(m_messages[0].text.endsWith(QStringLiteral("\n") + Path("g_Charts.xml")),
+                 qPrintable(m_messages[0].text));
         QCOMPARE(colony.Init_Epoch, 1000); // the chart data begin now, and carry their epochs
+        QCOMPARE(shown, size_t(0));
+        QVERIFY(!Action(32828)->isEnabled());
+    } else if (charts == QStringLiteral("another run")) {
+        // Taken over, its points would carry the epochs 1004... while the run numbers them 1001...
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(m_messages[0].text, QStringLiteral("The charts file is not this colony's: its chart 'Best' ends at "
+                                                    "epoch 1003, the colony at epoch 1000\n") +
+                                         Path("g_Charts.xml"));
+        QCOMPARE(colony.Init_Epoch, 1000);
         QCOMPARE(shown, size_t(0));
         QVERIFY(!Action(32828)->isEnabled());
     } else {

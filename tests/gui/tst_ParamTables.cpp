@@ -134,7 +134,6 @@ private slots:
 
 void tst_ParamTables::init() {
     ResetProcessSettings();
-    CAlgRegistry::Instance().RegisterAll();
 }
 
 void tst_ParamTables::cleanup() {

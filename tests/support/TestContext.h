@@ -41,6 +41,27 @@ inline void SeedEngines(uint32_t seed) {
     TestContext()->Engines.Seed(seed);
 }
 
+// The tests' context's threads, by the names the tests use.
+inline void SetLocalSearchThreads(int32_t threads) {
+    TestContext()->Threads.Set(threads);
+}
+
+inline int32_t LocalSearchThreads() {
+    return TestContext()->Threads.Count();
+}
+
+inline int32_t LocalSearchThreadsFor(int32_t cities) {
+    return TestContext()->Threads.CountFor(cities);
+}
+
+inline int32_t LocalSearchPoolThreads() {
+    return TestContext()->Threads.PoolThreads();
+}
+
+inline void StopLocalSearchThreads() {
+    TestContext()->Threads.Stop();
+}
+
 /** A colony that runs with the tests' context. */
 inline CColony TestColony() {
     CColony colony;

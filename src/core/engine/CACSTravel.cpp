@@ -603,7 +603,12 @@ void CACSTravel::UpdatePheromone(CColony& colony) {
     const double keep = 1.0 - g.Props().Evap;
     const bool symmetric = g.Props().TreatedAsSymmetric();
     auto reinforce = [&](const CAnt& ant) {
-        const double delta = q / ant.TravelLength;
+        double delta = 0.0;
+        if (!TourDeposit(1.0, q, ant, delta)) {
+            // Without a finite deposit the tour's edges are left alone: evaporating only them
+            // would punish the shortest tour there is.
+            return;
+        }
         const CAntPath& path = ant.Travel_Path;
         double* pher = g.MutablePher();
         for (size_t i = 1; i < path.size(); ++i) {

@@ -266,9 +266,16 @@ void CASTravelBase::WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCa
     Walk(ant, engine, cache, candidates);
 }
 
+bool CASTravelBase::TourDeposit(double weight, double q, const CAnt& ant, double& delta) {
+    delta = (weight * q) / ant.TravelLength;
+    return std::isfinite(delta);
+}
+
 void CASTravelBase::DepositWeighted(double weight, CColonyGraph& graph, const CAnt& ant) {
-    const double q = static_cast<double>(graph.Props().CitiesExtent);
-    const double delta = (weight * q) / ant.TravelLength;
+    double delta = 0.0;
+    if (!TourDeposit(weight, static_cast<double>(graph.Props().CitiesExtent), ant, delta)) {
+        return;
+    }
     const bool symmetric = graph.Props().TreatedAsSymmetric();
     const CAntPath& path = ant.Travel_Path;
     double* pher = graph.MutablePher();
@@ -355,10 +362,17 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     }
     // What the workers read is made here: the weights, the candidates and the search's tables.
     TourWeightCache& cache = TourWeightCache::ForThisThread();
-    cache.Sync(g, [](int32_t count, const std::function<void(int32_t)>& part) { RunParts(count, part); });
-    const std::shared_ptr<const NeighbourLists> candidates = k > 0 ? NeighbourLists::Shared(g, k) : nullptr;
-    const CColonyLocalSearch search(g, colony.Settings());
-    RunForEachAnt([&](int32_t i) {
+    const int32_t n = g.VertexCount();
+    RunThreads& threads = colony.Context->Threads;
+    cache.Sync(g, [n, &threads](int32_t count, const std::function<void(int32_t)>& part) {
+        threads.RunParts(n, count, part);
+    });
+    const std::shared_ptr<const NeighbourLists> candidates =
+        k > 0 ? colony.Context->Caches.Get<NeighbourLists>(RunCaches::Candidates, g.Topology().Stamp, k,
+                                                           [&] { return std::make_shared<const NeighbourLists>(g, k); })
+              : nullptr;
+    const CColonyLocalSearch search(g, *colony.Context);
+    threads.RunForEachAnt(n, [&](int32_t i) {
         std::mt19937 engine(seeds[static_cast<size_t>(i)]);
         CAnt& ant = *ants[static_cast<size_t>(i)];
         WalkTour(ant, engine, cache, candidates.get());

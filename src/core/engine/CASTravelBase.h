@@ -62,9 +62,16 @@ public:
      *  candidate lists (null: every city); reads nothing else that another thread writes. */
     static void WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
                          const NeighbourLists* candidates);
-    /** Adds Q / L on every edge of the ant's tour in graph (mirrored when symmetric). */
+    /** The deposit (weight * Q) / L of the ant's tour into delta; false, with nothing to deposit,
+     *  when that is not a finite number: a tour of length 0 (possible with distances of 0) would
+     *  make its edges' pheromone infinite for good, which no update can take back and no colony
+     *  graph file can hold. */
+    static bool TourDeposit(double weight, double q, const CAnt& ant, double& delta);
+    /** Adds Q / L on every edge of the ant's tour in graph (mirrored when symmetric); nothing for a
+     *  tour without a finite deposit (TourDeposit). */
     static void Deposit(CColonyGraph& graph, const CAnt& ant);
-    /** Adds (weight * Q) / L on every edge of the ant's tour in graph (mirrored when symmetric). */
+    /** Adds (weight * Q) / L on every edge of the ant's tour in graph (mirrored when symmetric);
+     *  nothing for a tour without a finite deposit (TourDeposit). */
     static void DepositWeighted(double weight, CColonyGraph& graph, const CAnt& ant);
     /** tau <- tau * (1 - rho) on every edge of the colony's graph, floored at kPherFloor. */
     static void Evaporate(CColony& colony, double rho);

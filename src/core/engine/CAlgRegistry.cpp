@@ -4,8 +4,12 @@
 
 #include "engine/AlgorithmList.h"
 
-CAlgRegistry& CAlgRegistry::Instance() {
-    static CAlgRegistry registry;
+const CAlgRegistry& CAlgRegistry::Instance() {
+    static const CAlgRegistry registry = [] {
+        CAlgRegistry r;
+        r.RegisterAll();
+        return r;
+    }();
     return registry;
 }
 

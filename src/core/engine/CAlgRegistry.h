@@ -8,12 +8,14 @@
 
 #include "engine/CASTravelBase.h"
 
-/** The process-wide registry that creates an algorithm object from its name. */
+/** A registry that creates an algorithm object from its name: Instance() is the constant table of
+ *  the six; a registry of one's own (a plain value) can hold others. */
 class CAlgRegistry {
 public:
     using Creator = std::function<std::unique_ptr<CASTravelBase>()>;
 
-    static CAlgRegistry& Instance();
+    /** The six algorithms in start-up order, made once and never changed. */
+    static const CAlgRegistry& Instance();
 
     /** Inserts name; returns false (and changes nothing) when it is registered already. */
     bool Register(const std::string& name, Creator creator);

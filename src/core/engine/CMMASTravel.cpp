@@ -167,7 +167,7 @@ bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
     if (s.LocalSearch != LS_NONE) {
         // The local search's threads are there: the edges in ten parts, each on its own.
         constexpr int32_t kParts = 10;
-        RunParts(kParts, [&](int32_t part) {
+        colony.Context->Threads.RunParts(n, kParts, [&](int32_t part) {
             FlooredEvaporation(pher, static_cast<int32_t>(static_cast<int64_t>(count) * part / kParts),
                                static_cast<int32_t>(static_cast<int64_t>(count) * (part + 1) / kParts), keep, tauMin);
         });

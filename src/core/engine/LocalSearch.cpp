@@ -1,22 +1,18 @@
 #include "engine/LocalSearch.h"
 
+#include "engine/RunContext.h"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
-
-#include <unistd.h>
 
 #include "engine/AsymmetricTwoOpt.h"
 #include "engine/CColony.h"
 #include "engine/NameTable.h"
 #include "engine/NeighbourLists.h"
 #include "engine/ProcessSettings.h"
-#include "engine/WorkerPool.h"
 
 namespace {
 
@@ -588,89 +584,7 @@ void ImproveAntWith(CAnt& ant, int32_t kind, const DenseDist& d, const Neighbour
     ant.CurrCity = ant.StartCity;
 }
 
-std::atomic<int32_t> g_threads{0}; // 0: the default
-
-/** The pool of the colony's local search, made on first use with more than one thread and joined
- *  at exit. A child forked from a process with a pool has none of its threads: it makes its own. */
-struct PoolHolder {
-    std::mutex Lock;
-    std::unique_ptr<WorkerPool> Pool;
-    pid_t Owner = 0;
-
-    PoolHolder() = default;
-    PoolHolder(const PoolHolder&) = delete;
-    PoolHolder& operator=(const PoolHolder&) = delete;
-    ~PoolHolder() {
-        if (Owner != getpid()) {
-            (void)Pool.release(); // its threads live in another process
-        }
-    }
-};
-
-PoolHolder& Holder() {
-    static PoolHolder holder;
-    return holder;
-}
-
-/** The pool of threads threads, made anew when it has another size or belongs to the parent of
- *  a forked child; the caller holds holder.Lock. */
-WorkerPool& PoolOf(PoolHolder& holder, int32_t threads) {
-    if (!holder.Pool || holder.Owner != getpid() || holder.Pool->Threads() != threads) {
-        if (holder.Owner != getpid()) {
-            (void)holder.Pool.release();
-        }
-        holder.Pool.reset();
-        holder.Pool = std::make_unique<WorkerPool>(threads - 1);
-        holder.Owner = getpid();
-    }
-    return *holder.Pool;
-}
-
-/** The search's lists with their distances, owned here rather than per thread, for the workers of
- *  a colony's epoch: the caller's own per-thread lists serve the choice rule meanwhile. */
-std::shared_ptr<const OwnedNeighbours> SharedNeighbours(const CColonyGraph& g, const DenseDist& d, int32_t k) {
-    static std::mutex lock;
-    static uint64_t stamp = 0;
-    static int32_t size = -1;
-    static std::shared_ptr<const OwnedNeighbours> lists;
-    const std::lock_guard<std::mutex> guard(lock);
-    if (!lists || stamp != g.Topology().Stamp || size != k) {
-        lists = std::make_shared<const OwnedNeighbours>(g, d, k);
-        stamp = g.Topology().Stamp;
-        size = k;
-    }
-    return lists;
-}
-
 } // namespace
-
-void SetLocalSearchThreads(int32_t threads) {
-    g_threads = std::max(threads, 0);
-}
-
-int32_t LocalSearchThreads() {
-    const int32_t set = g_threads;
-    if (set > 0) {
-        return set;
-    }
-    const auto hardware = static_cast<int32_t>(std::thread::hardware_concurrency());
-    return std::clamp(hardware, 1, kAntsNumber);
-}
-
-int32_t LocalSearchPoolThreads() {
-    PoolHolder& holder = Holder();
-    const std::lock_guard<std::mutex> guard(holder.Lock);
-    return holder.Pool && holder.Owner == getpid() ? holder.Pool->Threads() : 0;
-}
-
-void StopLocalSearchThreads() {
-    PoolHolder& holder = Holder();
-    const std::lock_guard<std::mutex> guard(holder.Lock);
-    if (holder.Owner != getpid()) {
-        (void)holder.Pool.release();
-    }
-    holder.Pool.reset();
-}
 
 bool CLocalSearch::Improve(std::vector<int32_t>& tour, int32_t kind, const CColonyGraph& graph, int32_t k) {
     if (kind == LS_NONE || tour.size() < 5) {
@@ -706,8 +620,9 @@ void CLocalSearch::ImproveColony(CColony& colony) {
         }
         return;
     }
-    const CColonyLocalSearch search(colony.Ant(0).Graph, s);
-    RunForEachAnt([&colony, &search](int32_t i) { search.Improve(colony.Ant(i)); });
+    const CColonyLocalSearch search(colony.Ant(0).Graph, *colony.Context);
+    colony.Context->Threads.RunForEachAnt(colony.Ant(0).Graph.VertexCount(),
+                                          [&colony, &search](int32_t i) { search.Improve(colony.Ant(i)); });
 }
 
 struct CColonyLocalSearch::Tables {
@@ -716,8 +631,9 @@ struct CColonyLocalSearch::Tables {
     std::shared_ptr<const OwnedNeighbours> Lists; // null when the kind cannot run on these distances
 };
 
-CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph, const ProcessSettings& s)
+CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph, RunContext& context)
     : m_t(std::make_unique<Tables>()) {
+    const ProcessSettings& s = context.Settings;
     m_t->Kind = s.LocalSearch;
     if (m_t->Kind == LS_NONE) {
         return;
@@ -725,7 +641,12 @@ CColonyLocalSearch::CColonyLocalSearch(const CColonyGraph& graph, const ProcessS
     const DenseDist& d = DenseDist::For(graph);
     m_t->Dist = &d;
     if (Runs(d, m_t->Kind)) {
-        m_t->Lists = SharedNeighbours(graph, d, s.LsNeighbours);
+        // The search's lists with their distances, owned by the context rather than per thread, for
+        // the workers of a colony's epoch: the caller's own per-thread lists serve the choice rule.
+        const int32_t k = s.LsNeighbours;
+        m_t->Lists = context.Caches.Get<OwnedNeighbours>(RunCaches::SearchNeighbours, graph.Topology().Stamp, k, [&] {
+            return std::make_shared<const OwnedNeighbours>(graph, d, k);
+        });
     }
 }
 
@@ -736,21 +657,4 @@ void CColonyLocalSearch::Improve(CAnt& ant) const {
         return;
     }
     ImproveAntWith(ant, m_t->Kind, *m_t->Dist, m_t->Lists ? &m_t->Lists->View : nullptr);
-}
-
-void RunParts(int32_t count, const std::function<void(int32_t)>& item) {
-    const int32_t threads = std::min(LocalSearchThreads(), kAntsNumber);
-    if (threads <= 1) {
-        for (int32_t i = 0; i < count; ++i) {
-            item(i);
-        }
-        return;
-    }
-    PoolHolder& holder = Holder();
-    const std::lock_guard<std::mutex> guard(holder.Lock);
-    PoolOf(holder, threads).Run(count, item);
-}
-
-void RunForEachAnt(const std::function<void(int32_t)>& item) {
-    RunParts(kAntsNumber, item);
 }

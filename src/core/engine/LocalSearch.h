@@ -7,6 +7,7 @@
 #include <vector>
 
 struct ProcessSettings;
+struct RunContext;
 
 class CAnt;
 class CColony;
@@ -25,16 +26,13 @@ const char* LocalSearchName(int32_t kind);
 /** The kind whose name is text in full, or -1. */
 int32_t LocalSearchFromName(const std::string& text);
 
-/** The number of threads that improve the ants of a colony at once (the caller's included); 0 puts
- *  back the default, the number of cores but at most one per ant. 1 improves them one after the
- *  other on the caller (a sweep, which runs a colony on every core already). */
-void SetLocalSearchThreads(int32_t threads);
-int32_t LocalSearchThreads();
-/** The threads of the pool the colony's local search has made (the caller's included), 0 while
- *  there is none: it is made on first use with more than one thread and stopped at exit. */
-int32_t LocalSearchPoolThreads();
-/** Joins the pool's threads now (the next use with more than one thread makes a new one). */
-void StopLocalSearchThreads();
+/** By default a colony of fewer cities improves its ants on the caller alone: the pool's hand-overs
+ *  cost more there than the work they share out. Found with the Release build on 15 cores, from
+ *  medians of interleaved runs of myrvex-cli on one thread and on the default ten (2-opt, 2.5-opt
+ *  and 3-opt; all six algorithms; TSPLIB and uniform instances of 12 to 783 cities): ten threads
+ *  were up to 8 times slower at 12 cities and up to 2.5 times at 100, still slower in some runs up
+ *  to 318 cities while the other cores were busy, and from 400 cities on never slower. */
+inline constexpr int32_t kPoolMinCities = 400;
 
 /**
  * Tour improvement with neighbour lists and don't-look bits. 2.5-opt and 3-opt need symmetric
@@ -67,19 +65,20 @@ public:
      *  flags and its length (summed in walking order) replace the ant's when it is shorter. */
     static void ImproveAnt(CAnt& ant, int32_t kind, int32_t k);
     /** ImproveAnt on the ten working ants with the process-wide settings; nothing when none. The
-     *  ants are improved on LocalSearchThreads() threads at once, with the same result as one. */
+     *  ants are improved on LocalSearchThreadsFor(cities) threads at once, with the same result as
+     *  one. */
     static void ImproveColony(CColony& colony);
 };
 
 /**
  * The tables the local search of a colony's ants reads (the distances and neighbour lists of its
- * graph, with the process-wide settings), made on the calling thread. While the object lives,
+ * graph, with the run context's settings and kept in its caches), made on the calling thread. While the object lives,
  * Improve may run on any thread, for each ant on the same graph: it is ImproveAnt, and throws as
  * ImproveAnt does.
  */
 class CColonyLocalSearch {
 public:
-    CColonyLocalSearch(const CColonyGraph& graph, const ProcessSettings& settings);
+    CColonyLocalSearch(const CColonyGraph& graph, RunContext& context);
     ~CColonyLocalSearch();
     CColonyLocalSearch(const CColonyLocalSearch&) = delete;
     CColonyLocalSearch& operator=(const CColonyLocalSearch&) = delete;
@@ -90,10 +89,3 @@ private:
     struct Tables;
     std::unique_ptr<Tables> m_t;
 };
-
-/** item(0) .. item(9) on the local search's pool (LocalSearchThreads() threads, the caller among
- *  them; one thread: in order on the caller). With the pool, every item runs and the exception of
- *  the lowest failing one is rethrown. */
-void RunForEachAnt(const std::function<void(int32_t)>& item);
-/** item(0) .. item(count - 1) the same way: parts of one job that touch nothing in common. */
-void RunParts(int32_t count, const std::function<void(int32_t)>& item);

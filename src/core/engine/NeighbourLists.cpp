@@ -61,30 +61,3 @@ const NeighbourLists& NeighbourLists::For(const CColonyGraph& graph, int32_t k) 
     slot.k = k;
     return *slot.lists;
 }
-
-std::shared_ptr<const NeighbourLists> NeighbourLists::Shared(const CColonyGraph& graph, int32_t k) {
-    struct Entry {
-        uint64_t stamp = 0;
-        int32_t k = -1;
-        uint64_t used = 0;
-        std::shared_ptr<const NeighbourLists> lists;
-    };
-    static std::mutex lock;
-    static Entry entries[2];
-    static uint64_t clock = 0;
-    const std::lock_guard<std::mutex> guard(lock);
-    const uint64_t stamp = graph.Topology().Stamp;
-    for (Entry& e : entries) {
-        if (e.lists && e.stamp == stamp && e.k == k) {
-            e.used = ++clock;
-            return e.lists;
-        }
-    }
-    // The one used longest ago makes room.
-    Entry& slot = entries[0].used <= entries[1].used ? entries[0] : entries[1];
-    slot.lists = std::make_shared<const NeighbourLists>(graph, k);
-    slot.stamp = stamp;
-    slot.k = k;
-    slot.used = ++clock;
-    return slot.lists;
-}

@@ -16,10 +16,6 @@ public:
     /** The lists of graph for K neighbours, kept per thread while the graph's edges stay the same. */
     static const NeighbourLists& For(const CColonyGraph& graph, int32_t k);
 
-    /** The lists of graph for K neighbours from a process-wide cache of two, held by the caller:
-     *  what threads other than the caller's may read while the caller's own lists change. */
-    static std::shared_ptr<const NeighbourLists> Shared(const CColonyGraph& graph, int32_t k);
-
     /** Builds the lists of graph (vertex numbers), K at most the out-degree of each city. */
     NeighbourLists(const CColonyGraph& graph, int32_t k);
 

@@ -1,7 +1,8 @@
 #include "files/CColonyGraphFile.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "engine/ProcessSettings.h"
 #include "files/CConfigGraphFile.h"
 #include "files/CFileError.h"
+#include "files/CTsplibColony.h"
 #include "files/CXmlAttrs.h"
 #include "files/InstanceLimits.h"
 #include "files/ParamLists.h"
@@ -417,21 +419,22 @@ bool ColonyTreeReader::Head() {
     props.SymDist = pa.Bool("SymDist");
     props.GraphID = pa.Int("GraphID");
     props.StartID = pa.Int("StartID");
-    props.StartPher = pa.Double("StartPher");
     props.Alpha = pa.DoubleIn(Params::Alpha.Key, Params::Alpha.Lo, Params::Alpha.Hi);
     props.Beta = pa.DoubleIn(Params::Beta.Key, Params::Beta.Lo, Params::Beta.Hi);
     props.Evap = pa.DoubleIn(Params::Evap.Key, Params::Evap.Lo, Params::Evap.Hi);
     props.GraphName = pa.Text("GraphName");
     m_instance = ReadInstance();
     if (m_instance) {
-        // An instance's Q is derived from its distances and may lie far above the map's extents.
-        props.CitiesExtent = pa.Float(Params::CitiesExtent.Key);
-        if (!(props.CitiesExtent > 0.0f)) {
-            FailRead(style, CColonyGraphFile::MsgGraphProps);
-        }
+        // An instance's Q is derived from its distances (at least 1) and may lie far above the
+        // map's extents, but not above what the largest distance a file may hold gives.
+        props.CitiesExtent = pa.FloatIn(Params::CitiesExtent.Key, 1.0f, CTsplibColony::Extent(kMaxInstanceDistance));
     } else {
         props.CitiesExtent = CConfigGraphFile::ClampExtent(pa.Float(Params::CitiesExtent.Key));
     }
+    // Every reset sets all pheromone to it and the choice rule weighs it: a positive number, and no
+    // more than the largest Q, of which Apply gives each edge Q / n.
+    props.StartPher =
+        pa.DoubleAbove("StartPher", 0.0, static_cast<double>(CTsplibColony::Extent(kMaxInstanceDistance)));
     m_props = props;
     return true;
 }
@@ -542,6 +545,28 @@ void ColonyTreeReader::Vertex(pugi::xml_node vx) {
         }
     } catch (const std::exception&) {
         m_vertexError = std::current_exception();
+    }
+}
+
+/** The length a run reports and compares is the ant's "Travel_Length"; it must be that of the tour
+ *  in its path. The writer writes both exactly and the run sums the path in its order, so only the
+ *  length of another tour differs by more than the rounding of such a sum. An ant without a whole
+ *  tour has the length of the walk so far, or none yet. The value read is kept as it is. */
+void CheckTravelLength(const CXmlAttrs& aa, const CAnt& ant, const CColonyGraph& g, int32_t position) {
+    const CAntPath& path = ant.Travel_Path;
+    const bool whole = path.size() == static_cast<size_t>(g.VertexCount()) + 1;
+    if (!whole && ant.TravelLength == kNoTourLength) {
+        return;
+    }
+    double sum = 0.0;
+    for (size_t k = 1; k < path.size(); ++k) {
+        const int32_t e = g.FindEdge(path.Id(k - 1), path.Id(k));
+        sum += e >= 0 ? g.Dist(e) : 0.0;
+    }
+    constexpr double kRounding = 1e-9;
+    if (std::fabs(ant.TravelLength - sum) > kRounding * std::max(std::fabs(sum), std::fabs(ant.TravelLength))) {
+        aa.OutOfRange("Travel_Length", "the length of the tour in its 'Travel_Path', " + FormatDouble(sum) + " (ant '" +
+                                           AntSlotName(position) + "')");
     }
 }
 
@@ -669,8 +694,22 @@ void ColonyTreeReader::Finish() {
     m_d.BranchTrsh = sa.Double(Params::BranchTrsh.Key);
     m_d.StatMask = sa.Int(Params::StatMask.Key);
 
-    if (!CAlgRegistry::Instance().Contains(m_d.AlgName)) {
-        FailRead(style, CColonyGraphFile::MsgUnknownAlg);
+    if (!m_d.Algorithms->Contains(m_d.AlgName)) {
+        FailRead(style, FileMsg::WithDetail(CColonyGraphFile::MsgUnknownAlg,
+                                            "'Colony' attribute 'Alg' = \"" + EscapeForMessage(m_d.AlgName) +
+                                                "\" names none of " + Params::AlgorithmNamesText()));
+    }
+    // The graph's name is the algorithm's, and the writer writes "Alg" from it: a name of another
+    // algorithm would turn the colony into that one at the next save.
+    if (m_props.GraphName != m_d.AlgName) {
+        const CXmlAttrs ga(m_e.GraphProp, style);
+        if (!m_d.Algorithms->Contains(m_props.GraphName)) {
+            FailRead(style, FileMsg::WithDetail(CColonyGraphFile::MsgUnknownAlg,
+                                                "'Graph_Prop' attribute 'GraphName' = \"" +
+                                                    EscapeForMessage(m_props.GraphName) + "\" names none of " +
+                                                    Params::AlgorithmNamesText()));
+        }
+        ga.OutOfRange("GraphName", "the colony's algorithm, \"" + m_d.AlgName + "\" ('Colony' attribute 'Alg')");
     }
     if (const AlgorithmDef* def = Params::FindAlgorithm(m_d.AlgName)) {
         CheckRanges(def->Params(), m_e.AlgParams, n, style);
@@ -693,8 +732,9 @@ void ColonyTreeReader::Finish() {
         }
     }
     // The lists fix every parameter they hold; the rest stays at the (sound) defaults here.
-    if (!ParamListsAcceptable(ProcessSettings{}, m_d.AlgName, m_d.AlgParams, m_d.Mutations, m_d.Reset)) {
-        FailRead(style, CColonyGraphFile::MsgAlgParams);
+    if (std::string why; !ParamListsAcceptable(*m_d.Algorithms, ProcessSettings{}, m_d.AlgName, m_d.AlgParams,
+                                               m_d.Mutations, m_d.Reset, &why)) {
+        FailRead(style, FileMsg::WithDetail(CColonyGraphFile::MsgAlgParams, why));
     }
 
     // What the run needs of the colony as a whole: an ant per city at the start, and a distance
@@ -714,13 +754,15 @@ void ColonyTreeReader::Finish() {
             }
         }
     }
+    // With every distance read, the ants' lengths can be those of their tours.
+    for (const auto& [key, ant] : colony.Ants) {
+        CheckTravelLength(CXmlAttrs(ants[static_cast<size_t>(key)], style), ant, g, key);
+    }
 }
 
-FileResult ChunkFailure(CXmlChunkReader::Status status) {
-    if (status == CXmlChunkReader::Status::TooLarge) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::TooDense, FileMessageKind::ErrorBox);
-    }
-    return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+FileResult ChunkFailure(const CXmlChunkReader& chunks) {
+    return FileResult::Failure(FC_LOAD_FAILED, FileMsg::WithDetail(FileMsg::CantLoad, chunks.Error()),
+                               FileMessageKind::ErrorBox);
 }
 
 /** Reads a colony graph document one root child at a time, from pulls made by source (a second
@@ -729,6 +771,7 @@ FileResult ReadChunked(const std::function<XmlPull()>& source, ColonyGraphData& 
     unsupported = false;
     const XmlReadStyle& style = kPlainBoxStyle;
     ColonyGraphData d;
+    d.Algorithms = data.Algorithms;
     ColonyTreeReader reader(d, style);
     std::string rootName;
     for (int pass = 0; pass < 2; ++pass) {
@@ -739,7 +782,7 @@ FileResult ReadChunked(const std::function<XmlPull()>& source, ColonyGraphData& 
             return FileResult::Success();
         }
         if (st != CXmlChunkReader::Status::Ok) {
-            return ChunkFailure(st);
+            return ChunkFailure(chunks);
         }
         rootName = chunks.RootName();
         const size_t colon = rootName.rfind(':');
@@ -752,7 +795,7 @@ FileResult ReadChunked(const std::function<XmlPull()>& source, ColonyGraphData& 
             }
         }
         if (st != CXmlChunkReader::Status::Ended) {
-            return ChunkFailure(st);
+            return ChunkFailure(chunks);
         }
         if (!ourRoot) {
             return FileResult::Failure(FC_FAILED, CColonyGraphFile::MsgWrongRoot, style.Kind);
@@ -827,6 +870,7 @@ FileResult CColonyGraphFile::Read(std::string_view bytes, ColonyGraphData& data)
     try {
         const pugi::xml_node root = CheckedRoot(doc, RootName, MsgWrongRoot, style);
         ColonyGraphData d;
+        d.Algorithms = data.Algorithms;
         ColonyTreeReader reader(d, style);
         reader.Collect(root, false);
         if (!reader.VerticesRead()) {
@@ -848,23 +892,33 @@ FileResult CColonyGraphFile::Read(std::istream& in, ColonyGraphData& data) {
 }
 
 FileResult CColonyGraphFile::ReadFile(const std::filesystem::path& path, ColonyGraphData& data) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+    auto cantLoad = [](const std::string& why) {
+        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::WithDetail(FileMsg::CantLoad, why),
+                                   FileMessageKind::ErrorBox);
+    };
+    // Only a regular file is opened: opening a FIFO would wait for a writer.
+    if (const std::string why = UnreadableReason(path); !why.empty()) {
+        return cantLoad(why);
     }
+    std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+        return cantLoad(ec.message());
     }
     if (size > kMaxColonyGraphFileSize) {
         return FileResult::Failure(FC_LOAD_FAILED, MsgTooLarge, FileMessageKind::ErrorBox);
     }
     bool unsupported = false;
     bool opened = true;
+    int openError = 0;
     std::vector<std::shared_ptr<std::ifstream>> streams;
     FileResult r = ReadChunked(
         [&]() -> XmlPull {
+            errno = 0;
             auto in = std::make_shared<std::ifstream>(path, std::ios::in | std::ios::binary);
+            if (opened && !in->is_open()) {
+                openError = errno;
+            }
             opened = opened && in->is_open();
             streams.push_back(in);
             return [in](char* buf, size_t want) -> std::ptrdiff_t {
@@ -877,7 +931,7 @@ FileResult CColonyGraphFile::ReadFile(const std::filesystem::path& path, ColonyG
         },
         data, unsupported);
     if (!opened) {
-        return FileResult::Failure(FC_LOAD_FAILED, FileMsg::CantLoad, FileMessageKind::ErrorBox);
+        return cantLoad(SystemReason(openError, "it can't be opened"));
     }
     if (!unsupported) {
         return r;
@@ -942,7 +996,7 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
         giveGraph(Ant_WorstToDate, false);
 
         // The settings are read into a copy and take effect with the rest at the end.
-        std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create(data.AlgName);
+        std::unique_ptr<CASTravelBase> alg = data.Algorithms->Create(data.AlgName);
         ProcessSettings settings = colony.Settings();
         alg->ReadParams(data.AlgParams, settings);
         ReadMutationSettings(data.Mutations, settings, colony.MutRstCnt);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/CAlgRegistry.h"
 #include "engine/Attributes.h"
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
@@ -31,9 +32,11 @@ struct ColonyGraphData {
     int32_t LocalSearch = 0;
     int32_t LsNeighbours = 20;
     int32_t MmasTrails = 0;
+    /** The algorithms the file may name (not owned): the six unless the caller gives others. */
+    const CAlgRegistry* Algorithms = &CAlgRegistry::Instance();
 };
 
-/** What a committed colony graph file replaces. The process-wide settings are replaced too. */
+/** What a committed colony graph file replaces; the colony's context takes the file's settings. */
 struct ColonyGraphTargets {
     CColonyGraph& CityGraph;
     CitiesTable& Cities;

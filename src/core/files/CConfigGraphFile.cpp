@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/CFileError.h"
+#include "files/CTsplibColony.h"
 #include "files/CXmlAttrs.h"
 #include "files/XmlFile.h"
 #include "params/ParamTables.h"
@@ -92,7 +93,10 @@ FileResult CConfigGraphFile::Read(std::string_view data, CColonyGraph& cityGraph
         CGraphProps props;
         props.SymMut = pa.Bool("SymMut");
         props.SymDist = pa.Bool("SymDist");
-        props.StartPher = pa.Double("StartPher");
+        // Every reset sets all pheromone to it and the choice rule weighs it: a positive number, and
+        // no more than the largest Q, of which Apply gives each edge Q / n.
+        props.StartPher =
+            pa.DoubleAbove("StartPher", 0.0, static_cast<double>(CTsplibColony::Extent(kMaxFileDistance)));
         props.CitiesExtent = ClampExtent(pa.Float(Params::CitiesExtent.Key));
         graph.SetProps(props);
 

@@ -8,6 +8,7 @@
 #include "files/CColonyGraphFile.h"
 #include "files/CSafeFileWriter.h"
 #include "files/CStartCitiesFile.h"
+#include "files/XmlFile.h"
 #include "stats/CStartCitiesData.h"
 
 namespace {
@@ -19,7 +20,32 @@ std::filesystem::path WithSuffix(const std::filesystem::path& graphPath, const c
     return p / (graphPath.stem().string() + suffix);
 }
 
+FileResult Mismatch(const std::string& message) {
+    return FileResult::Failure(FC_FAILED, message, FileMessageKind::ErrorBox);
+}
+
 } // namespace
+
+FileResult CGraphCompanions::ChartsMatch(const CChartContainerData& charts, const CColony& colony) {
+    // The run numbers its next epoch one after the last point of each chart.
+    for (const auto& [index, chart] : charts.GetCharts()) {
+        if (chart.HasPoints() && chart.GetPoints().back().x != static_cast<double>(colony.Curr_Epoch)) {
+            return Mismatch(std::string(MsgChartsOfAnotherRun) + ": its chart '" + EscapeForMessage(chart.GetName()) +
+                            "' ends at epoch " + FormatDouble(chart.GetPoints().back().x) + ", the colony at epoch " +
+                            std::to_string(colony.Curr_Epoch));
+        }
+    }
+    return FileResult::Success();
+}
+
+FileResult CGraphCompanions::CitiesChartMatches(const std::vector<StartCityBar>& bars, int32_t cities) {
+    // The chart has a bar per city.
+    if (bars.size() != static_cast<size_t>(cities)) {
+        return Mismatch(std::string(MsgCitiesChartOfAnotherRun) + ": it has " + std::to_string(bars.size()) +
+                        " bars, the colony " + std::to_string(cities) + " cities");
+    }
+    return FileResult::Success();
+}
 
 std::filesystem::path CGraphCompanions::ChartsPath(const std::filesystem::path& graphPath) {
     return WithSuffix(graphPath, ChartsSuffix);
@@ -144,7 +170,10 @@ CGraphCompanions::LoadOutcome CGraphCompanions::Load(const std::filesystem::path
         const auto citiesPath = CitiesChartPath(graphPath);
         bool read = false;
         if (std::filesystem::exists(citiesPath, ec)) {
-            const FileResult r = CStartCitiesFile::ReadFile(citiesPath, offsX, offsY, bars);
+            FileResult r = CStartCitiesFile::ReadFile(citiesPath, offsX, offsY, bars);
+            if (r.Ok()) {
+                r = CitiesChartMatches(bars, colony.Graph.VertexCount());
+            }
             read = r.Ok();
             if (!read && r.Kind != FileMessageKind::None) {
                 out.Messages.push_back(r);
@@ -158,7 +187,10 @@ CGraphCompanions::LoadOutcome CGraphCompanions::Load(const std::filesystem::path
     }
 
     CChartContainerData loaded;
-    const FileResult r = CChartsFile::ReadFile(chartsPath, loaded);
+    FileResult r = CChartsFile::ReadFile(chartsPath, loaded);
+    if (r.Ok()) {
+        r = ChartsMatch(loaded, colony);
+    }
     if (!r.Ok()) {
         if (r.Kind != FileMessageKind::None) {
             out.Messages.push_back(r);

@@ -6,6 +6,7 @@
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
 #include "files/FileResult.h"
+#include "stats/CStartCitiesTarget.h"
 
 class CChartContainerData;
 class CStartCitiesData;
@@ -20,6 +21,8 @@ public:
     static constexpr const char* ChartsSuffix = "_Charts.xml";
     static constexpr const char* CitiesChartSuffix = "_CitiesChart.xml";
     static constexpr const char* MsgSaveGraphFailed = "Operation 'Save Graph' Failed";
+    static constexpr const char* MsgChartsOfAnotherRun = "The charts file is not this colony's";
+    static constexpr const char* MsgCitiesChartOfAnotherRun = "The start-cities chart file is not this colony's";
 
     /** The companion paths of a colony graph file. */
     static std::filesystem::path ChartsPath(const std::filesystem::path& graphPath);
@@ -54,6 +57,13 @@ public:
     static SaveOutcome Save(const std::filesystem::path& graphPath, const CColony& colony, const CASTravelBase* alg,
                             const CChartContainerData& charts, const CStartCitiesData& citiesChart);
 
+    /** Whether charts read from a companion go on where colony stands: every chart with points
+     *  ends at its Curr_Epoch (the run numbers the next epoch one after a chart's last point).
+     *  Otherwise an error naming the chart and both epochs. */
+    static FileResult ChartsMatch(const CChartContainerData& charts, const CColony& colony);
+    /** Whether a start-cities companion's bars are those of a colony of cities cities: one per city. */
+    static FileResult CitiesChartMatches(const std::vector<StartCityBar>& bars, int32_t cities);
+
     /** What loading the companions did. */
     struct LoadOutcome {
         bool ChartsLoaded = false;                       ///< the loaded colony brings its own charts: Apply keeps them
@@ -69,9 +79,10 @@ public:
      * nothing for a colony saved before its first epoch (the start-cities chart is emptied); with no
      * charts companion the chart data begin now (Init_Epoch = Curr_Epoch); otherwise the
      * start-cities companion when statMask has the start-cities bit (the bit is cleared when it
-     * cannot be read), then the charts into the container. A charts file that fails to load is
-     * named in IgnoredFile and changes nothing more than Init_Epoch, which is set to Curr_Epoch as
-     * when one loads (the chart data begin at the loaded epoch either way).
+     * cannot be read or has not one bar per city), then the charts into the container. A charts
+     * file that fails to load, or whose charts do not end at the colony's epoch (those of another
+     * run), is named in IgnoredFile and changes nothing more than Init_Epoch, which is set to
+     * Curr_Epoch as when one loads (the chart data begin at the loaded epoch either way).
      */
     static LoadOutcome Load(const std::filesystem::path& graphPath, CColony& colony, int32_t& statMask,
                             CChartContainerData& charts, CStartCitiesData& citiesChart);

@@ -81,22 +81,47 @@ mode_t NewFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// Whether following the link at path is what the kernel refuses under fs.protected_symlinks: a
+// link in a sticky, world-writable folder (such as /tmp) that belongs neither to the caller nor to
+// the folder's owner may have been planted by another user to redirect the data. The rename onto
+// the followed name would never give the kernel a chance to refuse it, so the rule is applied
+// here, whether or not the kernel's switch is on.
+bool IsPlantedLink(const std::filesystem::path& path, const struct stat& link) {
+    if (link.st_uid == ::geteuid()) {
+        return false;
+    }
+    const std::filesystem::path folder = path.parent_path();
+    struct stat dir {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0) {
+        return true; // a folder that can't be examined can't vouch for the link
+    }
+    const mode_t shared = S_ISVTX | S_IWOTH;
+    return (dir.st_mode & shared) == shared && dir.st_uid != link.st_uid;
+}
+
 // Follows the chain of symbolic links at the end of path (not those of its folders, which the
-// rename follows anyway). A dangling link gives the file it would create.
-bool FollowLinks(const std::filesystem::path& path, std::filesystem::path& real) {
+// rename follows anyway, under the kernel's own checks). A dangling link gives the file it would
+// create. Returns 0, ELOOP for a chain too long or unreadable, or EACCES with the offending link
+// in planted.
+int FollowLinks(const std::filesystem::path& path, std::filesystem::path& real, std::filesystem::path& planted) {
     real = path;
     for (int i = 0; i < kMaxLinks; ++i) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(real, ec))) {
-            return true;
+        struct stat st {};
+        if (::lstat(real.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return 0;
         }
+        if (IsPlantedLink(real, st)) {
+            planted = real;
+            return EACCES;
+        }
+        std::error_code ec;
         const std::filesystem::path link = std::filesystem::read_symlink(real, ec);
         if (ec) {
-            return false;
+            return ELOOP;
         }
         real = link.is_absolute() ? link : real.parent_path() / link;
     }
-    return false;
+    return ELOOP;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -130,8 +155,18 @@ bool CSafeFileWriter::Open() {
         m_error = "no file name given";
         return false;
     }
-    if (!FollowLinks(m_target, m_real)) {
-        return Fail("can't follow the links of", ELOOP);
+    std::filesystem::path planted;
+    const int linkErr = FollowLinks(m_target, m_real, planted);
+    if (linkErr == EACCES) {
+        m_error =
+            "won't follow the link '" + planted.string() + "': another user owns it in a sticky, world-writable folder";
+        if (planted != m_target) {
+            m_error += " (on the way to '" + m_target.string() + "')";
+        }
+        return false;
+    }
+    if (linkErr != 0) {
+        return Fail("can't follow the links of", linkErr);
     }
     struct stat st {};
     if (::stat(m_real.c_str(), &st) == 0) {

@@ -13,8 +13,10 @@
  *
  * The temporary file gets an unpredictable name and is created exclusively, so a link planted in
  * the folder can never redirect the data. A target that is a symbolic link is written through to
- * the file it points to; a replaced file keeps its permissions; a write-protected target or one
- * that is not a regular file is refused at Open.
+ * the file it points to, except a link in a sticky, world-writable folder that belongs neither to
+ * the caller nor to the folder's owner (the link the kernel's protected_symlinks refuses to
+ * follow); a replaced file keeps its permissions; a write-protected target, one that is not a
+ * regular file or such a foreign link is refused at Open.
  */
 class CSafeFileWriter {
 public:

@@ -7,6 +7,10 @@ void FailRead(const XmlReadStyle& style, const char* message) {
     throw CFileError(message, style.Kind);
 }
 
+void FailRead(const XmlReadStyle& style, const std::string& message) {
+    throw CFileError(message, style.Kind);
+}
+
 pugi::xml_node CheckedRoot(const pugi::xml_document& doc, std::string_view rootName, const char* wrongRootMessage,
                            const XmlReadStyle& style) {
     const pugi::xml_node root = doc.document_element();
@@ -23,14 +27,21 @@ void CXmlAttrs::Fail(const char* message) const {
     FailRead(m_style, message);
 }
 
-void CXmlAttrs::BadValue() const {
-    Fail(m_style.BadValueMessage);
+std::string CXmlAttrs::ElementName() const {
+    return EscapeForMessage(m_node.name());
+}
+
+void CXmlAttrs::BadValue(const char* name, const std::string& what) const {
+    FailRead(m_style, FileMsg::WithDetail(m_style.BadValueMessage,
+                                          "'" + ElementName() + "' attribute '" + name + "' = \"" +
+                                              EscapeForMessage(m_node.attribute(name).value()) + "\" is not " + what));
 }
 
 const char* CXmlAttrs::Value(const char* name, const char* missingMessage) const {
     const pugi::xml_attribute a = m_node.attribute(name);
     if (!a) {
-        Fail(missingMessage);
+        FailRead(m_style,
+                 FileMsg::WithDetail(missingMessage, "'" + ElementName() + "' has no attribute '" + name + "'"));
     }
     return a.value();
 }
@@ -38,7 +49,7 @@ const char* CXmlAttrs::Value(const char* name, const char* missingMessage) const
 int32_t CXmlAttrs::Int(const char* name) const {
     int32_t v = 0;
     if (!ParseXmlInt(Value(name, FileMsg::CantReadValue), v)) {
-        BadValue();
+        BadValue(name, "a whole number from -2147483648 to 2147483647");
     }
     return v;
 }
@@ -46,7 +57,7 @@ int32_t CXmlAttrs::Int(const char* name) const {
 uint32_t CXmlAttrs::UInt(const char* name) const {
     uint32_t v = 0;
     if (!ParseXmlUInt(Value(name, FileMsg::CantReadValue), v)) {
-        BadValue();
+        BadValue(name, "a whole number from 0 to 4294967295");
     }
     return v;
 }
@@ -54,7 +65,7 @@ uint32_t CXmlAttrs::UInt(const char* name) const {
 uint8_t CXmlAttrs::Byte(const char* name) const {
     uint8_t v = 0;
     if (!ParseXmlByte(Value(name, FileMsg::CantReadValue), v)) {
-        BadValue();
+        BadValue(name, "a whole number from 0 to 255");
     }
     return v;
 }
@@ -62,7 +73,7 @@ uint8_t CXmlAttrs::Byte(const char* name) const {
 float CXmlAttrs::Float(const char* name) const {
     float v = 0.0f;
     if (!ParseXmlFloat(Value(name, FileMsg::CantReadValue), v)) {
-        BadValue();
+        BadValue(name, "a finite number of single precision");
     }
     return v;
 }
@@ -70,7 +81,7 @@ float CXmlAttrs::Float(const char* name) const {
 double CXmlAttrs::Double(const char* name) const {
     double v = 0.0;
     if (!ParseXmlDouble(Value(name, FileMsg::CantReadValue), v)) {
-        BadValue();
+        BadValue(name, "a finite number");
     }
     return v;
 }
@@ -78,7 +89,7 @@ double CXmlAttrs::Double(const char* name) const {
 bool CXmlAttrs::Bool(const char* name) const {
     bool v = false;
     if (!ParseXmlBool(Value(name, FileMsg::CantReadValue), v)) {
-        BadValue();
+        BadValue(name, "\"true\" or \"false\"");
     }
     return v;
 }
@@ -100,8 +111,8 @@ std::string Number(double v) {
 } // namespace
 
 void CXmlAttrs::OutOfRange(const char* name, const std::string& allowed) const {
-    const std::string message = "'" + std::string(m_node.name()) + "' attribute '" + name + "' = \"" +
-                                m_node.attribute(name).value() + "\" is not allowed: " + allowed;
+    const std::string message = "'" + ElementName() + "' attribute '" + name + "' = \"" +
+                                EscapeForMessage(m_node.attribute(name).value()) + "\" is not allowed: " + allowed;
     throw CFileError(message, m_style.Kind);
 }
 

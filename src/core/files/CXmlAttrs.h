@@ -24,7 +24,8 @@ inline constexpr XmlReadStyle kPlainBoxStyle{FileMessageKind::PlainBox, FileMsg:
 /**
  * The attribute list of one element, read by exact attribute name with the type each attribute
  * has. Every failure throws CFileError: a missing number or boolean "Can't read attribute value",
- * a missing text "Can_t read attribute value", a value that does not convert the style's message.
+ * a missing text "Can_t read attribute value", a value that does not convert the style's message;
+ * each followed by a line naming the element, the attribute and (when there is one) its value.
  */
 class CXmlAttrs {
 public:
@@ -54,7 +55,9 @@ public:
 
 private:
     const char* Value(const char* name, const char* missingMessage) const;
-    [[noreturn]] void BadValue() const;
+    /** what: the kind of value the attribute must hold ("a whole number", ...). */
+    [[noreturn]] void BadValue(const char* name, const std::string& what) const;
+    std::string ElementName() const;
 
     pugi::xml_node m_node;
     XmlReadStyle m_style;
@@ -62,6 +65,7 @@ private:
 
 /** Throws CFileError with message in the style's box. */
 [[noreturn]] void FailRead(const XmlReadStyle& style, const char* message);
+[[noreturn]] void FailRead(const XmlReadStyle& style, const std::string& message);
 
 /** The document element when its local name is rootName; otherwise fails with "Can't get document
  *  element" or wrongRootMessage in the style's box. */

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 /** How the owner of a file operation is to show its message. */
@@ -53,4 +54,15 @@ inline constexpr const char* CantReadValue = "Can't read attribute value";
 inline constexpr const char* CantReadText = "Can_t read attribute value";
 inline constexpr const char* ExceptionOccured = "Exception occured...";
 inline constexpr const char* ExceptionRaised = "Exception raised: ";
+
+/** A message whose first line is its fixed headline and whose next line says what exactly is
+ *  wrong; without a detail, the headline alone. */
+inline std::string WithDetail(std::string_view headline, std::string_view detail) {
+    std::string s(headline);
+    if (!detail.empty()) {
+        s += '\n';
+        s += detail;
+    }
+    return s;
+}
 } // namespace FileMsg

@@ -1,6 +1,7 @@
 #include "files/XmlFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <type_traits>
 #include <cmath>
@@ -67,8 +68,30 @@ private:
     std::ostream& m_out;
 };
 
-FileResult LoadFailure(const char* message) {
-    return FileResult::Failure(FC_LOAD_FAILED, message, FileMessageKind::ErrorBox);
+FileResult LoadFailure(const char* message, std::string_view detail) {
+    return FileResult::Failure(FC_LOAD_FAILED, FileMsg::WithDetail(message, detail), FileMessageKind::ErrorBox);
+}
+
+FileResult ReadAll(std::istream& in, std::string& bytes, const char* loadMessage, bool file) {
+    bytes.clear();
+    char buf[65536];
+    errno = 0;
+    while (in) {
+        in.read(buf, sizeof buf);
+        const auto got = static_cast<size_t>(in.gcount());
+        if (bytes.size() + got > kMaxXmlFileSize) {
+            bytes.clear();
+            return FileResult::Failure(FC_LOAD_FAILED, FileMsg::TooLarge, FileMessageKind::ErrorBox);
+        }
+        bytes.append(buf, got);
+    }
+    if (in.bad()) {
+        const int error = errno;
+        bytes.clear();
+        return LoadFailure(loadMessage, "it could not be read to its end: " +
+                                            (file ? SystemReason(error, "a read error") : std::string("a read error")));
+    }
+    return FileResult::Success();
 }
 
 } // namespace
@@ -208,43 +231,95 @@ FileResult WriteXmlFile(const std::filesystem::path& path, const std::function<F
     return result;
 }
 
-FileResult ReadStreamBytes(std::istream& in, std::string& bytes, const char* loadMessage) {
-    bytes.clear();
-    char buf[65536];
-    while (in) {
-        in.read(buf, sizeof buf);
-        const auto got = static_cast<size_t>(in.gcount());
-        if (bytes.size() + got > kMaxXmlFileSize) {
-            bytes.clear();
-            return FileResult::Failure(FC_LOAD_FAILED, FileMsg::TooLarge, FileMessageKind::ErrorBox);
+std::string EscapeForMessage(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    auto hex = [](std::string& out, const char* prefix, unsigned value) {
+        out += prefix;
+        out += kHex[(value >> 4) & 0xFu];
+        out += kHex[value & 0xFu];
+    };
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            hex(out, "\\x", c);
+            ++i;
+            continue;
         }
-        bytes.append(buf, got);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const size_t bad = FirstNonUtf8(text.substr(i, 4));
+        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        if (bad != std::string_view::npos && bad < len) {
+            hex(out, "\\x", c); // not UTF-8: the byte alone
+            ++i;
+            continue;
+        }
+        if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            hex(out, "\\u00", static_cast<unsigned char>(text[i + 1])); // a C1 control
+        } else {
+            out.append(text.substr(i, len));
+        }
+        i += len;
     }
-    if (in.bad()) {
-        bytes.clear();
-        return LoadFailure(loadMessage);
+    return out;
+}
+
+std::string SystemReason(int error, const char* fallback) {
+    return error == 0 ? std::string(fallback) : std::generic_category().message(error);
+}
+
+std::string UnreadableReason(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    switch (st.type()) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::not_found:
+        return ec ? ec.message() : std::make_error_code(std::errc::no_such_file_or_directory).message();
+    case std::filesystem::file_type::directory:
+        return std::make_error_code(std::errc::is_a_directory).message();
+    case std::filesystem::file_type::fifo:
+        return "it is a FIFO (a named pipe), not a regular file";
+    case std::filesystem::file_type::socket:
+        return "it is a socket, not a regular file";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        return "it is a device, not a regular file";
+    default:
+        return ec ? ec.message() : std::string("it is not a regular file");
     }
-    return FileResult::Success();
+}
+
+FileResult ReadStreamBytes(std::istream& in, std::string& bytes, const char* loadMessage) {
+    return ReadAll(in, bytes, loadMessage, false);
 }
 
 FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes, const char* loadMessage) {
     bytes.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return LoadFailure(loadMessage);
+    // Only a regular file is opened: opening a FIFO would wait for a writer.
+    if (const std::string why = UnreadableReason(path); !why.empty()) {
+        return LoadFailure(loadMessage, why);
     }
+    std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
-        return LoadFailure(loadMessage);
+        return LoadFailure(loadMessage, ec.message());
     }
     if (size > kMaxXmlFileSize) {
         return FileResult::Failure(FC_LOAD_FAILED, FileMsg::TooLarge, FileMessageKind::ErrorBox);
     }
+    errno = 0;
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in.is_open()) {
-        return LoadFailure(loadMessage);
+        return LoadFailure(loadMessage, SystemReason(errno, "it can't be opened"));
     }
-    return ReadStreamBytes(in, bytes, loadMessage);
+    return ReadAll(in, bytes, loadMessage, true);
 }
 
 bool XmlDomCostAcceptable(std::string_view data) {
@@ -302,13 +377,17 @@ size_t SkipMarkup(std::string_view d, size_t pos) {
 } // namespace
 
 bool XmlReferencesDefined(std::string_view d) {
+    return FirstUndefinedReference(d) == std::string_view::npos;
+}
+
+size_t FirstUndefinedReference(std::string_view d) {
     size_t i = 0;
     while (i < d.size()) {
         const char c = d[i];
         if (c == '<') {
             const size_t next = SkipMarkup(d, i);
             if (next == std::string_view::npos) {
-                return true; // unterminated: the parser refuses it
+                return std::string_view::npos; // unterminated: the parser refuses it
             }
             i = next == i ? i + 1 : next;
             continue;
@@ -319,21 +398,34 @@ bool XmlReferencesDefined(std::string_view d) {
         }
         const size_t semi = d.find(';', i + 1);
         if (semi == std::string_view::npos || semi - i > 12) {
-            return false;
+            return i;
         }
         const std::string_view name = d.substr(i + 1, semi - i - 1);
         const bool named = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
         const bool numeric = (name.size() > 1 && name[0] == '#' && name[1] == 'x' && IsDigits(name.substr(2), true)) ||
                              (!name.empty() && name[0] == '#' && IsDigits(name.substr(1), false));
         if (!named && !numeric) {
-            return false;
+            return i;
         }
         i = semi + 1;
     }
-    return true;
+    return std::string_view::npos;
 }
 
 bool IsUtf8(std::string_view s) {
+    return FirstNonUtf8(s) == std::string_view::npos;
+}
+
+std::string XmlPlace(std::string_view data, size_t offset) {
+    offset = std::min(offset, data.size());
+    const std::string_view before = data.substr(0, offset);
+    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    const size_t lineStart = before.rfind('\n');
+    const size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+size_t FirstNonUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
     size_t i = 0;
@@ -355,26 +447,26 @@ bool IsUtf8(std::string_view s) {
             len = 4;
             cp = c & 0x07u;
         } else {
-            return false;
+            return i;
         }
         if (i + len > n) {
-            return false;
+            return i;
         }
         for (size_t k = 1; k < len; ++k) {
             const unsigned cc = p[i + k];
             if ((cc & 0xC0u) != 0x80u) {
-                return false;
+                return i;
             }
             cp = (cp << 6) | (cc & 0x3Fu);
         }
         // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
         if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
             (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
+            return i;
         }
         i += len;
     }
-    return true;
+    return std::string_view::npos;
 }
 
 bool XmlTreeIsSound(const pugi::xml_node top) {
@@ -419,20 +511,50 @@ FileResult LoadXml(pugi::xml_document& doc, std::string_view data, const char* l
     }
     const pugi::xml_parse_result parsed =
         doc.load_buffer(data.data(), data.size(), XmlParseOptions(), pugi::encoding_auto);
-    // One root element and nothing but markup beside it; every reference one that XML defines.
-    size_t elements = 0;
-    bool strayText = false;
-    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
-        elements += n.type() == pugi::node_element ? 1 : 0;
-        strayText = strayText || n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
-    }
-    // The raw check reads ASCII-compatible text; a UTF-16 or UTF-32 file is converted by the parser.
+    // The raw checks read ASCII-compatible text; a UTF-16 or UTF-32 file is converted by the parser.
     const bool asciiCompatible = data.size() < 2 || (data.substr(0, 4).find('\0') == std::string_view::npos &&
                                                      static_cast<unsigned char>(data[0]) < 0xFE);
-    if (!parsed || elements != 1 || strayText || (asciiCompatible && !XmlReferencesDefined(data)) ||
-        !XmlTreeIsSound(doc)) {
+    auto place = [&](ptrdiff_t offset) {
+        return asciiCompatible && offset >= 0 ? " at " + XmlPlace(data, static_cast<size_t>(offset)) : std::string();
+    };
+    auto refuse = [&](const std::string& why) {
         doc.reset();
-        return LoadFailure(loadMessage);
+        return LoadFailure(loadMessage, why);
+    };
+    if (data.empty()) {
+        return refuse("the file is empty");
+    }
+    if (!parsed) {
+        return refuse(std::string("not well-formed XML") + place(parsed.offset) + ": " + parsed.description());
+    }
+    // One root element and nothing but markup beside it; every reference one that XML defines.
+    size_t elements = 0;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element && ++elements == 2) {
+            return refuse("a second root element, '" + EscapeForMessage(n.name()) + "'," + place(n.offset_debug()));
+        }
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            return refuse("text outside the root element" + place(n.offset_debug()));
+        }
+    }
+    if (elements == 0) {
+        return refuse("the file has no root element");
+    }
+    if (asciiCompatible) {
+        if (const size_t at = FirstUndefinedReference(data); at != std::string_view::npos) {
+            const size_t semi = data.find(';', at);
+            const std::string_view ref =
+                data.substr(at, std::min<size_t>(semi == std::string_view::npos ? 14 : semi - at + 1, 14));
+            return refuse("the reference '" + EscapeForMessage(ref) + "'" + place(static_cast<ptrdiff_t>(at)) +
+                          " is none that XML defines (no document type is read)");
+        }
+    }
+    if (!XmlTreeIsSound(doc)) {
+        const size_t at = asciiCompatible ? FirstNonUtf8(data) : std::string_view::npos;
+        return refuse(at == std::string_view::npos
+                          ? std::string("a name or value that is not UTF-8")
+                          : "a byte that is not UTF-8 (" + EscapeForMessage(data.substr(at, 1)) + ")" +
+                                place(static_cast<ptrdiff_t>(at)));
     }
     return FileResult::Success();
 }
@@ -464,7 +586,11 @@ size_t CXmlChunkReader::Find(size_t from, std::string_view what) {
             return f;
         }
         searched = m_buf.size() >= what.size() ? std::max(from, m_buf.size() - what.size() + 1) : from;
-        if (m_buf.size() - m_pos > m_maxChild + 16 || !Ensure(m_buf.size())) {
+        if (m_buf.size() - m_pos > m_maxChild + 16) {
+            m_sizeStop = true;
+            return std::string_view::npos;
+        }
+        if (!Ensure(m_buf.size())) {
             return std::string_view::npos;
         }
     }
@@ -495,7 +621,11 @@ size_t CXmlChunkReader::TagEnd(size_t i) {
     // i is at "<" of a start or end tag; the result is just past its ">", honouring quotes.
     char quote = 0;
     for (size_t k = i + 1;; ++k) {
-        if (!Ensure(k) || k - m_pos > m_maxChild) {
+        if (k - m_pos > m_maxChild) {
+            m_sizeStop = true;
+            return std::string_view::npos;
+        }
+        if (!Ensure(k)) {
             return std::string_view::npos;
         }
         const char c = m_buf[k];
@@ -506,6 +636,7 @@ size_t CXmlChunkReader::TagEnd(size_t i) {
         } else if (c == '>') {
             return k + 1;
         } else if (c == '<') {
+            m_tagBroken = true;
             return std::string_view::npos;
         }
     }
@@ -513,13 +644,63 @@ size_t CXmlChunkReader::TagEnd(size_t i) {
 
 void CXmlChunkReader::Compact() {
     if (m_pos > (size_t{1} << 20)) {
+        m_lineBase +=
+            static_cast<uint64_t>(std::count(m_buf.begin(), m_buf.begin() + static_cast<ptrdiff_t>(m_pos), '\n'));
         m_buf.erase(0, m_pos);
         m_pos = 0;
     }
 }
 
+std::string CXmlChunkReader::Place(size_t at) const {
+    at = std::min(at, m_buf.size());
+    const uint64_t line =
+        m_lineBase + static_cast<uint64_t>(std::count(m_buf.begin(), m_buf.begin() + static_cast<ptrdiff_t>(at), '\n'));
+    return "line " + std::to_string(line);
+}
+
+std::string CXmlChunkReader::NameAt(size_t at) const {
+    // The name of the tag that starts at "<" at, or empty.
+    const std::string_view b(m_buf);
+    if (at >= b.size() || b[at] != '<') {
+        return {};
+    }
+    const size_t from = at + (at + 1 < b.size() && b[at + 1] == '/' ? 2 : 1);
+    const size_t end = std::min(b.find_first_of(" \t\r\n/>", from), from + 64);
+    return EscapeForMessage(b.substr(from, std::min(end, b.size()) - from));
+}
+
+CXmlChunkReader::Status CXmlChunkReader::Fail(Status status, size_t at, const std::string& what) {
+    if (m_failed) {
+        m_error = "it could not be read to its end";
+        return Status::Broken;
+    }
+    if (status == Status::TooLarge) {
+        const std::string name = NameAt(at);
+        m_error = "the element " + (name.empty() ? std::string() : "'" + name + "' ") + "at " + Place(at) +
+                  " is larger than " + std::to_string(m_maxChild >> 20) + " MB, the most one element may take";
+        return Status::TooLarge;
+    }
+    // The place goes where what marks it, or at its end.
+    const size_t mark = what.find("{where}");
+    m_error =
+        mark == std::string::npos ? what + " at " + Place(at) : std::string(what).replace(mark, 7, "at " + Place(at));
+    return Status::Broken;
+}
+
+CXmlChunkReader::Status CXmlChunkReader::Short(size_t at, size_t element, const std::string& what) {
+    // A helper found no end: a tag that breaks off, the end of the file, or the size limit.
+    if (m_tagBroken) {
+        return Fail(Status::Broken, at, "a tag holds a '<' where its '>' should be");
+    }
+    return m_sizeStop ? Fail(Status::TooLarge, element, {}) : Fail(Status::Broken, at, what);
+}
+
 CXmlChunkReader::Status CXmlChunkReader::Start() {
     if (!Ensure(3)) {
+        if (m_failed) {
+            return Fail(Status::Broken, 0, {});
+        }
+        m_error = m_buf.empty() ? "the file is empty" : "the file has no root element";
         return Status::Broken;
     }
     const auto byte = [this](size_t k) { return static_cast<unsigned char>(m_buf[k]); };
@@ -530,6 +711,10 @@ CXmlChunkReader::Status CXmlChunkReader::Start() {
     }
     for (;;) {
         if (!Ensure(m_pos)) {
+            if (m_failed) {
+                return Fail(Status::Broken, m_pos, {});
+            }
+            m_error = "the file has no root element";
             return Status::Broken;
         }
         const char c = m_buf[m_pos];
@@ -545,7 +730,7 @@ CXmlChunkReader::Status CXmlChunkReader::Start() {
         if (b.compare(m_pos, 5, "<?xml") == 0) {
             const size_t end = SkipMarkupAt(m_pos);
             if (end == std::string_view::npos) {
-                return Status::Broken;
+                return Short(m_pos, m_pos, "the XML declaration is not closed");
             }
             std::string decl(b.substr(m_pos, end - m_pos));
             for (char& ch : decl) {
@@ -560,7 +745,7 @@ CXmlChunkReader::Status CXmlChunkReader::Start() {
         }
         const size_t skipped = SkipMarkupAt(m_pos);
         if (skipped == std::string_view::npos) {
-            return Status::Broken;
+            return Short(m_pos, m_pos, "a comment, CDATA section or processing instruction is not closed");
         }
         if (skipped != m_pos) {
             m_pos = skipped;
@@ -573,7 +758,7 @@ CXmlChunkReader::Status CXmlChunkReader::Start() {
     }
     const size_t end = TagEnd(m_pos);
     if (end == std::string_view::npos) {
-        return Status::Broken;
+        return Short(m_pos, m_pos, "the start tag of the root element is not closed");
     }
     const std::string_view tag = std::string_view(m_buf).substr(m_pos, end - m_pos);
     const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
@@ -582,9 +767,18 @@ CXmlChunkReader::Status CXmlChunkReader::Start() {
     // The start tag alone is checked by the parser, closed at once.
     pugi::xml_document check;
     const std::string whole = std::string(tag) + (empty ? "" : "</" + m_rootName + ">");
-    if (m_rootName.empty() || !check.load_buffer(whole.data(), whole.size(), XmlParseOptions(), pugi::encoding_utf8) ||
-        !XmlReferencesDefined(whole) || !XmlTreeIsSound(check)) {
-        return Status::Broken;
+    const pugi::xml_parse_result parsed =
+        check.load_buffer(whole.data(), whole.size(), XmlParseOptions(), pugi::encoding_utf8);
+    if (m_rootName.empty() || !parsed) {
+        return Fail(Status::Broken, m_pos,
+                    std::string("the start tag of the root element is not well-formed XML (") +
+                        (parsed ? "no name" : parsed.description()) + ")");
+    }
+    if (const size_t at = FirstUndefinedReference(whole); at != std::string_view::npos) {
+        return Fail(Status::Broken, m_pos, "the start tag of the root element has a reference XML does not define");
+    }
+    if (!XmlTreeIsSound(check)) {
+        return Fail(Status::Broken, m_pos, "the start tag of the root element has bytes that are not UTF-8");
     }
     m_pos = end;
     m_ended = empty;
@@ -594,7 +788,7 @@ CXmlChunkReader::Status CXmlChunkReader::Start() {
 CXmlChunkReader::Status CXmlChunkReader::Trailer() {
     for (;;) {
         if (!Ensure(m_pos)) {
-            return m_failed ? Status::Broken : Status::Ended;
+            return m_failed ? Fail(Status::Broken, m_pos, {}) : Status::Ended;
         }
         const char c = m_buf[m_pos];
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
@@ -604,10 +798,16 @@ CXmlChunkReader::Status CXmlChunkReader::Trailer() {
         // Only comments and processing instructions may follow the root.
         Ensure(m_pos + 9);
         if (c != '<' || std::string_view(m_buf).compare(m_pos, 9, "<![CDATA[") == 0) {
+            m_error = "text after the end of the root element at " + Place(m_pos);
             return Status::Broken;
         }
         const size_t next = SkipMarkupAt(m_pos);
-        if (next == std::string_view::npos || next == m_pos) {
+        if (next == std::string_view::npos) {
+            m_error = "a comment or processing instruction after the root element is not closed at " + Place(m_pos);
+            return Status::Broken;
+        }
+        if (next == m_pos) {
+            m_error = "a second root element, '" + NameAt(m_pos) + "', at " + Place(m_pos);
             return Status::Broken;
         }
         m_pos = next;
@@ -620,31 +820,36 @@ CXmlChunkReader::Status CXmlChunkReader::Next(pugi::xml_document& doc) {
     if (m_ended) {
         return Trailer();
     }
+    const std::string unclosedRoot = "the root element '" + EscapeForMessage(m_rootName) + "' is not closed";
     for (;;) {
         Compact();
         if (!Ensure(m_pos)) {
-            return Status::Broken; // the root never ends
+            return Fail(Status::Broken, m_pos, unclosedRoot + ": the file ends"); // the root never ends
         }
         if (m_buf[m_pos] != '<') {
             // Text between the root's children (whitespace, or text no reader looks at).
             const size_t lt = Find(m_pos, "<");
             if (lt == std::string_view::npos) {
-                return Status::Broken;
+                return Short(m_pos, m_pos, unclosedRoot + ": the file ends in text");
             }
-            if (!XmlReferencesDefined(std::string_view(m_buf).substr(m_pos, lt - m_pos)) ||
-                !IsUtf8(std::string_view(m_buf).substr(m_pos, lt - m_pos))) {
-                return Status::Broken;
+            const std::string_view text = std::string_view(m_buf).substr(m_pos, lt - m_pos);
+            if (const size_t at = FirstUndefinedReference(text); at != std::string_view::npos) {
+                return Fail(Status::Broken, m_pos + at, "a reference XML does not define");
+            }
+            if (const size_t at = FirstNonUtf8(text); at != std::string_view::npos) {
+                return Fail(Status::Broken, m_pos + at, "a byte that is not UTF-8");
             }
             m_pos = lt;
             continue;
         }
         const size_t skipped = SkipMarkupAt(m_pos);
         if (skipped == std::string_view::npos) {
-            return Status::Broken;
+            return Short(m_pos, m_pos, "a comment, CDATA section or processing instruction is not closed");
         }
         if (skipped != m_pos) {
-            if (!IsUtf8(std::string_view(m_buf).substr(m_pos, skipped - m_pos))) {
-                return Status::Broken;
+            if (const size_t at = FirstNonUtf8(std::string_view(m_buf).substr(m_pos, skipped - m_pos));
+                at != std::string_view::npos) {
+                return Fail(Status::Broken, m_pos + at, "a byte that is not UTF-8");
             }
             m_pos = skipped;
             continue;
@@ -653,7 +858,7 @@ CXmlChunkReader::Status CXmlChunkReader::Next(pugi::xml_document& doc) {
         if (std::string_view(m_buf).compare(m_pos, 2, "</") == 0) {
             const size_t end = TagEnd(m_pos);
             if (end == std::string_view::npos) {
-                return Status::Broken;
+                return Short(m_pos, m_pos, "an end tag is not closed");
             }
             std::string_view name = std::string_view(m_buf).substr(m_pos + 2, end - m_pos - 3);
             while (!name.empty() &&
@@ -661,38 +866,41 @@ CXmlChunkReader::Status CXmlChunkReader::Next(pugi::xml_document& doc) {
                 name.remove_suffix(1);
             }
             if (name != m_rootName) {
-                return Status::Broken;
+                return Fail(Status::Broken, m_pos,
+                            "the end tag '</" + EscapeForMessage(name) + ">' does not close the root element '" +
+                                EscapeForMessage(m_rootName) + "'");
             }
             m_pos = end;
             m_ended = true;
             return Trailer();
         }
         if (std::string_view(m_buf).compare(m_pos, 2, "<!") == 0) {
-            return Status::Broken;
+            return Fail(Status::Broken, m_pos, "a document type declaration inside the root element");
         }
         break;
     }
     // One child element: its extent by its tags, then the parser on it alone.
+    const std::string unclosed = "the element '" + NameAt(m_pos) + "' {where} is not closed";
     size_t i = m_pos;
     int64_t depth = 0;
     for (;;) {
         if (i - m_pos > m_maxChild) {
-            return Status::TooLarge;
+            return Fail(Status::TooLarge, m_pos, {});
         }
         if (!Ensure(i)) {
-            return Status::Broken;
+            return Fail(Status::Broken, m_pos, unclosed + ": the file ends first");
         }
         if (m_buf[i] != '<') {
             const size_t lt = Find(i, "<");
             if (lt == std::string_view::npos) {
-                return i - m_pos > m_maxChild ? Status::TooLarge : Status::Broken;
+                return Short(m_pos, m_pos, unclosed + ": the file ends first");
             }
             i = lt;
             continue;
         }
         const size_t skipped = SkipMarkupAt(i);
         if (skipped == std::string_view::npos) {
-            return Status::Broken;
+            return Short(i, m_pos, "a comment, CDATA section or processing instruction is not closed");
         }
         if (skipped != i) {
             i = skipped;
@@ -700,12 +908,12 @@ CXmlChunkReader::Status CXmlChunkReader::Next(pugi::xml_document& doc) {
         }
         const size_t end = TagEnd(i);
         if (end == std::string_view::npos) {
-            return i - m_pos > m_maxChild ? Status::TooLarge : Status::Broken;
+            return Short(i, m_pos, "the tag '" + NameAt(i) + "' {where} is not closed: the file ends first");
         }
         if (m_buf[i + 1] == '/') {
             --depth;
         } else if (m_buf[i + 1] == '!') {
-            return Status::Broken;
+            return Fail(Status::Broken, i, "a document type declaration inside the root element");
         } else if (m_buf[end - 2] != '/') {
             ++depth;
         }
@@ -714,21 +922,35 @@ CXmlChunkReader::Status CXmlChunkReader::Next(pugi::xml_document& doc) {
             break;
         }
     }
-    const std::string_view child = std::string_view(m_buf).substr(m_pos, i - m_pos);
-    m_pos = i;
+    const size_t start = m_pos;
+    const std::string_view child = std::string_view(m_buf).substr(start, i - start);
     if (child.size() > m_maxChild) {
-        return Status::TooLarge;
+        return Fail(Status::TooLarge, start, {});
     }
     if (!XmlDomCostAcceptable(child)) {
+        m_error = "the element '" + NameAt(start) + "' at " + Place(start) +
+                  " holds so many small elements that its tree would take too much memory";
         return Status::TooLarge;
     }
     const pugi::xml_parse_result parsed =
         doc.load_buffer(child.data(), child.size(), XmlParseOptions(), pugi::encoding_utf8);
-    if (!parsed || !doc.first_child() || doc.first_child().next_sibling() || !XmlReferencesDefined(child) ||
-        !XmlTreeIsSound(doc)) {
+    if (!parsed || !doc.first_child() || doc.first_child().next_sibling()) {
         doc.reset();
-        return Status::Broken;
+        const size_t at = parsed ? 0 : static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0));
+        return Fail(Status::Broken, start + at,
+                    std::string("not well-formed XML in the element '") + NameAt(start) + "' (" +
+                        (parsed ? "the tags do not nest" : parsed.description()) + ")");
     }
+    if (const size_t at = FirstUndefinedReference(child); at != std::string_view::npos) {
+        doc.reset();
+        return Fail(Status::Broken, start + at, "a reference XML does not define");
+    }
+    if (!XmlTreeIsSound(doc)) {
+        doc.reset();
+        const size_t at = FirstNonUtf8(child);
+        return Fail(Status::Broken, start + (at == std::string_view::npos ? 0 : at), "a byte that is not UTF-8");
+    }
+    m_pos = i;
     return Status::Ok;
 }
 

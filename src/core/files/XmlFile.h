@@ -98,8 +98,21 @@ FileResult WriteXmlFile(const std::filesystem::path& path, const std::function<F
 
 // ---- reading ----
 
+/** Text from a file as a message may show it: control characters (C0, DEL and C1) and bytes that
+ *  are not UTF-8 become \xHH (C1 \u00HH) escapes, so that nothing a file holds can drive a
+ *  terminal. Backslashes stay as they are, so escaping twice changes nothing more. */
+std::string EscapeForMessage(std::string_view text);
+
+/** Why path cannot be read as a file, in the system's words where it has them ("No such file or
+ *  directory", "Permission denied", "Is a directory"); empty for a regular file. The path is not
+ *  opened, so a FIFO or a device cannot block the caller. */
+std::string UnreadableReason(const std::filesystem::path& path);
+/** The system's text for an errno value, or fallback when there is none (0). */
+std::string SystemReason(int error, const char* fallback);
+
 /** Reads a whole stream or file into bytes, refusing more than kMaxXmlFileSize. A failure gives
- *  FC_LOAD_FAILED with loadMessage (or the size message) in an error box. */
+ *  FC_LOAD_FAILED in an error box with loadMessage and, on its next line, the reason (or the size
+ *  message). */
 FileResult ReadStreamBytes(std::istream& in, std::string& bytes, const char* loadMessage);
 FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes, const char* loadMessage);
 
@@ -113,8 +126,14 @@ bool XmlDomCostAcceptable(std::string_view data);
 /** Whether every entity or character reference of the document text is one XML defines (no
  *  document type is read, so no other can be defined). */
 bool XmlReferencesDefined(std::string_view data);
+/** The offset of the first reference that XML does not define, or npos. */
+size_t FirstUndefinedReference(std::string_view data);
 /** Whether bytes are well-formed UTF-8. */
 bool IsUtf8(std::string_view bytes);
+/** The offset of the first byte that is not part of well-formed UTF-8, or npos. */
+size_t FirstNonUtf8(std::string_view bytes);
+/** "line L, column C" of offset in data (both from 1; columns count bytes). */
+std::string XmlPlace(std::string_view data, size_t offset);
 /** Whether every name and value of the tree below and including top is UTF-8. */
 bool XmlTreeIsSound(pugi::xml_node top);
 /** The parser options every reader uses. */
@@ -122,9 +141,9 @@ unsigned XmlParseOptions();
 
 /** Parses a document from memory: no entities beyond the predefined and numeric ones, nothing
  *  external, whitespace-only text dropped. Same failures as ReadStreamBytes; also refused with
- *  loadMessage: a second root element or text beside the root, an undefined entity reference,
- *  names or values that are not UTF-8; with the density message a file whose tree would cost more
- *  memory than the bound above. */
+ *  loadMessage and the reason on its next line (the parser's error and its place, a second root
+ *  element or text beside the root, an undefined entity reference, bytes that are not UTF-8);
+ *  with the density message a file whose tree would cost more memory than the bound above. */
 FileResult LoadXml(pugi::xml_document& doc, std::string_view data, const char* loadMessage);
 
 /** Pulls up to size bytes into buf: the count read, 0 at the end, or -1 when reading failed. */
@@ -154,6 +173,10 @@ public:
     /** The next child element of the root, parsed into doc (Ok), or Ended after the root's end
      *  tag and whatever may follow it, or a failure. */
     Status Next(pugi::xml_document& doc);
+    /** After Broken or TooLarge: what is wrong and where, as a message's detail line. */
+    const std::string& Error() const {
+        return m_error;
+    }
 
 private:
     bool Ensure(size_t i);
@@ -162,6 +185,15 @@ private:
     size_t TagEnd(size_t i);
     Status Trailer();
     void Compact();
+    /** Records why the document is refused at buffer offset at: a read error, an element beyond
+     *  the size limit (TooLarge), or what, with the place of at where what has "{where}" (or at
+     *  its end). */
+    Status Fail(Status status, size_t at, const std::string& what);
+    /** Fail after a helper found no end: a tag that broke off, the size limit (for the element at
+     *  element), or the end of the file. */
+    Status Short(size_t at, size_t element, const std::string& what);
+    std::string Place(size_t at) const;
+    std::string NameAt(size_t at) const;
 
     XmlPull m_pull;
     size_t m_maxChild;
@@ -170,7 +202,11 @@ private:
     bool m_eof = false;
     bool m_failed = false;
     bool m_ended = false;
+    bool m_tagBroken = false; ///< TagEnd met a '<' inside a tag
+    bool m_sizeStop = false;  ///< Find or TagEnd stopped at the size limit
+    uint64_t m_lineBase = 1;  ///< the line of m_buf[0]
     std::string m_rootName;
+    std::string m_error;
 };
 
 /** The element's name without any prefix. */

@@ -53,7 +53,7 @@ bool CStatistics::DropResetsIfNotAllowed(ProcessSettings& s) {
 
 void CStatistics::Create(int32_t mask, const ProcessSettings& settings) {
     m_stats.clear();
-    const StatRegistry& registry = StatRegistry::Instance();
+    const StatRegistry& registry = *m_registry;
     for (int32_t id = 0; id < kStatCount; ++id) {
         if ((mask & StatBit(id)) == 0) {
             continue;

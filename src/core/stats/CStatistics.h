@@ -7,6 +7,7 @@
 
 #include "chart/CChartRange.h"
 #include "stats/CTStatBase.h"
+#include "stats/StatRegistry.h"
 
 class CChartContainerData;
 class CColony;
@@ -39,7 +40,13 @@ public:
      *  mask and returns true (the caller then says MsgNoResetMode). */
     static bool DropResetsIfNotAllowed(ProcessSettings& settings);
 
-    /** Destroys every statistic, then creates those of mask through StatRegistry in ascending id
+    /** The registry Create makes the statistics from (not owned): StatRegistry::Instance() unless
+     *  another is given. */
+    void UseRegistry(const StatRegistry& registry) {
+        m_registry = &registry;
+    }
+
+    /** Destroys every statistic, then creates those of mask through the registry in ascending id
      *  order, calling OnCreate with the run's settings on each. Throws std::runtime_error for an id
      *  without a factory. */
     void Create(int32_t mask, const ProcessSettings& settings);
@@ -86,4 +93,5 @@ public:
 private:
     StatMap m_stats;
     CStartCitiesTarget* m_target = nullptr;
+    const StatRegistry* m_registry = &StatRegistry::Instance();
 };

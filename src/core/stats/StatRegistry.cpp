@@ -10,8 +10,12 @@
 #include "stats/CTStatRst.h"
 #include "stats/CTStatWorst.h"
 
-StatRegistry& StatRegistry::Instance() {
-    static StatRegistry registry;
+const StatRegistry& StatRegistry::Instance() {
+    static const StatRegistry registry = [] {
+        StatRegistry r;
+        r.RegisterAll();
+        return r;
+    }();
     return registry;
 }
 

@@ -7,12 +7,14 @@
 
 #include "stats/CTStatBase.h"
 
-/** The process-wide registry that creates a statistic object from its id. */
+/** A registry that creates a statistic object from its id: Instance() is the constant table of the
+ *  seven; a registry of one's own (a plain value) can hold others. */
 class StatRegistry {
 public:
     using Factory = std::function<std::unique_ptr<CTStatBase>()>;
 
-    static StatRegistry& Instance();
+    /** The seven statistics under their ids, made once and never changed. */
+    static const StatRegistry& Instance();
 
     /** Inserts the factory of id; returns false (and changes nothing) when id has one already. */
     bool Register(int32_t id, Factory factory);

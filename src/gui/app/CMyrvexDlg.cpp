@@ -208,8 +208,7 @@ void CMyrvexDlg::ConnectControls() {
 void CMyrvexDlg::InitDialog() {
     MainLayout::InitContents(m_c);
 
-    CAlgRegistry& registry = CAlgRegistry::Instance();
-    registry.RegisterAll();
+    const CAlgRegistry& registry = CAlgRegistry::Instance();
     m_alg = registry.Create(Params::Algorithm(AlgKind::AS).Name);
     {
         QSignalBlocker blockAlg(m_c.cmbAlg);
@@ -222,8 +221,6 @@ void CMyrvexDlg::InitDialog() {
     }
     m_c.resAlg->SetText(Q(m_alg->GetStatusText(Settings())));
     m_editParams = MakeEditParamsHook(this);
-
-    StatRegistry::Instance().RegisterAll();
     m_seed->SeedAtStartUp();
 
     m_engine->SetAlgorithm(m_alg.get());

@@ -68,6 +68,9 @@ public:
     const CColony& Colony() const {
         return m_colony;
     }
+    CStatistics& Statistics() {
+        return m_stats;
+    }
     const CitiesTable& Cities() const {
         return m_cities;
     }

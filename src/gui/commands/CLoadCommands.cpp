@@ -223,9 +223,12 @@ bool CLoadGraphCommand::LoadFrom(const QString& path) {
     bars.Replace(m_ctx.CitiesChart->GetBars());
     CChartContainerData charts;
     const CGraphCompanions::LoadOutcome out = CGraphCompanions::Load(file, loaded, Settings().StatMask, charts, bars);
-    // A companion that cannot be read is named by its reader; the colony is loaded all the same.
-    for (const FileResult& message : out.Messages) {
-        ShowResult(message);
+    // A companion that cannot be read, or is of another run, is named with its reader's message;
+    // the colony is loaded all the same.
+    for (size_t i = 0; i < out.Messages.size(); ++i) {
+        FileResult shown = out.Messages[i];
+        shown.Message = FileMsg::WithDetail(shown.Message, out.MessageFiles[i].string());
+        ShowResult(shown);
     }
     m_ctx.CitiesChart->SetBars(bars.Bars());
     if (out.CitiesChartLoaded) {

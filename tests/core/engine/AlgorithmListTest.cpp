@@ -3,8 +3,7 @@
 #include "engine/CAlgRegistry.h"
 
 TEST(AlgorithmList, RegistersTheSixInStartUpOrder) {
-    CAlgRegistry& r = CAlgRegistry::Instance();
-    r.RegisterAll();
+    const CAlgRegistry& r = CAlgRegistry::Instance();
     const std::vector<std::string> expected{"Ant Colony System", "Min-Max Ant System", "Best-Worst Ant System",
                                             "Ranked Ant System", "Elitist Ant System", "Ant System"};
     EXPECT_EQ(r.Names(), expected);

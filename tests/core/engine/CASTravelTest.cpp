@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "EngineFixture.h"
 #include "ReferenceColony.h"
@@ -8,6 +9,8 @@
 #include "engine/CAlgRegistry.h"
 #include "engine/EpochStep.h"
 #include "TestContext.h"
+#include "files/CColonyGraphFile.h"
+#include "files/CTsplibColony.h"
 
 using CASTravelTest = EngineTest;
 
@@ -207,8 +210,7 @@ TEST_F(CASTravelTest, AntSystemTexts) {
 }
 
 TEST(CAlgRegistry, CreatesByExactNameOnly) {
-    CAlgRegistry& r = CAlgRegistry::Instance();
-    r.RegisterAll();
+    const CAlgRegistry& r = CAlgRegistry::Instance();
     ASSERT_FALSE(r.Names().empty());
     EXPECT_EQ(r.Names().back(), "Ant System");
     auto alg = r.Create("Ant System");
@@ -220,5 +222,84 @@ TEST(CAlgRegistry, CreatesByExactNameOnly) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Unknown Algorithm Name");
     }
-    EXPECT_FALSE(r.Register("Ant System", [] { return std::make_unique<CASTravel>(); }));
+    CAlgRegistry own;
+    own.RegisterAll();
+    EXPECT_FALSE(own.Register("Ant System", [] { return std::make_unique<CASTravel>(); }));
+}
+
+TEST_F(CASTravelTest, ATourOfLengthZeroLeavesEveryPheromoneFinite) {
+    // An asymmetric instance of twelve cities where going on to the next one costs nothing: the
+    // tour in city order has length 0. Its deposit Q / 0 must not make any pheromone infinite, so
+    // the colony runs on and its colony graph file reads back.
+    constexpr int32_t n = 12;
+    TsplibInstance instance;
+    instance.Name = "zero12";
+    instance.Asymmetric = true;
+    instance.Dimension = n;
+    instance.WeightType = TsplibWeightType::Explicit;
+    instance.WeightFormat = TsplibWeightFormat::FullMatrix;
+    for (int32_t u = 0; u < n; ++u) {
+        for (int32_t v = 0; v < n; ++v) {
+            instance.Weights.push_back(u == v || v == (u + 1) % n ? 0.0 : 100.0);
+        }
+    }
+    struct Case {
+        const char* alg;
+        const char* set; // a parameter that makes every tour deposit, or nothing
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Ant System", nullptr, nullptr},
+        {"Elitist Ant System", nullptr, nullptr},
+        {"Ranked Ant System", nullptr, nullptr},
+        {"Min-Max Ant System", nullptr, nullptr},
+        {"Best-Worst Ant System", nullptr, nullptr},
+        {"Ant Colony System", nullptr, nullptr},
+        {"Ant Colony System", "AcsPherSource", "Use All Ants"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.alg) + (c.set ? std::string(", ") + c.set + " = " + c.value : ""));
+        ResetEngines();
+        ResetProcessSettings();
+        const auto alg = CAlgRegistry::Instance().Create(c.alg);
+        if (c.set != nullptr) {
+            AttrList params;
+            alg->WriteParams(Settings(), params);
+            for (auto& [key, value] : params) {
+                if (key == c.set) {
+                    value = std::string(c.value);
+                }
+            }
+            alg->ReadParams(params, Settings());
+        }
+        TsplibColonySettings settings;
+        settings.AlgName = c.alg;
+        CColony colony = TestColony();
+        colony.InitRun(300, CTsplibColony::BuildGraph(instance, settings));
+        CEpochStep step;
+        int32_t epochs = 0;
+        // Twenty epochs more once the tour of length 0 is found, so that it deposits again and again.
+        int32_t after = -1;
+        while (epochs < 300 && after < 20) {
+            step.Run(colony, *alg);
+            ++epochs;
+            if (colony.AntAt(Ant_BestToDate).TravelLength == 0.0) {
+                ++after;
+            }
+        }
+        EXPECT_EQ(20, after) << "the tour of length 0 is found within " << epochs << " epochs";
+        int32_t infinite = 0;
+        for (int32_t e = 0; e < colony.Graph.EdgeCount(); ++e) {
+            infinite += std::isfinite(colony.Graph.Pher(e)) ? 0 : 1;
+        }
+        EXPECT_EQ(0, infinite) << "edges whose pheromone is not a finite number";
+        std::ostringstream file;
+        if (!CColonyGraphFile::Write(file, colony, alg.get()).Ok()) {
+            ADD_FAILURE() << "the colony graph file is not written";
+            continue;
+        }
+        ColonyGraphData back;
+        const FileResult r = CColonyGraphFile::Read(file.str(), back);
+        EXPECT_TRUE(r.Ok()) << r.Message;
+    }
 }

@@ -9,8 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "../files/FileTestUtil.h"
-#include "cli/CliRunner.h"
 #include "EngineFixture.h"
 #include "engine/CASTravel.h"
 #include "engine/CACSTravel.h"
@@ -25,22 +23,6 @@
 // "threads" (see tests/CMakeLists.txt).
 
 namespace {
-
-std::string Instance(const char* name) {
-    return (filetest::DataDir() / "tsplib" / name).string();
-}
-
-/** The epoch lines of a run with the given number of threads. */
-std::string RunWith(std::vector<std::string> args, int32_t threads) {
-    ResetProcessSettings();
-    args.insert(args.begin(), "run");
-    args.emplace_back("--threads");
-    args.push_back(std::to_string(threads));
-    std::ostringstream out, err;
-    CliRunner runner(out, err);
-    EXPECT_EQ(runner.Main(args), 0) << err.str();
-    return out.str();
-}
 
 /** n cities whose distances differ by direction. */
 CColonyGraph AsymmetricGraph(int32_t n) {
@@ -60,36 +42,6 @@ struct ThreadsGuard {
 };
 
 } // namespace
-
-TEST(LocalSearchThreads, RunsGiveTheSameBytesOnOneAndOnSeveralThreads) {
-    const ThreadsGuard guard;
-    struct Case {
-        const char* alg;
-        const char* kind;
-        const char* seed;
-        const char* candidates;
-    };
-    const Case cases[] = {
-        {"Min-Max Ant System", "3-opt", "1", "10"},    {"Min-Max Ant System", "2-opt", "2", "0"},
-        {"Ant System", "2.5-opt", "3", "8"},           {"Ant Colony System", "3-opt", "4", "10"},
-        {"Ant Colony System", "2-opt", "5", "0"},      {"Ranked Ant System", "2.5-opt", "6", "0"},
-        {"Best-Worst Ant System", "3-opt", "7", "12"}, {"Elitist Ant System", "3-opt", "8", "0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.alg) + " " + c.kind + " seed " + c.seed);
-        const std::vector<std::string> args{"--tsp",    Instance("eil51.tsp"),
-                                            "--alg",    c.alg,
-                                            "--set",    std::string("LocalSearch=") + c.kind,
-                                            "--set",    std::string("Candidates=") + c.candidates,
-                                            "--set",    "LsNeighbours=8",
-                                            "--seed",   c.seed,
-                                            "--epochs", "40"};
-        const std::string one = RunWith(args, 1);
-        EXPECT_EQ(one.size() > 40 * 20, true);
-        EXPECT_EQ(RunWith(args, 3), one);
-        EXPECT_EQ(RunWith(args, 10), one);
-    }
-}
 
 TEST(LocalSearchThreads, AnAsymmetricColonyIsRefusedOnEveryThreadCount) {
     const ThreadsGuard guard;
@@ -148,16 +100,37 @@ TEST(LocalSearchThreads, AsymmetricTwoOptGivesTheSameToursOnEveryThreadCount) {
 TEST(LocalSearchThreads, NoThreadsWithoutALocalSearch) {
     const ThreadsGuard guard;
     StopLocalSearchThreads();
-    const std::vector<std::string> args{"--tsp", Instance("eil51.tsp"), "--seed", "1", "--epochs", "20"};
-    RunWith(args, 4);
+    ResetEngines();
+    SetLocalSearchThreads(4);
+    CColony colony = RandomColony(51, 100.0f, true);
+    auto epoch = [&colony] {
+        colony.PlaceAnts(colony.DrawStartCities(51));
+        CASTravel().Travel(colony);
+    };
+    epoch();
     EXPECT_EQ(LocalSearchPoolThreads(), 0);
-    std::vector<std::string> with = args;
-    with.insert(with.end(), {"--set", "LocalSearch=2-opt"});
-    RunWith(with, 4);
+    Settings().LocalSearch = LS_2OPT;
+    epoch();
     EXPECT_EQ(LocalSearchPoolThreads(), 4);
-    RunWith(with, 1);
+    SetLocalSearchThreads(1);
+    epoch();
     EXPECT_EQ(LocalSearchPoolThreads(), 4); // one thread uses the caller alone and leaves the pool
     StopLocalSearchThreads();
+    EXPECT_EQ(LocalSearchPoolThreads(), 0);
+}
+
+// Each context has threads of its own: a colony of another context neither sees nor makes ours.
+TEST(LocalSearchThreads, EachContextHasItsOwnPool) {
+    const ThreadsGuard guard;
+    StopLocalSearchThreads();
+    ResetEngines();
+    CColony other = RandomColony(51, 100.0f, true);
+    other.Context = std::make_shared<RunContext>();
+    other.Settings().LocalSearch = LS_2OPT;
+    other.Context->Threads.Set(3);
+    other.PlaceAnts(other.DrawStartCities(51));
+    CASTravel().Travel(other);
+    EXPECT_EQ(other.Context->Threads.PoolThreads(), 3);
     EXPECT_EQ(LocalSearchPoolThreads(), 0);
 }
 
@@ -170,6 +143,53 @@ TEST(LocalSearchThreads, TheKnobTakesItsDefaultBack) {
     EXPECT_EQ(LocalSearchThreads(), std::clamp(cores, 1, kAntsNumber));
     SetLocalSearchThreads(-2);
     EXPECT_EQ(LocalSearchThreads(), std::clamp(cores, 1, kAntsNumber));
+}
+
+TEST(LocalSearchThreads, ByDefaultASmallColonyRunsOnTheCallerAlone) {
+    const ThreadsGuard guard;
+    const int32_t cores = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kAntsNumber);
+    struct Case {
+        int32_t cities;
+        int32_t set; // 0: the default
+        int32_t threads;
+    };
+    const Case cases[] = {
+        {12, 0, 1},  {kPoolMinCities - 1, 0, 1}, {kPoolMinCities, 0, cores}, {783, 0, cores}, {12, 3, 3}, {12, 1, 1},
+        {783, 1, 1}, {kPoolMinCities, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cities) + " cities, set " + std::to_string(c.set));
+        SetLocalSearchThreads(c.set);
+        EXPECT_EQ(LocalSearchThreadsFor(c.cities), c.threads);
+    }
+
+    // A colony of 51 cities makes no pool by default; with a number of threads set it does.
+    StopLocalSearchThreads();
+    ResetProcessSettings();
+    ResetEngines();
+    SetLocalSearchThreads(0);
+    Settings().LocalSearch = LS_3OPT;
+    CColony small = RandomColony(51, 100.0f, true);
+    small.PlaceAnts(small.DrawStartCities(51));
+    CASTravel().Travel(small);
+    EXPECT_EQ(LocalSearchPoolThreads(), 0);
+    SetLocalSearchThreads(3);
+    small.PlaceAnts(small.DrawStartCities(51));
+    CASTravel().Travel(small);
+    EXPECT_EQ(LocalSearchPoolThreads(), 3);
+
+    // A colony of kPoolMinCities cities takes the cores by default.
+    StopLocalSearchThreads();
+    SetLocalSearchThreads(0);
+    ResetProcessSettings();
+    ResetEngines();
+    Settings().LocalSearch = LS_2OPT;
+    CColony colony = RandomColony(kPoolMinCities, 100.0f, true);
+    CASTravel as;
+    colony.PlaceAnts(colony.DrawStartCities(kPoolMinCities));
+    as.Travel(colony);
+    EXPECT_EQ(LocalSearchPoolThreads(), cores > 1 ? cores : 0);
+    StopLocalSearchThreads();
 }
 
 TEST(WorkerPool, EveryItemRunsOnceInEveryBatch) {

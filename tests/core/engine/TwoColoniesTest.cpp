@@ -29,6 +29,7 @@ struct Recipe {
 CColony Start(const Recipe& r, std::unique_ptr<CASTravelBase>& alg) {
     CColony colony;
     colony.Context = std::make_shared<RunContext>();
+    colony.Context->Threads.Set(3); // the 3-opt colony's tours go to its pool
     colony.Engines().Seed(r.Seed);
     if (r.Tune != nullptr) {
         r.Tune(colony.Settings());
@@ -93,13 +94,7 @@ const Recipe kRanked{"Ranked Ant System", 25, 3, 200, [](ProcessSettings& s) {
 
 class TwoColonies : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CAlgRegistry::Instance().RegisterAll();
-        SetLocalSearchThreads(3); // the 3-opt colony's tours go to the pool
-    }
-    void TearDown() override {
-        SetLocalSearchThreads(0);
-    }
+    void SetUp() override {}
 };
 
 TEST_F(TwoColonies, EachRunsAsItDoesAlone) {

@@ -143,16 +143,17 @@ TEST(ChartsFile, RefusalsLeaveTheTargetAsItWas) {
         {"no charts", "<Charts><Container Cont_Name='c' Name_X='X' Precision_X='3'/></Charts>", "File has no charts"},
         {"no container", "<Charts>" + kGoodChart + "</Charts>", "Can't get container params"},
         {"container name", "<Charts><Container Name_X='X' Precision_X='3'/>" + kGoodChart + "</Charts>",
-         "Can_t read attribute value"},
+         "Can_t read attribute value\n'Container' has no attribute 'Cont_Name'"},
         {"huge X precision",
          "<Charts><Container Cont_Name='c' Name_X='X' Precision_X='2000000000'/>" + kGoodChart + "</Charts>",
          "Can't get container params"},
         {"huge Y precision", withChart("Precision_Y='3'", "Precision_Y='99999'"), "Can't read the chart's name"},
-        {"chart name", withChart("Name='A' ", ""), "Can_t read attribute value"},
-        {"visibility missing", withChart("Visibility='false' ", ""), "Can't read attribute value"},
+        {"chart name", withChart("Name='A' ", ""), "Can_t read attribute value\n'Chart' has no attribute 'Name'"},
+        {"visibility missing", withChart("Visibility='false' ", ""),
+         "Can't read attribute value\n'Chart_Visuals' has no attribute 'Visibility'"},
         // Children go by position: the data element is then read as the visuals.
         {"no visuals", withChart("<Chart_Visuals Visibility='false' DashStyle='1' PenWidth='2' Tension='0'/>", ""),
-         "Can't read attribute value"},
+         "Can't read attribute value\n'Chart_Data' has no attribute 'Visibility'"},
         {"visuals text", withChart("<Chart_Visuals Visibility='false' DashStyle='1' PenWidth='2' Tension='0'/>", "t"),
          "Can't read the chart visial attributes"},
         {"dash style", withChart("DashStyle='1'", "DashStyle='77'"), "Can't read the chart visial attributes"},
@@ -160,11 +161,14 @@ TEST(ChartsFile, RefusalsLeaveTheTargetAsItWas) {
         {"no data", withChart("<Chart_Data><Pnt X='1' Y='2'/><Pnt X='2' Y='3'/></Chart_Data>", ""),
          "Can't read data point"},
         {"last point text", withChart("<Pnt X='2' Y='3'/>", "text"), "Can't read data point"},
-        {"colour byte", withChart("Red='1'", "Red='256'"), "Can't read attribute value"},
+        {"colour byte", withChart("Red='1'", "Red='256'"),
+         "Can't read attribute value\n'Chart_Colors' attribute 'Red' = \"256\" is not a whole number from 0 to 255"},
         {"colour text", withChart("<Chart_Colors Alpha='255' Red='1' Green='2' Blue='3'/>", "x"),
          "Can't get chart color"},
-        {"nan point", withChart("X='1'", "X='nan'"), "Can't read attribute value"},
-        {"not xml", "<Charts", "Can't load chart file "},
+        {"nan point", withChart("X='1'", "X='nan'"),
+         "Can't read attribute value\n'Pnt' attribute 'X' = \"nan\" is not a finite number"},
+        {"not xml", "<Charts",
+         "Can't load chart file \nnot well-formed XML at line 1, column 7: Error parsing start element tag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +204,7 @@ TEST(ChartsFile, TheContainerOperationsGoThroughTheChartsFileKind) {
     EXPECT_EQ(0, CChartFileIO::LoadContainer(&io, loaded, (dir / "charts.xml").string(), message)) << message;
     EXPECT_EQ(3u, loaded.GetChartCount());
     EXPECT_NE(0, CChartFileIO::LoadContainer(&io, loaded, (dir / "missing.xml").string(), message));
-    EXPECT_EQ("Can't load chart file ", message);
+    EXPECT_EQ("Can't load chart file \nNo such file or directory", message);
     EXPECT_EQ(3u, loaded.GetChartCount());
 }
 

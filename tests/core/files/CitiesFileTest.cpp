@@ -120,7 +120,7 @@ TEST(CitiesFile, MissingFileGivesTheLoadMessage) {
     float e = 3;
     const FileResult r = CCitiesFile::ReadFile("/nonexistent/dir/cities.xml", t, e);
     EXPECT_EQ(FC_LOAD_FAILED, r.Code);
-    EXPECT_EQ("Can't load file ", r.Message);
+    EXPECT_EQ("Can't load file \nNo such file or directory", r.Message);
     EXPECT_EQ(FileMessageKind::ErrorBox, r.Kind);
     EXPECT_EQ(SampleCities(), t);
     EXPECT_EQ(3, e);

@@ -46,18 +46,26 @@ public:
     }
 };
 
-/** Known engines, default settings and the registry with the fake algorithm besides the real ones. */
+/** Known engines, default settings, and a registry with the fake algorithm besides the real ones
+ *  for the readers that are given it (WithFake). */
 class ColonyFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEngines();
         ResetProcessSettings();
-        CAlgRegistry::Instance().RegisterAll();
-        CAlgRegistry::Instance().Register(CFakeParamTravel::Name, [] { return std::make_unique<CFakeParamTravel>(); });
     }
     void TearDown() override {
         ResetProcessSettings();
-        CAlgRegistry::Instance().RegisterAll();
+    }
+
+    static const CAlgRegistry& WithFake() {
+        static const CAlgRegistry registry = [] {
+            CAlgRegistry r;
+            r.RegisterAll();
+            r.Register(CFakeParamTravel::Name, [] { return std::make_unique<CFakeParamTravel>(); });
+            return r;
+        }();
+        return registry;
     }
 
     /** A colony of n random cities named for algName, run for epochs epochs. */

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -39,6 +40,7 @@ protected:
 
     static FileResult Load(const std::string& file, Live& live) {
         ColonyGraphData data;
+        data.Algorithms = &WithFake();
         FileResult r = CColonyGraphFile::Read(file, data);
         if (!r.Ok()) {
             return r;
@@ -259,18 +261,33 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
     struct Case {
         const char* name;
         std::string from, to;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {"alg letter case", "Alg=\"Fake Param System\"", "Alg=\"fake param system\"", "Unknown Algorithm Name"},
+        {"alg letter case", "Alg=\"Fake Param System\"", "Alg=\"fake param system\"",
+         "Unknown Algorithm Name\n'Colony' attribute 'Alg' = \"fake param system\" names none of 'Ant System', "
+         "'Elitist Ant System', 'Ranked Ant System', 'Min-Max Ant System', 'Best-Worst Ant System', 'Ant Colony "
+         "System'"},
         {"two cities", "Cities_Number=\"10\"", "Cities_Number=\"2\"", "Not enough nodes in saved graph"},
         {"four billion cities", "Cities_Number=\"10\"", "Cities_Number=\"4294967295\"",
          "Too many nodes in saved graph"},
-        {"negative cities", "Cities_Number=\"10\"", "Cities_Number=\"-10\"", "Exception occured..."},
+        {"negative cities", "Cities_Number=\"10\"", "Cities_Number=\"-10\"",
+         "Exception occured...\n'Colony' attribute 'Cities_Number' = \"-10\" is not a whole number from 0 to "
+         "4294967295"},
+        {"a fraction", "Curr_Epoch=\"2\"", "Curr_Epoch=\"2.5\"",
+         "Exception occured...\n'Colony' attribute 'Curr_Epoch' = \"2.5\" is not a whole number from -2147483648 "
+         "to 2147483647"},
+        {"infinite beta", "Beta=\"", "Beta=\"inf\" Old=\"",
+         "Exception occured...\n'Graph_Prop' attribute 'Beta' = \"inf\" is not a finite number"},
+        {"letters for a distance", " Dist=\"", " Dist=\"abc\" Old=\"",
+         "Exception occured...\n'Edge' attribute 'Dist' = \"abc\" is not a finite number"},
+        {"escape bytes in a value", " Dist=\"", " Dist=\"\x1b[2J\" Old=\"",
+         "Exception occured...\n'Edge' attribute 'Dist' = \"\\x1b[2J\" is not a finite number"},
         {"count differs", "Cities_Number=\"10\"", "Cities_Number=\"11\"", "Not Enough tags 'City'in the XML file"},
         {"MaxRun zero", "MaxRun=\"500\"", "MaxRun=\"0\"", "Fail to read 'Colony'"},
         {"negative epoch", "Curr_Epoch=\"2\"", "Curr_Epoch=\"-2\"", "Fail to read 'Colony'"},
-        {"ranks beyond the ants", "RasNmb=\"9\"", "RasNmb=\"12\"", "Can't read alg params"},
+        {"ranks beyond the ants", "RasNmb=\"9\"", "RasNmb=\"12\"",
+         "Can't read alg params\n'RasNmb' = 12 ranks more ants than the 11 there are"},
         {"mutation period zero", "MutPeriod=\"7\"", "MutPeriod=\"0\"",
          "'Mutations' attribute 'MutPeriod' = \"0\" is not allowed: 1..1000"},
         {"epoch at the top of the range", "Curr_Epoch=\"2\"", "Curr_Epoch=\"2147483647\"",
@@ -286,15 +303,35 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
          "'Edge' attribute 'Dist' = \"1e308\" is not allowed: a number from 1e-09 to 1e+09"},
         {"negative tour length", "Travel_Length=\"", "Travel_Length=\"-5\" Old=\"",
          "'Ant' attribute 'Travel_Length' = \"-5\" is not allowed: a number from 0 to 1.7976931348623157e+308"},
+        // A run would report and compare the length of a tour the ant never made.
+        {"length of another tour", "Travel_Length=\"", "Travel_Length=\"1\" Old=\"",
+         "'Ant' attribute 'Travel_Length' = \"1\" is not allowed: the length of the tour in its 'Travel_Path', " +
+             FormatDouble(colony.AntAt(0).TravelLength) + " (ant 'Ant_0')"},
+        // Every reset would set all pheromone to it.
+        {"negative start pheromone", "StartPher=\"", "StartPher=\"-5\" Old=\"",
+         "'Graph_Prop' attribute 'StartPher' = \"-5\" is not allowed: a number above 0 up to 707106766848"},
+        {"no start pheromone", "StartPher=\"", "StartPher=\"0\" Old=\"",
+         "'Graph_Prop' attribute 'StartPher' = \"0\" is not allowed: a number above 0 up to 707106766848"},
+        // The writer takes the colony's algorithm from the graph's name.
+        {"graph name of another algorithm", "GraphName=\"Fake Param System\"", "GraphName=\"Ant Colony System\"",
+         "'Graph_Prop' attribute 'GraphName' = \"Ant Colony System\" is not allowed: the colony's algorithm, "
+         "\"Fake Param System\" ('Colony' attribute 'Alg')"},
+        {"graph name of no algorithm", "GraphName=\"Fake Param System\"", "GraphName=\"Bogus\"",
+         "Unknown Algorithm Name\n'Graph_Prop' attribute 'GraphName' = \"Bogus\" names none of 'Ant System', "
+         "'Elitist Ant System', 'Ranked Ant System', 'Min-Max Ant System', 'Best-Worst Ant System', 'Ant Colony "
+         "System'"},
         {"huge alpha", "Alpha=\"1.5\"", "Alpha=\"1e308\"",
          "'Graph_Prop' attribute 'Alpha' = \"1e308\" is not allowed: a number from 0.2 to 5"},
         {"negative evaporation", "Evap=\"0.2\"", "Evap=\"-0.1\"",
          "'Graph_Prop' attribute 'Evap' = \"-0.1\" is not allowed: a number from 0 to 0.8"},
         {"negative coordinate", " X=\"", " X=\"-1\" Old=\"",
          "'Vertex' attribute 'X' = \"-1\" is not allowed: a number from 0 to 100"},
-        {"nan mutation rate", "MutRate=\"0.1\"", "MutRate=\"nan\"", "Can't read alg params"},
-        {"bad reset threshold", "RstTrsh=\"3\"", "RstTrsh=\"three\"", "Can't read alg params"},
-        {"nan alpha", "Alpha=\"1.5\"", "Alpha=\"NaN\"", "Exception occured..."},
+        {"nan mutation rate", "MutRate=\"0.1\"", "MutRate=\"nan\"",
+         "Can't read alg params\n'MutRate' = nan is not a finite number"},
+        {"bad reset threshold", "RstTrsh=\"3\"", "RstTrsh=\"three\"",
+         "Can't read alg params\n'Reset' attribute 'RstTrsh' = \"three\" is not a whole number"},
+        {"nan alpha", "Alpha=\"1.5\"", "Alpha=\"NaN\"",
+         "Exception occured...\n'Graph_Prop' attribute 'Alpha' = \"NaN\" is not a finite number"},
         {"ant id beyond the ants", "<Ant xmlns=\"\" ID=\"3\"", "<Ant xmlns=\"\" ID=\"10\"", "Can't read the Ant node"},
         {"negative ant id", "<Ant xmlns=\"\" ID=\"3\"", "<Ant xmlns=\"\" ID=\"-1\"", "Can't read the Ant node"},
         {"start city outside", "<Ant xmlns=\"\" ID=\"3\" Name=\"Ant_3\" StartCity=\"",
@@ -305,9 +342,9 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
         {"no Colony", "<Colony xmlns=\"\"", "<Kolony xmlns=\"\"", "Fail to read 'Colony'"},
         {"no Graph_Prop", "<Graph_Prop xmlns=\"\"", "<Graph_Props xmlns=\"\"", "Can't read graph properties"},
         {"no Reset", "<Reset xmlns=\"\"", "<Resets xmlns=\"\"", "Can't read alg params"},
-        {"vertex name",
-         "<Vertex xmlns=\"\" ID=\"4\" Name=", "<Vertex xmlns=\"\" ID=\"4\" Nome=", "Can_t read attribute value"},
-        {"edge pher", " Pher=\"", " Pherr=\"", "Can't read attribute value"},
+        {"vertex name", "<Vertex xmlns=\"\" ID=\"4\" Name=", "<Vertex xmlns=\"\" ID=\"4\" Nome=",
+         "Can_t read attribute value\n'Vertex' has no attribute 'Name'"},
+        {"edge pher", " Pher=\"", " Pherr=\"", "Can't read attribute value\n'Edge' has no attribute 'Pher'"},
         {"wrong root", "<City_Graph ", "<Config_Graph ", "It is not a City_Graph file"},
     };
     for (const Case& c : cases) {
@@ -355,6 +392,49 @@ TEST_F(ColonyGraphFile, AMissingNamedAntViewGivesItsOwnMessage) {
         Live live;
         const FileResult r = Load(file, live);
         EXPECT_EQ(messages[k], r.Message);
+    }
+}
+
+TEST_F(ColonyGraphFile, ATravelLengthWithinTheRoundingOfItsTourLoadsAsWritten) {
+    const CColony colony = MakeColony(10, 2);
+    std::string file = Write(colony, nullptr);
+    const double written = colony.AntAt(0).TravelLength;
+    const double nearby = std::nextafter(written, 0.0);
+    const std::string from = "Travel_Length=\"" + FormatDouble(written) + "\"";
+    ASSERT_NE(std::string::npos, file.find(from));
+    file.replace(file.find(from), from.size(), "Travel_Length=\"" + FormatDouble(nearby) + "\"");
+    Live live;
+    const FileResult r = Load(file, live);
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(std::bit_cast<uint64_t>(nearby), std::bit_cast<uint64_t>(live.colony.AntAt(0).TravelLength));
+}
+
+TEST_F(ColonyGraphFile, AnInstanceQMustBeOneItsDistancesCanGive) {
+    const CColony colony = MakeColony(10, 1);
+    const std::string good = Write(colony, nullptr);
+    const std::string instance = "<Instance xmlns=\"\" Name=\"test10\" Type=\"TSP\" />\n\t";
+    const struct {
+        const char* q;
+        const char* message;
+    } cases[] = {
+        {"250", nullptr},
+        {"3e38", "'Graph_Prop' attribute 'CitiesExtent' = \"3e38\" is not allowed: a number from 1 to 707106766848"},
+        {"0.5", "'Graph_Prop' attribute 'CitiesExtent' = \"0.5\" is not allowed: a number from 1 to 707106766848"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.q);
+        std::string file = good;
+        file.insert(file.find("<Vertex "), instance);
+        file.replace(file.find("CitiesExtent=\"10\""), 17, std::string("CitiesExtent=\"") + c.q + "\"");
+        Live live;
+        const FileResult r = Load(file, live);
+        if (c.message == nullptr) {
+            ASSERT_TRUE(r.Ok()) << r.Message;
+            EXPECT_EQ(250.0f, live.colony.Graph.Props().CitiesExtent);
+        } else {
+            EXPECT_EQ(c.message, r.Message);
+            EXPECT_EQ(0, live.cityGraph.VertexCount());
+        }
     }
 }
 

@@ -49,10 +49,6 @@ ReaderRun RunConfig(const std::filesystem::path& path) {
 }
 
 ReaderRun RunColony(const std::filesystem::path& path) {
-    CAlgRegistry& registry = CAlgRegistry::Instance();
-    if (!registry.Contains("Ant System")) {
-        registry.RegisterAll();
-    }
     ResetProcessSettings();
     Settings().MutAllowed = true;
     Settings().MutPeriod = 9;

@@ -9,6 +9,7 @@
 #include "files/CChartsFile.h"
 #include "files/CColonyGraphFile.h"
 #include "files/CGraphCompanions.h"
+#include "files/CStartCitiesFile.h"
 #include "stats/CStartCitiesData.h"
 #include "TestContext.h"
 
@@ -131,6 +132,37 @@ TEST_F(GraphCompanions, AFailedCompanionLeavesTheOldSetWholeAndNamesItself) {
     EXPECT_EQ(3u, entries) << "no temporary file is left behind";
 }
 
+TEST_F(GraphCompanions, CompanionsOfAnotherRunAreNamedAndIgnored) {
+    filetest::TempDir dir;
+    const auto graph = dir / "g.xml";
+    CChartContainerData charts;
+    FillCharts(charts, 54);
+    ASSERT_TRUE(CGraphCompanions::Save(graph, MakeColony(10, 54), nullptr, charts, Bars(10)).Failure.Ok());
+    // Beside the file of a colony at epoch 51, and a start-cities chart of 12 cities.
+    CColony colony = MakeColony(10, 51);
+    colony.Init_Epoch = 2;
+    ASSERT_TRUE(CStartCitiesFile::WriteFile(dir / "g_CitiesChart.xml", MakeColony(12, 1).Graph, Bars(12)).Ok());
+    int32_t mask = 0x21;
+    CChartContainerData target;
+    FillCharts(target, 1);
+    CStartCitiesData cities = Bars(10);
+    const auto out = CGraphCompanions::Load(graph, colony, mask, target, cities);
+    EXPECT_FALSE(out.ChartsLoaded);
+    EXPECT_FALSE(out.CitiesChartLoaded);
+    ASSERT_EQ(2u, out.Messages.size());
+    EXPECT_EQ("The start-cities chart file is not this colony's: it has 12 bars, the colony 10 cities",
+              out.Messages[0].Message);
+    EXPECT_EQ(dir / "g_CitiesChart.xml", out.MessageFiles[0]);
+    EXPECT_EQ("The charts file is not this colony's: its chart 'Best' ends at epoch 54, the colony at epoch 51",
+              out.Messages[1].Message);
+    EXPECT_EQ(dir / "g_Charts.xml", out.MessageFiles[1]);
+    EXPECT_EQ(dir / "g_Charts.xml", out.IgnoredFile);
+    // The run numbers its next epoch 52, and so do the charts it starts.
+    EXPECT_EQ(51, colony.Init_Epoch);
+    EXPECT_EQ(1u, target.GetCharts().begin()->second.GetPointCount());
+    EXPECT_EQ(0x01, mask);
+}
+
 TEST_F(GraphCompanions, LoadFollowsTheCompanionsThatExist) {
     filetest::TempDir dir;
     const auto graph = dir / "g.xml";
@@ -181,7 +213,8 @@ TEST_F(GraphCompanions, LoadFollowsTheCompanionsThatExist) {
         EXPECT_FALSE(out.ChartsLoaded);
         EXPECT_EQ(6, colony.Init_Epoch);
         ASSERT_EQ(1u, out.Messages.size());
-        EXPECT_EQ("Can't load chart file ", out.Messages[0].Message);
+        EXPECT_EQ("Can't load chart file \nnot well-formed XML at line 1, column 18: Error parsing start element tag",
+                  out.Messages[0].Message);
         ASSERT_EQ(1u, out.MessageFiles.size());
         EXPECT_EQ(dir / "g_Charts.xml", out.MessageFiles[0]);
         EXPECT_EQ(dir / "g_Charts.xml", out.IgnoredFile);

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,67 @@ TEST(SafeFileWriter, ALinkTargetIsWrittenThrough) {
     ASSERT_TRUE(WriteText(dangling, "fresh").Ok());
     EXPECT_TRUE(fs::is_symlink(dangling));
     EXPECT_EQ("fresh", Slurp(dir / "real" / "fresh.xml"));
+}
+
+TEST(SafeFileWriter, AnotherUsersLinkInAStickyWorldWritableFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    constexpr uid_t kOther = 65534;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky shared folder", 01777, 0, kOther, false},
+        {"the caller's own link there", 01777, 0, 0, true},
+        {"a link of the folder's owner", 01777, kOther, kOther, true},
+        {"a shared folder that is not sticky", 0777, 0, kOther, true},
+        {"a sticky folder only its owner writes to", 01755, 0, kOther, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filetest::TempDir dir;
+        const auto victim = dir / "victim";
+        Spit(victim, "precious");
+        const auto shared = dir / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(0, ::chmod(shared.c_str(), c.folderMode));
+        ASSERT_EQ(0, ::chown(shared.c_str(), c.folderOwner, 0));
+        const auto link = shared / "a.xml";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(0, ::lchown(link.c_str(), c.linkOwner, 0));
+
+        CSafeFileWriter w(link);
+        EXPECT_EQ(c.followed, w.Open()) << w.Error();
+        if (c.followed) {
+            w.Stream() << "new";
+            ASSERT_TRUE(w.Commit()) << w.Error();
+            EXPECT_EQ("new", Slurp(victim));
+        } else {
+            EXPECT_NE(std::string::npos, w.Error().find("another user")) << w.Error();
+            EXPECT_NE(std::string::npos, w.Error().find(link.string())) << w.Error();
+            EXPECT_EQ("precious", Slurp(victim));
+            EXPECT_EQ(1u, FilesIn(shared)) << "no temporary file is left beside the link";
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+
+    // A chain is checked link by link: a proper link leading to a planted one is refused too.
+    filetest::TempDir dir;
+    Spit(dir / "victim", "precious");
+    fs::create_directory(dir / "shared");
+    ASSERT_EQ(0, ::chmod((dir / "shared").c_str(), 01777));
+    fs::create_symlink(dir / "victim", dir / "shared" / "planted");
+    ASSERT_EQ(0, ::lchown((dir / "shared" / "planted").c_str(), kOther, 0));
+    fs::create_symlink(dir / "shared" / "planted", dir / "mine.xml");
+    const FileResult r = WriteText(dir / "mine.xml", "new");
+    EXPECT_EQ(FC_SAVE_FAILED, r.Code);
+    EXPECT_NE(std::string::npos, r.Message.find("planted")) << r.Message;
+    EXPECT_EQ("precious", Slurp(dir / "victim"));
 }
 
 } // namespace

@@ -86,10 +86,13 @@ TEST(StartCitiesFile, RefusalsLeaveTheOutputsAsTheyWere) {
          "<StartCitiesData>text<a X='1' Nmb_of_Starts='1'/><a X='1' Nmb_of_Starts='1'/>"
          "<a X='1' Nmb_of_Starts='1'/></StartCitiesData>",
          "Can't read drawing offsets of cities chart"},
-        {"missing starts", File(2, "<Start_City X='1'/>"), "Can't read attribute value"},
+        {"missing starts", File(2, "<Start_City X='1'/>"),
+         "Can't read attribute value\n'Start_City' has no attribute 'Nmb_of_Starts'"},
         {"nan offset", "<StartCitiesData><Drawing Offs_X='nan' Offs_Y='0'/><a/><b/><c/></StartCitiesData>",
-         "Can't read attribute value"},
-        {"not xml", "<StartCitiesData><Drawing", "Can't load file "},
+         "Can't read attribute value\n'Drawing' attribute 'Offs_X' = \"nan\" is not a finite number of single "
+         "precision"},
+        {"not xml", "<StartCitiesData><Drawing",
+         "Can't load file \nnot well-formed XML at line 1, column 25: Error parsing start element tag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

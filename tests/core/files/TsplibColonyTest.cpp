@@ -57,7 +57,6 @@ protected:
     void SetUp() override {
         ResetProcessSettings();
         SeedEngines(7);
-        CAlgRegistry::Instance().RegisterAll();
     }
 };
 

@@ -1,14 +1,19 @@
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "FileReaderRuns.h"
 #include "FileTestUtil.h"
 #include "files/CCitiesFile.h"
+#include "files/CColonyGraphFile.h"
 #include "files/XmlFile.h"
 
 namespace {
@@ -205,7 +210,9 @@ TEST(XmlFileDocument, BillionLaughsIsNeverExpanded) {
     const FileResult r = CCitiesFile::Read(file, cities, extent);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(FC_LOAD_FAILED, r.Code);
-    EXPECT_EQ("Can't load file ", r.Message);
+    EXPECT_EQ("Can't load file \nthe reference '&lol;' at line 1, column 78 is none that XML defines (no document "
+              "type is read)",
+              r.Message);
     EXPECT_TRUE(cities.empty());
 }
 
@@ -254,15 +261,18 @@ TEST(XmlFileDocument, WhatXmlToolsRefuseIsRefused) {
     struct Case {
         const char* name;
         std::string text;
+        const char* detail;
     };
     const std::string body = "<Cities Number='3' CitiesExtent='1'><City ID='0' Name='a' X='0' Y='0'/>"
                              "<City ID='1' Name='b' X='1' Y='0'/><City ID='2' Name='c' X='0' Y='1'/></Cities>";
     const Case cases[] = {
-        {"second root element", "<Ant_Cities>" + body + "</Ant_Cities><Ant_Cities/>"},
+        {"second root element", "<Ant_Cities>" + body + "</Ant_Cities><Ant_Cities/>",
+         "a second root element, 'Ant_Cities', at line 1, column 177"},
         {"undefined entity",
-         "<Ant_Cities>" + std::string(body).replace(body.find("'a'"), 3, "'&nbsp;'") + "</Ant_Cities>"},
-        {"name not UTF-8",
-         "<Ant_Cities>" + std::string(body).replace(body.find("'a'"), 3, "'\xC3('") + "</Ant_Cities>"},
+         "<Ant_Cities>" + std::string(body).replace(body.find("'a'"), 3, "'&nbsp;'") + "</Ant_Cities>",
+         "the reference '&nbsp;' at line 1, column 68 is none that XML defines (no document type is read)"},
+        {"name not UTF-8", "<Ant_Cities>" + std::string(body).replace(body.find("'a'"), 3, "'\xC3('") + "</Ant_Cities>",
+         "a byte that is not UTF-8 (\\xc3) at line 1, column 68"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +280,7 @@ TEST(XmlFileDocument, WhatXmlToolsRefuseIsRefused) {
         float extent = 0.0f;
         const FileResult r = CCitiesFile::Read(c.text, cities, extent);
         EXPECT_EQ(FC_LOAD_FAILED, r.Code);
-        EXPECT_EQ("Can't load file ", r.Message);
+        EXPECT_EQ(std::string("Can't load file \n") + c.detail, r.Message);
         EXPECT_TRUE(cities.empty());
     }
     // Defined references still read.
@@ -293,6 +303,83 @@ TEST(XmlFileDocument, ATreeMayCostOnlyABoundedMultipleOfItsFile) {
     EXPECT_EQ(FC_LOAD_FAILED, r.Code);
     EXPECT_EQ(FileMsg::TooDense, r.Message);
     EXPECT_FALSE(doc.first_child());
+}
+
+} // namespace
+
+namespace {
+
+TEST(XmlFileDocument, EveryReaderSaysWhyAFileCannotBeRead) {
+    // Refused before it is opened: a FIFO would make the read wait for a writer for ever.
+    filetest::TempDir dir;
+    std::filesystem::create_directory(dir / "folder.xml");
+    ASSERT_EQ(0, mkfifo((dir / "fifo.xml").c_str(), 0600));
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"none.xml", "No such file or directory"},
+        {"folder.xml", "Is a directory"},
+        {"fifo.xml", "it is a FIFO (a named pipe), not a regular file"},
+        {"none/inside.xml", "No such file or directory"},
+    };
+    for (const auto& [name, run] : filetest::ReaderRuns()) {
+        SCOPED_TRACE(name);
+        const std::string headline = name == "charts" ? "Can't load chart file " : "Can't load file ";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            const filetest::ReaderRun r = run(dir / c.file);
+            EXPECT_EQ(FC_LOAD_FAILED, r.Result.Code);
+            EXPECT_EQ(headline + "\n" + c.reason, r.Result.Message);
+            EXPECT_EQ(FileMessageKind::ErrorBox, r.Result.Kind);
+            EXPECT_TRUE(r.Unchanged);
+        }
+        // Without the permission to read it (which the superuser has anyway).
+        filetest::Spit(dir / "locked.xml", "<Charts/>");
+        std::filesystem::permissions(dir / "locked.xml", std::filesystem::perms::none);
+        if (geteuid() != 0) {
+            EXPECT_EQ(headline + "\nPermission denied", run(dir / "locked.xml").Result.Message);
+        }
+        std::filesystem::remove(dir / "locked.xml");
+    }
+}
+
+TEST(XmlFileDocument, TheColonyGraphReaderSaysWhatIsBrokenAndWhere) {
+    // Read one root child at a time, its reasons come from the chunks it reads.
+    const std::string colony = "<City_Graph>\n\t<Colony Alg='Ant System'/>\n\t<Vertex ID='0' Name='";
+    const struct {
+        const char* name;
+        std::string file;
+        const char* detail;
+    } cases[] = {
+        {"empty", "", "the file is empty"},
+        {"two roots", "<City_Graph/>\n<City_Graph/>", "a second root element, 'City_Graph', at line 2"},
+        {"text after the root", "<City_Graph/>\nx", "text after the end of the root element at line 2"},
+        {"not UTF-8", colony + "\xff'/>\n</City_Graph>", "a byte that is not UTF-8 at line 3"},
+        {"cut off", colony + "a'>", "the element 'Vertex' at line 3 is not closed: the file ends first"},
+        {"element over 8 MB", colony + std::string(size_t{9} << 20, 'a') + "'/>\n</City_Graph>",
+         "the element 'Vertex' at line 3 is larger than 8 MB, the most one element may take"},
+        {"children over 8 MB", colony + "a'><Edges>" + std::string(size_t{9} << 20, ' ') + "</Edges></Vertex>",
+         "the element 'Vertex' at line 3 is larger than 8 MB, the most one element may take"},
+        {"tags that do not match", colony + "a'></Edge></City_Graph>",
+         "not well-formed XML in the element 'Vertex' (Start-end tags mismatch) at line 3"},
+        {"root closed by another name", "<City_Graph>\n</Config_Graph>",
+         "the end tag '</Config_Graph>' does not close the root element 'City_Graph' at line 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColonyGraphData data;
+        const FileResult r = CColonyGraphFile::Read(c.file, data);
+        EXPECT_EQ(FC_LOAD_FAILED, r.Code);
+        EXPECT_EQ(std::string("Can't load file \n") + c.detail, r.Message);
+    }
+}
+
+TEST(XmlFileDocument, MessagesShowControlCharactersEscaped) {
+    EXPECT_EQ("a\\x1b[31mb\\x07\\x0a\\x7f", EscapeForMessage("a\x1b[31mb\x07\n\x7f"));
+    EXPECT_EQ("caf\xc3\xa9 \\u009b \\xff", EscapeForMessage("caf\xc3\xa9 \xc2\x9b \xff"));
+    // Escaping again changes nothing: a backslash stays.
+    EXPECT_EQ(EscapeForMessage("a\x1b"), EscapeForMessage(EscapeForMessage("a\x1b")));
 }
 
 } // namespace

@@ -38,7 +38,6 @@ TEST_F(RunEpochTest, TriggerFiresOnWhatTheEpochDid) {
 }
 
 TEST_F(RunEpochTest, ResetsAndMutationPointsFireTheirTriggers) {
-    StatRegistry::Instance().RegisterAll();
     CColony colony = MakeColony(10);
     Settings().MutAllowed = true;
     Settings().MutPeriod = 2;

@@ -198,7 +198,6 @@ class RunEngineTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        StatRegistry::Instance().RegisterAll();
         View.Colony = &Colony;
         View.Charts = &Charts;
         Engine.SetAlgorithm(&Alg);

@@ -220,9 +220,10 @@ TEST_F(CStatisticsTest, PreparingReservesAWholeRun) {
 }
 
 TEST_F(CStatisticsTest, UnknownIdIsARuntimeError) {
-    StatRegistry::Instance().Clear();
-    StatRegistry::Instance().Register(STAT_BEST, [] { return std::make_unique<CTStatBest>(); });
+    StatRegistry bestOnly;
+    bestOnly.Register(STAT_BEST, [] { return std::make_unique<CTStatBest>(); });
     CStatistics stats;
+    stats.UseRegistry(bestOnly);
     EXPECT_NO_THROW(stats.Create(0x01, Settings()));
     try {
         stats.Create(0x03, Settings());
@@ -230,8 +231,7 @@ TEST_F(CStatisticsTest, UnknownIdIsARuntimeError) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Unknown res statisticsID");
     }
-    EXPECT_FALSE(StatRegistry::Instance().Register(STAT_BEST, [] { return std::make_unique<CTStatBest>(); }));
-    StatRegistry::Instance().RegisterAll();
+    EXPECT_FALSE(bestOnly.Register(STAT_BEST, [] { return std::make_unique<CTStatBest>(); }));
 }
 
 TEST_F(CStatisticsTest, ResetQuestionDropsTheResetsBitWhenDeclined) {

@@ -16,7 +16,6 @@ class StatsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        StatRegistry::Instance().RegisterAll();
     }
 
     /** Runs epochs of the Ant System with every statistic collecting, as the worker does. */

@@ -2,10 +2,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "FileTestUtil.h"
+#include "chart/CChartContainerData.h"
 #include "cli/CliRunner.h"
+#include "files/CChartsFile.h"
 #include "engine/ProcessSettings.h"
 
 #include "CliRun.h"
@@ -125,6 +129,62 @@ TEST(CliFiles, FailuresAndUsage) {
     Cli save({"run", "--epochs", "2", "--save-cities", (dir / "no/such/dir/c.xml").string()});
     EXPECT_EQ(1, save.code);
     EXPECT_NE(std::string::npos, save.err.find("Operation 'Save Cities' Failed"));
+}
+
+TEST(CliFiles, InfoSaysWhyAFileCannotBeReadWithoutWaitingOnAFifo) {
+    filetest::TempDir dir;
+    ASSERT_EQ(0, mkfifo((dir / "fifo.xml").c_str(), 0600));
+    std::filesystem::create_directory(dir / "folder.xml");
+    const std::pair<const char*, const char*> cases[] = {
+        {"fifo.xml", "Can't load file \nit is a FIFO (a named pipe), not a regular file\n"},
+        {"folder.xml", "Can't load file \nIs a directory\n"},
+        {"none.xml", "Can't load file \nNo such file or directory\n"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        Cli info({"info", (dir / file).string()});
+        EXPECT_EQ(1, info.code);
+        EXPECT_EQ("myrvex-cli: " + (dir / file).string() + ": " + message, info.err);
+    }
+}
+
+TEST(CliFiles, InfoShowsNoControlCharactersOfAFile) {
+    filetest::TempDir dir;
+    CChartContainerData charts;
+    charts.AddChart(true, true, "Best\x1b]0;owned\x07", "", 3, 0, 3, 0, 0xFF006400u, {{1.0, 2.0}}, false);
+    ASSERT_TRUE(CChartsFile::WriteFile(dir / "c.xml", charts, "", true).Ok());
+    Cli info({"info", (dir / "c.xml").string()});
+    ASSERT_EQ(0, info.code) << info.err;
+    EXPECT_NE(std::string::npos, info.out.find("  Best\\x1b]0;owned\\x07: 1 points\n")) << info.out;
+    EXPECT_EQ(std::string::npos, info.out.find('\x1b'));
+    // A message quoting the file's text shows it escaped as well.
+    filetest::Spit(dir / "bad.xml", "<City_Graph><Colony xmlns='' Cities_Number='1&#27;[2J'/></City_Graph>");
+    Cli bad({"info", (dir / "bad.xml").string()});
+    EXPECT_EQ(1, bad.code);
+    EXPECT_EQ(std::string::npos, bad.err.find('\x1b')) << bad.err;
+    EXPECT_NE(std::string::npos, bad.err.find("= \"1\\x1b[2J\" is not a whole number")) << bad.err;
+}
+
+TEST(CliFiles, InfoNamesACompanionOfAnotherRun) {
+    filetest::TempDir dir;
+    const std::string g = (dir / "g.xml").string();
+    const std::string h = (dir / "h.xml").string();
+    ASSERT_EQ(0, Cli({"run", "--cities", "10", "--epochs", "51", "--seed", "5", "--save-graph", g}).code);
+    ASSERT_EQ(0, Cli({"run", "--cities", "10", "--epochs", "54", "--seed", "5", "--save-graph", h}).code);
+    std::filesystem::copy_file(dir / "h_Charts.xml", dir / "g_Charts.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    Cli info({"info", g});
+    ASSERT_EQ(0, info.code) << info.err;
+    EXPECT_NE(std::string::npos,
+              info.out.find("charts: g_Charts.xml (ignored by a load: The charts file is not this colony's: its chart "
+                            "'Best' ends at epoch 54, the colony at epoch 51)\n"))
+        << info.out;
+    // A run from the file numbers its epochs on from 51, and says which file it ignored.
+    Cli more({"run", "--load-graph", g, "--seed", "6"});
+    ASSERT_EQ(0, more.code) << more.err;
+    EXPECT_NE(std::string::npos, more.err.find((dir / "g_Charts.xml").string() + ": The charts file is not"))
+        << more.err;
+    EXPECT_EQ(more.out.find('\n') + 1, more.out.find("52,")) << more.out;
 }
 
 } // namespace
