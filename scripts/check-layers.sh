@@ -2,9 +2,9 @@
 # Fails when a source file includes a folder that its layer may not see, so that the folders stay
 # layered without include cycles. Usage: scripts/check-layers.sh [--core] [SRC]   (SRC: src/)
 #
-# Includes are named from the include roots: src/gui/ and src/core/ ("views/CStRes.h",
-# "engine/CColony.h") and src/ for the runner ("cli/CliSweep.h"); "./" and "../" paths are
-# resolved from the including file. A folder may include itself and the folders on lower lines of
+# Includes are named from the include roots src/gui/ and src/core/ ("views/CStRes.h",
+# "engine/CColony.h"), the runner's as "cli/CliSweep.h"; "./" and "../" paths are resolved from
+# the including file. A folder may include itself and the folders on lower lines of
 # its table, never those on its own line or above.
 set -euo pipefail
 
