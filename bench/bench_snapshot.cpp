@@ -22,8 +22,8 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "run/RunEpoch.h"
-#include "views/CDlgEdgeView.h"
-#include "views/CDlgEdges.h"
+#include "dialogs/CDlgEdgeView.h"
+#include "dialogs/CDlgEdges.h"
 #include "views/CStEdgeView.h"
 #include "TestContext.h"
 

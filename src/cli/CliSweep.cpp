@@ -474,7 +474,7 @@ private:
 };
 
 /** The program that draws the charts: MYRVEX_PLOT, else myrvex-plot beside this program or in
- *  the build tree's desktop folder. */
+ *  the build tree's plot folder. */
 std::string PlotProgram() {
     if (const char* env = std::getenv("MYRVEX_PLOT"); env != nullptr && *env != '\0') {
         return env;
@@ -483,8 +483,8 @@ std::string PlotProgram() {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (const auto& candidate :
-             {self.parent_path() / "myrvex-plot", self.parent_path() / ".." / "gui" / "plot" / "myrvex-plot",
-              self.parent_path() / ".." / "src" / "gui" / "plot" / "myrvex-plot"}) {
+             {self.parent_path() / "myrvex-plot", self.parent_path() / ".." / "plot" / "myrvex-plot",
+              self.parent_path() / ".." / "src" / "plot" / "myrvex-plot"}) {
             if (std::filesystem::exists(candidate, ec)) {
                 return candidate.string();
             }

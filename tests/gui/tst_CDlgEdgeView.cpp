@@ -3,8 +3,8 @@
 #include "SnapshotFixture.h"
 #include "TestContext.h"
 
-#include "views/CDlgEdgeView.h"
-#include "views/CDlgEdges.h"
+#include "dialogs/CDlgEdgeView.h"
+#include "dialogs/CDlgEdges.h"
 #include "views/CStCities.h"
 #include "views/CStEdgeView.h"
 #include "views/CStEdges.h"

@@ -3,7 +3,7 @@
 #include "TestContext.h"
 
 #include "engine/MutationReset.h"
-#include "views/CDlgEdges.h"
+#include "dialogs/CDlgEdges.h"
 #include "views/CStEdges.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/CASTravelBase.h"
-#include "views/CDlgTrigs.h"
+#include "dialogs/CDlgTrigs.h"
 
 #include <QCheckBox>
 #include <QLabel>

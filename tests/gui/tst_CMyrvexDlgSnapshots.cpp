@@ -9,8 +9,8 @@
 #include "engine/ProcessSettings.h"
 #include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"
-#include "views/CDlgEdges.h"
-#include "views/CDlgTrigs.h"
+#include "dialogs/CDlgEdges.h"
+#include "dialogs/CDlgTrigs.h"
 #include "views/CPrnReport.h"
 #include "views/CStEdges.h"
 

@@ -9,7 +9,7 @@
 #include "engine/RunContext.h"
 
 #if defined(MYRVEX_GUI_TESTS)
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 inline const std::shared_ptr<RunContext>& TestContext() {
     return AppContext();

@@ -1,6 +1,6 @@
 #include "app/CMyrvexDlg.h"
 
-#include "app/CElidedLabel.h"
+#include "controls/label/CElidedLabel.h"
 #include "app/COptionWindows.h"
 #include "app/CPlacementController.h"
 #include "app/CRecordList.h"
@@ -25,7 +25,7 @@
 #include "engine/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "MyrvexVersion.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"
@@ -94,10 +94,12 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
     m_engine = std::make_unique<CRunEngine>(m_colony, m_stats, m_c.charts->Data(), *m_runView, *m_runView);
     m_runView->Attach(m_engine.get());
     m_snapshots = std::make_unique<CSnapshots>(this, m_c, m_colony, *m_engine, [this] { return m_alg.get(); });
-    m_tsplib = std::make_unique<CTsplibCommands>(CTsplibCommands::Context{
-        this, &m_c, [this](QMessageBox::Icon icon, const QString& text) { return MessageBox(icon, text); },
-        [this] { return m_engine->LockColony(); }, &m_cities, &m_cityGraph, &m_colony, [this] { DoApply(); },
-        [this] { return m_alg ? m_alg->GetName() : std::string(); }});
+    const CTsplibCommands::WindowControls tsplibControls{m_c.sldCitiesNum, m_c.sldExtent, m_c.cmbGen, m_c.statusBar};
+    m_tsplib = std::make_unique<CTsplibCommands>(
+        CTsplibCommands::Context{this, tsplibControls, Q(MainLayout::kGenItems[GEN_EXISTING]),
+                                 [this](QMessageBox::Icon icon, const QString& text) { return MessageBox(icon, text); },
+                                 [this] { return m_engine->LockColony(); }, &m_cities, &m_cityGraph, &m_colony,
+                                 [this] { DoApply(); }, [this] { return m_alg ? m_alg->GetName() : std::string(); }});
     m_seed = std::make_unique<CRunSeed>(m_c.statusSeed);
     m_exports = std::make_unique<CExportCommands>(this, message);
 

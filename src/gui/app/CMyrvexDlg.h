@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "app/MainLayout.h"
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"

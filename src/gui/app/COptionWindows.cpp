@@ -1,5 +1,5 @@
 #include "app/COptionWindows.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "app/MainLayout.h"
 #include "controls/chart/CChartContainer.h"

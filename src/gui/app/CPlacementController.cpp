@@ -1,7 +1,7 @@
 #include "app/CPlacementController.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
-#include "app/CDlgPlacement.h"
+#include "dialogs/CDlgPlacement.h"
 #include "app/MainLayout.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/CityPlacement.h"

@@ -1,5 +1,5 @@
 #include "app/CRunSeed.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "dialogs/CDlgSeed.h"
 #include "engine/RandomEngines.h"

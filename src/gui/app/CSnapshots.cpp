@@ -1,5 +1,5 @@
 #include "app/CSnapshots.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "app/MainLayout.h"
 #include "engine/CColony.h"
@@ -7,8 +7,8 @@
 #include "res/MyrvexDlgRes.h"
 #include "run/CRunEngine.h"
 #include "snapshot/CSnapshotTexts.h"
-#include "views/CDlgEdges.h"
-#include "views/CDlgTrigs.h"
+#include "dialogs/CDlgEdges.h"
+#include "dialogs/CDlgTrigs.h"
 
 #include <QAction>
 #include <QPushButton>

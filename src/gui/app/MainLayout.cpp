@@ -1,6 +1,6 @@
 #include "app/MainLayout.h"
 
-#include "app/CElidedLabel.h"
+#include "controls/label/CElidedLabel.h"
 #include "app/RunStateTable.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrlT.h"

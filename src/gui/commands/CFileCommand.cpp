@@ -1,5 +1,4 @@
 #include "commands/CFileCommand.h"
-#include "app/AppContext.h"
 
 #include "files/CDataFolders.h"
 #include "files/CGraphCompanions.h"

@@ -1,5 +1,5 @@
 #include "commands/CLoadCommands.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"

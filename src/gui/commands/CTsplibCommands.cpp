@@ -1,7 +1,6 @@
 #include "commands/CTsplibCommands.h"
 
-#include "app/CElidedLabel.h"
-#include "app/MainLayout.h"
+#include "controls/label/CElidedLabel.h"
 #include "commands/CFileCommand.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/ColonyApply.h"
@@ -48,7 +47,7 @@ void CTsplibCommands::SetDialogHook(DialogHook hook) {
 }
 
 CTsplibCommands::CTsplibCommands(Context context) : m_ctx(std::move(context)) {
-    const CMainControls& c = *m_ctx.Controls;
+    const WindowControls& c = m_ctx.Controls;
     c.sldCitiesNum->installEventFilter(this);
     c.sldExtent->installEventFilter(this);
     connect(c.cmbGen, &QComboBox::currentIndexChanged, this, [this](int) { Follow(); });
@@ -114,11 +113,11 @@ bool CTsplibCommands::ImportFile(const QString& path) {
     // Apply then builds the colony on the existing map, which is now the instance's.
     *m_ctx.Cities = CTsplibColony::Cities(instance);
     *m_ctx.CityGraph = std::move(graph);
-    QComboBox* gen = m_ctx.Controls->cmbGen;
+    QComboBox* gen = m_ctx.Controls.cmbGen;
     {
         QSignalBlocker block(gen);
-        if (gen->count() < MainLayout::kGenItemCount) {
-            gen->addItem(QString::fromUtf8(MainLayout::kGenItems[GEN_EXISTING]));
+        if (gen->count() <= GEN_EXISTING) {
+            gen->addItem(m_ctx.ExistingItem);
         }
         gen->setCurrentIndex(GEN_EXISTING);
     }
@@ -179,17 +178,17 @@ bool CTsplibCommands::ExportFile(const QString& path) {
 }
 
 bool CTsplibCommands::InstanceInUse() const {
-    return m_ctx.CityGraph->Instance() != nullptr && m_ctx.Controls->cmbGen->currentIndex() == GEN_EXISTING;
+    return m_ctx.CityGraph->Instance() != nullptr && m_ctx.Controls.cmbGen->currentIndex() == GEN_EXISTING;
 }
 
 void CTsplibCommands::Follow() {
-    SliderGdi::CSliderGdiCtrl* cities = m_ctx.Controls->sldCitiesNum;
+    SliderGdi::CSliderGdiCtrl* cities = m_ctx.Controls.sldCitiesNum;
     const ParamDef& def = Params::CitiesNum;
     if (InstanceInUse()) {
         const int32_t n = m_ctx.CityGraph->VertexCount();
         cities->SetRange(def.Precision, def.Lo, std::max(def.Hi, static_cast<double>(n)), n);
         cities->setEnabled(false);
-        m_ctx.Controls->sldExtent->setEnabled(false);
+        m_ctx.Controls.sldExtent->setEnabled(false);
         m_timer.start();
     } else {
         if (cities->Maximum() > def.Hi) {

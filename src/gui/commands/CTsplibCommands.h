@@ -14,7 +14,12 @@
 #include "engine/CVertex.h"
 
 class CElidedLabel;
-struct CMainControls;
+class QComboBox;
+class QStatusBar;
+
+namespace SliderGdi {
+class CSliderGdiCtrl;
+}
 
 /**
  * The TSPLIB commands of the main window: "Import TSPLIB Instance..." sets the colony up from an
@@ -25,10 +30,20 @@ struct CMainControls;
  */
 class CTsplibCommands : public QObject {
 public:
+    /** The main window's controls that the commands follow; the window owns them. */
+    struct WindowControls {
+        SliderGdi::CSliderGdiCtrl* sldCitiesNum = nullptr;
+        SliderGdi::CSliderGdiCtrl* sldExtent = nullptr;
+        QComboBox* cmbGen = nullptr;
+        QStatusBar* statusBar = nullptr;
+    };
+
     /** What the commands work on: the main window's data, its controls and its Apply. */
     struct Context {
         QWidget* Parent = nullptr;
-        const CMainControls* Controls = nullptr;
+        WindowControls Controls;
+        /** The generation list's item GEN_EXISTING, which the first Apply adds to the list. */
+        QString ExistingItem;
         std::function<int(QMessageBox::Icon icon, const QString& text)> Message;
         std::function<std::unique_lock<std::recursive_mutex>()> LockColony;
         CitiesTable* Cities = nullptr;

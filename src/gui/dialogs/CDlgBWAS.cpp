@@ -1,5 +1,5 @@
 #include "dialogs/CDlgBWAS.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "engine/ProcessSettings.h"
 #include "params/ParamTables.h"

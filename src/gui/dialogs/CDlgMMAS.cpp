@@ -1,5 +1,5 @@
 #include "dialogs/CDlgMMAS.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "engine/CMMASTravel.h"
 #include "engine/ProcessSettings.h"

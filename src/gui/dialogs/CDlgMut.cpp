@@ -1,5 +1,5 @@
 #include "dialogs/CDlgMut.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "engine/ProcessSettings.h"
 #include "params/ParamTables.h"

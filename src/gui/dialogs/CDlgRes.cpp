@@ -1,5 +1,5 @@
 #include "dialogs/CDlgRes.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "dialogs/DlgPictures.h"
 #include "engine/ProcessSettings.h"

@@ -1,5 +1,5 @@
 #include "dialogs/CDlgResearch.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "engine/CASTravelBase.h"
 #include "engine/CMMASTravel.h"

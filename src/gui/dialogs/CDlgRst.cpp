@@ -1,5 +1,5 @@
 #include "dialogs/CDlgRst.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "engine/MutationReset.h"
 #include "engine/ProcessSettings.h"

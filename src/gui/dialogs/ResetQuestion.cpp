@@ -1,5 +1,5 @@
 #include "dialogs/ResetQuestion.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "engine/ProcessSettings.h"
 #include "dialogs/CDlgRst.h"

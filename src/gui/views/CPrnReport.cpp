@@ -1,5 +1,5 @@
 #include "views/CPrnReport.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"

@@ -1,4 +1,4 @@
-#include "app/CDlgPlacement.h"
+#include "dialogs/CDlgPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>

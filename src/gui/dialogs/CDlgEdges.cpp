@@ -1,5 +1,5 @@
-#include "views/CDlgEdges.h"
-#include "app/AppContext.h"
+#include "dialogs/CDlgEdges.h"
+#include "context/AppContext.h"
 
 #include "dialogs/DlgMessage.h"
 #include "engine/CASTravelBase.h"
@@ -7,7 +7,7 @@
 #include "files/CAntGraphFile.h"
 #include "files/CDataFolders.h"
 #include "snapshot/CSnapshotTexts.h"
-#include "views/CDlgEdgeView.h"
+#include "dialogs/CDlgEdgeView.h"
 #include "views/CStCities.h"
 #include "views/CStEdgeView.h"
 #include "views/CStEdges.h"

@@ -1,4 +1,4 @@
-#include "views/CDlgTrigs.h"
+#include "dialogs/CDlgTrigs.h"
 
 #include "controls/slider/CSliderGdiCtrlT.h"
 #include "engine/CASTravelBase.h"

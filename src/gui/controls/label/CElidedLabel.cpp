@@ -1,4 +1,4 @@
-#include "app/CElidedLabel.h"
+#include "controls/label/CElidedLabel.h"
 
 #include <algorithm>
 

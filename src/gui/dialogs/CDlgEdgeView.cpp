@@ -1,5 +1,5 @@
-#include "views/CDlgEdgeView.h"
-#include "app/AppContext.h"
+#include "dialogs/CDlgEdgeView.h"
+#include "context/AppContext.h"
 
 #include "engine/MutationReset.h"
 #include "snapshot/CEdgeTable.h"

@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 const std::shared_ptr<RunContext>& AppContext() {
     static const std::shared_ptr<RunContext> context = std::make_shared<RunContext>();

@@ -1,0 +1,3 @@
+#include <QString>
+#include <vector>
+#include "params/Table.h"

@@ -1,0 +1,2 @@
+#include "files/Reader.h"
+#include "../../gui/views/CView.h"

@@ -1,0 +1,3 @@
+#include "app/CWindow.h"
+#include "views/CView.h"
+#include "dialogs/CDialog.h"

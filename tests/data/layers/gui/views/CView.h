@@ -1,0 +1,3 @@
+#include "dialogs/CDialog.h"
+#include "controls/slider/CSlider.h"
+#include "CLocal.h"

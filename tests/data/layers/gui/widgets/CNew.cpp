@@ -1,0 +1,1 @@
+// A folder that the layer tables do not know.

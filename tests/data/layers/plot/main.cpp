@@ -1,0 +1,2 @@
+#include "app/CWindow.h"
+#include "engine/Engine.h"
