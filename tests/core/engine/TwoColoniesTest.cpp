@@ -98,7 +98,9 @@ protected:
 };
 
 TEST_F(TwoColonies, EachRunsAsItDoesAlone) {
-    for (const auto& [a, b] : {std::pair{kAcs, kMinMax}, std::pair{kRanked, kAcs}, std::pair{kMinMax, kRanked}}) {
+    for (const auto& pair : {std::pair{kAcs, kMinMax}, std::pair{kRanked, kAcs}, std::pair{kMinMax, kRanked}}) {
+        const Recipe& a = pair.first;
+        const Recipe& b = pair.second;
         SCOPED_TRACE(a.Alg + " beside " + b.Alg);
         const std::string aloneA = RunAlone(a);
         const std::string aloneB = RunAlone(b);
