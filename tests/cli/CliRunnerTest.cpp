@@ -79,6 +79,22 @@ TEST(CliRunner, SameSeedPrintsTheSameBytes) {
     EXPECT_NE(a.out, c.out);
 }
 
+// The window's sliders round by multiplying with 10^p; the runner must give the same doubles, or a
+// copied command line would not repeat the window's run (0.7 and 0.009 once came out a bit off).
+TEST(CliRunner, ValuesAreRoundedAsTheSlidersRoundThem) {
+    const testsupport::TempDir dir;
+    const std::string g = (dir / "g.xml").string();
+    const auto r = testsupport::RunCli(
+        {"run", "--cities", "10", "--epochs", "1", "--alpha", "0.7", "--evap", "0.009", "--save-graph", g});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ColonyGraphData data;
+    ASSERT_TRUE(CColonyGraphFile::ReadFile(g, data).Ok());
+    EXPECT_EQ(data.Graph.Props().Alpha, 0.7);
+    EXPECT_EQ(data.Graph.Props().Evap, 0.009);
+    EXPECT_EQ(RoundTo(3, 0.7), 0.7);
+    EXPECT_EQ(RoundTo(1, 2.7f), 2.7f);
+}
+
 TEST(CliRunner, LinesCarryTheNamedAntsInOrder) {
     const Result r = RunCli({"run", "--epochs", "3", "--seed", "1", "--placement", "automatic", "--cities", "10"});
     ASSERT_EQ(r.code, 0);

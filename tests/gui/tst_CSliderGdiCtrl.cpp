@@ -1,12 +1,10 @@
 #include "controls/slider/CSliderGdiCtrlT.h"
 #include "controls/slider/CTipWnd.h"
-#include "engine/RoundTo.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -43,7 +41,6 @@ private slots:
     void initTestCase();
     void roundTo_data();
     void roundTo();
-    void runnerRoundsAsTheSliders();
     void setRange_data();
     void setRange();
     void refusedRangeChangesNothing();
@@ -94,23 +91,6 @@ void tst_CSliderGdiCtrl::roundTo() {
     const double r = CSliderGdiCtrl::RoundTo(p, x);
     QCOMPARE(r, expected);
     QVERIFY(!std::signbit(r) || r != 0.0);
-}
-
-// A copied command line must repeat the window's run: the runner's rounding gives the sliders'
-// doubles for every value a user can type at the precisions the window uses.
-void tst_CSliderGdiCtrl::runnerRoundsAsTheSliders() {
-    int differ = 0;
-    for (const int p : {0, 1, 2, 3}) {
-        for (int k = 0; k <= 5000; ++k) {
-            const double typed = std::strtod(QByteArray::number(k / std::pow(10.0, p), 'f', p).constData(), nullptr);
-            for (const double x : {typed, typed + 0.4 * std::pow(10.0, -p), std::nextafter(typed, 0.0)}) {
-                differ += ::RoundTo(p, x) == CSliderGdiCtrl::RoundTo(p, x) ? 0 : 1;
-            }
-        }
-    }
-    QCOMPARE(differ, 0);
-    QCOMPARE(::RoundTo(3, 0.7), 0.7);
-    QCOMPARE(::RoundTo(1, 2.7f), 2.7f);
 }
 
 void tst_CSliderGdiCtrl::setRange_data() {

@@ -75,6 +75,15 @@ bool CFileCommand::HasXmlExtension(const QString& path) {
     return CGraphCompanions::HasXmlExtension(std::filesystem::path(path.toStdString()));
 }
 
+QString CFileCommand::RunFileDialog(QWidget* parent, bool save, const QString& title, const QString& folder,
+                                    const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 QString CFileCommand::AskPath() const {
     FileDialogRequest request;
     request.Save = m_def.Save;
@@ -85,13 +94,8 @@ QString CFileCommand::AskPath() const {
     if (Hook()) {
         path = Hook()(request);
     } else {
-        QFileDialog dialog(m_ctx.Parent, request.Title, request.Folder, request.Filter);
-        dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(request.DefaultSuffix);
-        if (dialog.exec() == QDialog::Accepted) {
-            path = dialog.selectedFiles().value(0);
-        }
+        path = RunFileDialog(m_ctx.Parent, request.Save, request.Title, request.Folder, request.Filter,
+                             request.DefaultSuffix);
     }
     if (!path.isEmpty()) {
         RememberFolder(m_def.Subfolder, path);

@@ -106,6 +106,9 @@ public:
     static QString LastFolder(const char* kind);
     /** Remembers the folder of a chosen file as the last one of its kind. */
     static void RememberFolder(const char* kind, const QString& chosenFile);
+    /** The platform's file dialog for a save or an open; the chosen path, empty for Cancel. */
+    static QString RunFileDialog(QWidget* parent, bool save, const QString& title, const QString& folder,
+                                 const QString& filter, const QString& defaultSuffix);
     const Def& GetDef() const {
         return m_def;
     }

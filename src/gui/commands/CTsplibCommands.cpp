@@ -71,13 +71,8 @@ QString CTsplibCommands::AskPath(DialogRequest request) const {
     if (Hook()) {
         path = Hook()(request);
     } else {
-        QFileDialog dialog(m_ctx.Parent, request.Title, request.Folder, request.Filter);
-        dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(request.DefaultSuffix);
-        if (dialog.exec() == QDialog::Accepted) {
-            path = dialog.selectedFiles().value(0);
-        }
+        path = CFileCommand::RunFileDialog(m_ctx.Parent, request.Save, request.Title, request.Folder, request.Filter,
+                                           request.DefaultSuffix);
     }
     if (!path.isEmpty()) {
         CFileCommand::RememberFolder(CDataFolders::Tsplib, path);

@@ -1,5 +1,7 @@
 #include "controls/slider/CSliderGdiCtrl.h"
 
+#include "engine/RoundTo.h"
+
 #include "controls/slider/CTipWnd.h"
 #include "gfx/BufferedPaint.h"
 #include "gfx/Bitmap.h"
@@ -71,19 +73,7 @@ CSliderGdiCtrl::~CSliderGdiCtrl() {
 }
 
 double CSliderGdiCtrl::RoundTo(int32_t p, double x) {
-    const double s = std::pow(10.0, -double(p));
-    if (std::abs(x) < s / 100.0) {
-        return 0.0;
-    }
-    double r;
-    if (p >= 0) {
-        // Multiplying by 10^p is exact for the usual precisions, dividing by 10^-p is not.
-        const double f = std::pow(10.0, double(p));
-        r = std::round(x * f) / f;
-    } else {
-        r = std::round(x / s) * s;
-    }
-    return r == 0.0 ? 0.0 : r;
+    return ::RoundTo(p, x);
 }
 
 int32_t CSliderGdiCtrl::AllowedPrecision(double minValue, double maxValue) const {
