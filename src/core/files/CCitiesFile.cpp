@@ -16,6 +16,13 @@ FileResult WriteTo(std::ostream& out, const CitiesTable& cities, float extent) {
     if (cities.size() < 3) {
         return FileResult::Failure(FC_INVALID_ARGUMENT, {}, FileMessageKind::None);
     }
+    // A writer never writes what its reader refuses.
+    if (cities.size() > static_cast<size_t>(kMaxFileCities)) {
+        return FileResult::Failure(FC_INVALID_ARGUMENT,
+                                   std::string(CCitiesFile::MsgCantSave) + "\n" + std::to_string(cities.size()) +
+                                       " cities: the file takes 3 to " + std::to_string(kMaxFileCities),
+                                   FileMessageKind::ErrorBox);
+    }
     try {
         pugi::xml_document doc;
         pugi::xml_node root = StartXmlDocument(doc, CCitiesFile::RootName);

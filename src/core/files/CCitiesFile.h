@@ -18,6 +18,8 @@ public:
     static constexpr const char* MsgTooMany = "Too many cities in the file";
     static constexpr const char* MsgCantReadCities = "Can't read cities";
     static constexpr const char* MsgCityNode = "Error reading the XML file";
+    /** The writer's refusal of more cities than the reader takes. */
+    static constexpr const char* MsgCantSave = "The cities can't be saved as a cities file";
 
     /** Writes the table in key order. Fewer than 3 cities: FC_INVALID_ARGUMENT, nothing written.
      *  Other failures are reported as a standard-error line "Exception raised: ...". */

@@ -12,7 +12,35 @@
 
 namespace {
 
+/** Why the reader would refuse the file of graph (a writer never writes what its reader refuses),
+ *  or empty. */
+std::string Refusal(const CColonyGraph& graph) {
+    const int32_t n = graph.VertexCount();
+    if (n == 0) {
+        return {}; // the graph before the first Apply: an empty file, as ever
+    }
+    if (n > kMaxFileCities) {
+        return std::to_string(n) + " cities: the file takes 3 to " + std::to_string(kMaxFileCities);
+    }
+    for (int32_t e = 0; e < graph.EdgeCount(); ++e) {
+        const double d = graph.Dist(e);
+        if (!(d >= kMinFileDistance && d <= kMaxFileDistance)) {
+            return "a distance of " + Params::NumberText(d) + ": the file takes " +
+                   Params::NumberText(kMinFileDistance) + " to " + Params::NumberText(kMaxFileDistance);
+        }
+    }
+    const double startPher = graph.Props().StartPher;
+    if (!(startPher > 0.0 && startPher <= static_cast<double>(CTsplibColony::Extent(kMaxFileDistance)))) {
+        return "a start pheromone of " + Params::NumberText(startPher);
+    }
+    return {};
+}
+
 FileResult WriteTo(std::ostream& out, const CColonyGraph& graph) {
+    if (const std::string why = Refusal(graph); !why.empty()) {
+        return FileResult::Failure(FC_INVALID_ARGUMENT, std::string(CConfigGraphFile::MsgCantSave) + "\n" + why,
+                                   FileMessageKind::ErrorBox);
+    }
     try {
         // One root child at a time: a graph of n cities has n * (n - 1) edges.
         CXmlChunkWriter root(out, CConfigGraphFile::RootName);

@@ -20,6 +20,8 @@ public:
     static constexpr const char* MsgWrongNumber = "The configuration has wrong number\nor not enough cities";
     static constexpr const char* MsgEdgesNodes = "Can't get 'Edges' nodes";
     static constexpr const char* MsgEdgeNodes = "Can't read 'Edges' nodes";
+    /** The writer's refusal of a graph whose file the reader would refuse. */
+    static constexpr const char* MsgCantSave = "The graph can't be saved as a configuration graph file";
 
     /** Writes the graph's vertex count, shaping props, vertices and out-edges in list order. */
     static FileResult Write(std::ostream& out, const CColonyGraph& graph);

@@ -9,6 +9,7 @@
 #include "engine/EpochStep.h"
 #include "engine/RandomEngines.h"
 #include "files/CCitiesFile.h"
+#include "files/XmlFile.h"
 #include "TestContext.h"
 
 namespace {
@@ -104,6 +105,38 @@ TEST(CitiesFile, TwoCitiesAreNotWritten) {
     const FileResult r = CCitiesFile::Write(out, t, 1.0f);
     EXPECT_EQ(FC_INVALID_ARGUMENT, r.Code);
     EXPECT_TRUE(out.str().empty());
+}
+
+// A writer never writes what its reader refuses: the largest table the reader takes is written and
+// read back, one more city is refused and leaves the file there as it was.
+TEST(CitiesFile, MoreCitiesThanTheReaderTakesAreNotWritten) {
+    filetest::TempDir dir;
+    const auto path = dir / "cities.xml";
+    for (const int32_t n : {kMaxFileCities, kMaxFileCities + 1}) {
+        SCOPED_TRACE(n);
+        CitiesTable t;
+        for (int32_t i = 0; i < n; ++i) {
+            CVertex v;
+            v.id = i;
+            v.name = "City_" + std::to_string(i);
+            v.x = static_cast<float>(i % 100);
+            v.y = static_cast<float>(i / 100);
+            t[i] = v;
+        }
+        const FileResult w = CCitiesFile::WriteFile(path, t, 100.0f);
+        CitiesTable back;
+        float extent = 0.0f;
+        if (n <= kMaxFileCities) {
+            ASSERT_TRUE(w.Ok()) << w.Message;
+            ASSERT_TRUE(CCitiesFile::ReadFile(path, back, extent).Ok());
+            EXPECT_EQ(back.size(), t.size());
+        } else {
+            EXPECT_EQ(w.Code, FC_INVALID_ARGUMENT);
+            EXPECT_EQ(w.Message, std::string(CCitiesFile::MsgCantSave) + "\n1001 cities: the file takes 3 to 1000");
+            ASSERT_TRUE(CCitiesFile::ReadFile(path, back, extent).Ok()) << "the file of 1000 stays";
+            EXPECT_EQ(back.size(), static_cast<size_t>(kMaxFileCities));
+        }
+    }
 }
 
 TEST(CitiesFile, WriterFailureIsAStandardErrorLine) {

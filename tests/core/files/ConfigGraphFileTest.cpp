@@ -1,5 +1,6 @@
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "GraphSignature.h"
 #include "engine/CityPlacement.h"
 #include "files/CConfigGraphFile.h"
+#include "files/XmlFile.h"
 
 namespace {
 
@@ -88,6 +90,38 @@ TEST(ConfigGraphFile, CityIdsThatAreNotVertexNumbersReadBack) {
     EXPECT_EQ(1, read.Vertex(1).id);
     for (int32_t e = 0; e < written.EdgeCount(); ++e) {
         EXPECT_EQ(written.Target(e), read.Target(e));
+    }
+}
+
+// A writer never writes what its reader refuses: distances beyond the file's (an instance's) and
+// more cities than it takes are refused, and the file that was there stays.
+TEST(ConfigGraphFile, GraphsTheReaderWouldRefuseAreNotWritten) {
+    filetest::TempDir dir;
+    const auto path = dir / "config.xml";
+    ASSERT_TRUE(CConfigGraphFile::WriteFile(path, SampleGraph(12, true)).Ok());
+    const std::string before = filetest::Slurp(path);
+    CColonyGraph far = SampleGraph(12, true);
+    for (int32_t e = 0; e < far.EdgeCount(); ++e) {
+        far.SetDist(e, 2e9);
+    }
+    std::vector<CVertex> many(static_cast<size_t>(kMaxFileCities + 1));
+    for (size_t i = 0; i < many.size(); ++i) {
+        many[i].id = static_cast<int32_t>(i);
+    }
+    const CColonyGraph large = CColonyGraph::Complete(
+        many, [](int32_t, int32_t) { return 1.0; }, 0.5);
+    struct Case {
+        const char* name;
+        const CColonyGraph* graph;
+        const char* why;
+    } cases[] = {{"far", &far, "a distance of 2e+09: the file takes 1e-09 to 1e+09"},
+                 {"large", &large, "1001 cities: the file takes 3 to 1000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileResult r = CConfigGraphFile::WriteFile(path, *c.graph);
+        EXPECT_EQ(r.Code, FC_INVALID_ARGUMENT);
+        EXPECT_EQ(r.Message, std::string(CConfigGraphFile::MsgCantSave) + "\n" + c.why);
+        EXPECT_EQ(filetest::Slurp(path), before);
     }
 }
 
