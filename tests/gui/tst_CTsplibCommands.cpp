@@ -69,6 +69,7 @@ private slots:
     void anotherGenerationTypeLeavesTheInstance();
     void savedGraphLoadsBackAsTheInstance();
     void dialogsStartInTheFolderOfTheInstances();
+    void aBrokenOptimalTourIsNamed();
 
 private:
     template <typename T> T* Find(const char* name) const {
@@ -215,6 +216,22 @@ void tst_CTsplibCommands::runShowsTheExcessAndExportWritesTheBestTour() {
     QVERIFY(CTsplibFile::ReadInstanceFile(Fixture("kroA100.tsp").toStdString(), instance).Ok());
     QCOMPARE(CTsplibFile::TourLength(instance, tour.Nodes), best);
     QCOMPARE(QString::fromStdString(tour.Comments.at(0)), QStringLiteral("Length = %1").arg(best, 0, 'g', 17));
+}
+
+// The instance is imported and runs; the broken tour beside it is named, not passed over in silence.
+void tst_CTsplibCommands::aBrokenOptimalTourIsNamed() {
+    const QString grid = m_dir.filePath(QStringLiteral("grid12.tsp"));
+    WriteGrid(grid, 12);
+    {
+        std::ofstream tour(m_dir.filePath(QStringLiteral("grid12.opt.tour")).toStdString());
+        tour << "NAME : grid12.opt.tour\nTYPE : TOUR\nDIMENSION : 12\nTOUR_SECTION\n1\n2\n2\n-1\nEOF\n";
+    }
+    Import(grid);
+    QCOMPARE(m_dlg->Colony().Graph.VertexCount(), 12);
+    QVERIFY(!m_dlg->Colony().Graph.Instance()->Optimum);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.front().icon, QMessageBox::Warning);
+    QVERIFY2(m_messages.front().text.contains(QStringLiteral("grid12.opt.tour")), qPrintable(m_messages.front().text));
 }
 
 void tst_CTsplibCommands::badFilesAndCancelChangeNothing() {

@@ -97,7 +97,8 @@ bool CTsplibCommands::ImportFile(const QString& path) {
         return false;
     }
     TsplibColonySettings settings;
-    settings.Optimum = CTsplibColony::FindOptimum(instance, file);
+    std::string optimumWarning;
+    settings.Optimum = CTsplibColony::FindOptimum(instance, file, nullptr, &optimumWarning);
     CColonyGraph graph;
     try {
         graph = CTsplibColony::BuildGraph(instance, settings);
@@ -121,6 +122,10 @@ bool CTsplibCommands::ImportFile(const QString& path) {
     Follow();
     m_importedFile = QFileInfo(path).absoluteFilePath();
     m_importedName = instance.Name;
+    // The instance is in use; only the optimum stays unknown, and the user is told why.
+    if (!optimumWarning.empty()) {
+        m_ctx.Message(QMessageBox::Warning, Q(optimumWarning));
+    }
     return true;
 }
 
