@@ -1201,14 +1201,23 @@ void CliSweep::SetRowHook(std::function<void(size_t)> hook) {
     RowHook() = std::move(hook);
 }
 
-int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    size_t jobs = std::max(1u, std::thread::hardware_concurrency());
-    std::string outPath;
-    std::string summaryPath;
-    std::string plotPath;
-    bool resume = false;
-    bool list = false;
-    std::vector<std::string> runArgs;
+namespace {
+
+/** What the command line of a sweep asks for; the options it does not know are the runs'. */
+struct SweepOptions {
+    size_t Jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::string OutPath;
+    std::string SummaryPath;
+    std::string PlotPath;
+    bool Resume = false;
+    bool List = false;
+    bool Help = false; ///< the options after --help are not read
+    std::vector<std::string> RunArgs;
+};
+
+/** Throws CliUsageError for a bad value of the sweep's own options. */
+SweepOptions ParseSweepOptions(const std::vector<std::string>& args) {
+    SweepOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -1218,8 +1227,8 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
             return args[++i];
         };
         if (a == "--help" || a == "-h") {
-            out << Usage();
-            return 0;
+            o.Help = true;
+            return o;
         }
         if (a == "--jobs") {
             const std::string& v = value();
@@ -1228,43 +1237,64 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
             if (v.empty() || ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > 1024) {
                 throw CliUsageError{"--jobs: out of range, allowed 1..1024"};
             }
-            jobs = n;
+            o.Jobs = n;
         } else if (a == "--out") {
-            outPath = value();
+            o.OutPath = value();
         } else if (a == "--summary") {
-            summaryPath = value();
+            o.SummaryPath = value();
         } else if (a == "--plot") {
-            plotPath = value();
+            o.PlotPath = value();
         } else if (a == "--resume") {
-            resume = true;
+            o.Resume = true;
         } else if (a == "--list") {
-            list = true;
+            o.List = true;
         } else {
-            runArgs.push_back(a);
+            o.RunArgs.push_back(a);
             if (TakesValue(a) && i + 1 < args.size()) {
-                runArgs.push_back(args[++i]);
+                o.RunArgs.push_back(args[++i]);
             }
         }
     }
-    if (resume && outPath.empty()) {
+    if (o.Resume && o.OutPath.empty()) {
         throw CliUsageError{"--resume: needs the --out FILE of the sweep to finish"};
     }
-    const std::vector<std::vector<std::string>> runs = Combinations(runArgs);
-    if (list) {
-        for (const auto& run : runs) {
-            out << "myrvex-cli run";
-            for (const std::string& a : run) {
-                out << ' ' << ShellQuote(a);
-            }
-            // A job runner starts one command per core, as the sweep runs one run per core: one
-            // thread each, unless the sweep's options chose a number.
-            if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
-                out << " --threads 1";
-            }
-            out << " --row\n";
+    return o;
+}
+
+/** --list: the command of every run for a job runner, in the order the sweep runs them. */
+void ListRuns(const std::vector<std::vector<std::string>>& runs, std::ostream& out) {
+    for (const auto& run : runs) {
+        out << "myrvex-cli run";
+        for (const std::string& a : run) {
+            out << ' ' << ShellQuote(a);
         }
+        // A job runner starts one command per core, as the sweep runs one run per core: one
+        // thread each, unless the sweep's options chose a number.
+        if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
+            out << " --threads 1";
+        }
+        out << " --row\n";
+    }
+}
+
+} // namespace
+
+int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SweepOptions options = ParseSweepOptions(args);
+    if (options.Help) {
+        out << Usage();
         return 0;
     }
+    const std::vector<std::vector<std::string>> runs = Combinations(options.RunArgs);
+    if (options.List) {
+        ListRuns(runs, out);
+        return 0;
+    }
+    size_t& jobs = options.Jobs;
+    const std::string& outPath = options.OutPath;
+    const std::string& summaryPath = options.SummaryPath;
+    const std::string& plotPath = options.PlotPath;
+    const bool resume = options.Resume;
 
     CheckReportPaths(summaryPath, plotPath);
     if (SameFile(outPath, summaryPath)) {
