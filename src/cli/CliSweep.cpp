@@ -1277,6 +1277,69 @@ void ListRuns(const std::vector<std::vector<std::string>>& runs, std::ostream& o
     }
 }
 
+/** The summary and the plot are checked before the first run; the summary must not overwrite the rows. */
+void CheckReportFiles(const SweepOptions& o) {
+    CheckReportPaths(o.SummaryPath, o.PlotPath);
+    if (SameFile(o.OutPath, o.SummaryPath)) {
+        throw CliUsageError{"--summary: " + o.SummaryPath + " is the --out file of the rows"};
+    }
+}
+
+/** The most memory any run of the sweep may need, in bytes. */
+uint64_t LargestRunBytes(const std::vector<std::vector<std::string>>& runs) {
+    uint64_t runBytes = 0;
+    // The runs of one combination differ in the seed only: an instance's head is read once.
+    std::map<std::vector<std::string>, bool> seen;
+    for (const auto& run : runs) {
+        std::vector<std::string> key;
+        for (size_t i = 0; i < run.size(); ++i) {
+            key.push_back(i > 0 && run[i - 1] == "--seed" ? std::string() : run[i]);
+        }
+        if (seen.emplace(std::move(key), true).second) {
+            runBytes = std::max(runBytes, CliSweep::RunMemoryBytes(CliSweep::RunMemoryOf(CliRunner::ParseRun(run))));
+        }
+    }
+    return runBytes;
+}
+
+/** jobs, or fewer, said on err, when that many runs at once would not fit into the available memory. */
+size_t JobsInMemory(size_t jobs, const std::vector<std::vector<std::string>>& runs, std::ostream& err) {
+    const uint64_t runBytes = LargestRunBytes(runs);
+    const std::optional<uint64_t> available = CliSweep::AvailableMemory();
+    const size_t fitting = CliSweep::JobsThatFit(jobs, runBytes, available);
+    if (fitting < jobs && fitting < runs.size()) {
+        err << "myrvex-cli: sweep: " << fitting << (fitting == 1 ? " run" : " runs") << " at a time, not " << jobs
+            << ": a run may need " << (runBytes >> 20) << " MB and " << (*available >> 20)
+            << " MB of memory are available\n";
+        return fitting;
+    }
+    return jobs;
+}
+
+/** The indices of the runs still to run: every run, or on --resume those without a row yet. */
+std::vector<size_t> RunsToDo(const std::vector<std::vector<std::string>>& runs, const std::vector<SweepRow>& rows) {
+    std::map<std::string, size_t> done;
+    for (const SweepRow& r : rows) {
+        done[r.RunKey()] = 1;
+    }
+    // Runs with a row already are skipped; the others are counted and run.
+    std::vector<size_t> todo;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        todo.push_back(r);
+    }
+    if (!done.empty()) {
+        // A resumed run is known by its row's options: run it through --row to learn its key.
+        todo.clear();
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const CliRunOptions o = CliRunner::ParseRun(runs[r]);
+            if (done.count(CliSweep::RowOptions(o).RunKey()) == 0) {
+                todo.push_back(r);
+            }
+        }
+    }
+    return todo;
+}
+
 } // namespace
 
 int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -1296,34 +1359,10 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
     const std::string& plotPath = options.PlotPath;
     const bool resume = options.Resume;
 
-    CheckReportPaths(summaryPath, plotPath);
-    if (SameFile(outPath, summaryPath)) {
-        throw CliUsageError{"--summary: " + summaryPath + " is the --out file of the rows"};
-    }
+    CheckReportFiles(options);
 
     // Each run takes its own memory: no more at once than the machine holds.
-    uint64_t runBytes = 0;
-    {
-        // The runs of one combination differ in the seed only: an instance's head is read once.
-        std::map<std::vector<std::string>, bool> seen;
-        for (const auto& run : runs) {
-            std::vector<std::string> key;
-            for (size_t i = 0; i < run.size(); ++i) {
-                key.push_back(i > 0 && run[i - 1] == "--seed" ? std::string() : run[i]);
-            }
-            if (seen.emplace(std::move(key), true).second) {
-                runBytes = std::max(runBytes, RunMemoryBytes(RunMemoryOf(CliRunner::ParseRun(run))));
-            }
-        }
-    }
-    const std::optional<uint64_t> available = AvailableMemory();
-    const size_t fitting = JobsThatFit(jobs, runBytes, available);
-    if (fitting < jobs && fitting < runs.size()) {
-        err << "myrvex-cli: sweep: " << fitting << (fitting == 1 ? " run" : " runs") << " at a time, not " << jobs
-            << ": a run may need " << (runBytes >> 20) << " MB and " << (*available >> 20)
-            << " MB of memory are available\n";
-        jobs = fitting;
-    }
+    jobs = JobsInMemory(jobs, runs, err);
 
     g_stop = false;
     g_signalled = 0;
@@ -1344,11 +1383,6 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
             return 1;
         }
     }
-    std::map<std::string, size_t> done;
-    for (const SweepRow& r : rows) {
-        done[r.RunKey()] = 1;
-    }
-
     const bool progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
     const auto started = std::chrono::steady_clock::now();
     std::vector<Child> children;
@@ -1356,21 +1390,7 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
     size_t finished = 0;
     size_t failed = 0;
     std::string writeError;
-    // Runs with a row already are skipped; the others are counted and run.
-    std::vector<size_t> todo;
-    for (size_t r = 0; r < runs.size(); ++r) {
-        todo.push_back(r);
-    }
-    if (!done.empty()) {
-        // A resumed run is known by its row's options: run it through --row to learn its key.
-        todo.clear();
-        for (size_t r = 0; r < runs.size(); ++r) {
-            const CliRunOptions o = CliRunner::ParseRun(runs[r]);
-            if (done.count(RowOptions(o).RunKey()) == 0) {
-                todo.push_back(r);
-            }
-        }
-    }
+    const std::vector<size_t> todo = RunsToDo(runs, rows);
     try {
         while ((next < todo.size() && !Stopping() && writeError.empty()) || !children.empty()) {
             // A signal or a rows file that takes no more rows ends the runs under way.
