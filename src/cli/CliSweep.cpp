@@ -71,6 +71,9 @@ bool Stopping() {
 class SweepSignals {
 public:
     SweepSignals() {
+        // A stop asked for before belonged to an earlier sweep.
+        g_stop = false;
+        g_signalled = 0;
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
@@ -374,52 +377,19 @@ public:
 
     /** Opens and locks path, emptied unless resuming; resuming reads its rows first and cuts off
      *  a torn last row (its run is run again). False with the message on err. */
-    bool Open(const std::string& path, bool resume, std::vector<SweepRow>& rows, RowIndex& seen, std::ostream& err) {
+    bool Open(const std::string& path, bool resume, std::vector<SweepRow>& rows, std::ostream& err) {
         m_path = path;
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno == EACCES && !resume) {
-            m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666); // a file only to write
-        }
-        if (m_fd < 0) {
-            return Fail(err, "can't be written" + Reason(errno));
-        }
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0) {
-            return Fail(err, "can't be written" + Reason(errno));
-        }
-        m_regular = S_ISREG(st.st_mode);
-        // Rows to a device or a pipe are nobody else's; a file system without locks leaves the
-        // file unlocked, and only a lock held elsewhere refuses.
-        if (m_regular && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            return Fail(err, "another sweep is writing its rows to this file");
+        if (!OpenLocked(resume, err)) {
+            return false;
         }
         if (resume) {
-            if (!m_regular) {
-                return Fail(err, "--resume needs a file of rows");
-            }
-            std::optional<uint64_t> tornAt;
-            if (!ReadRows(path, rows, seen, err, &tornAt)) {
+            if (!Resume(rows, err)) {
                 return false;
-            }
-            if (tornAt) {
-                if (::ftruncate(m_fd, static_cast<off_t>(*tornAt)) != 0) {
-                    return Fail(err, "can't be written" + Reason(errno));
-                }
-                err << "myrvex-cli: " << path << ": the last row was cut off; its run is run again\n";
             }
         } else if (m_regular && ::ftruncate(m_fd, 0) != 0) {
             return Fail(err, "can't be written" + Reason(errno));
         }
-        if (m_regular && ::fstat(m_fd, &st) != 0) {
-            return Fail(err, "can't be written" + Reason(errno));
-        }
-        m_size = m_regular ? static_cast<uint64_t>(st.st_size) : 0;
-        std::string error;
-        if (m_size == 0 && !Append(CliSweep::RowHeader(), error)) {
-            err << "myrvex-cli: " << error << "\n";
-            return false;
-        }
-        return true;
+        return StartRows(err);
     }
 
     /** Appends line with its line break; false (with the message) when it was not written whole. */
@@ -462,6 +432,62 @@ public:
     }
 
 private:
+    /** Opens the file for appending (for reading too, as a resume reads it) and takes its lock. */
+    bool OpenLocked(bool resume, std::ostream& err) {
+        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno == EACCES && !resume) {
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666); // a file only to write
+        }
+        if (m_fd < 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        m_regular = S_ISREG(st.st_mode);
+        // Rows to a device or a pipe are nobody else's; a file system without locks leaves the
+        // file unlocked, and only a lock held elsewhere refuses.
+        if (m_regular && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            return Fail(err, "another sweep is writing its rows to this file");
+        }
+        return true;
+    }
+
+    /** Reads the rows already in the file and cuts off a torn last row. */
+    bool Resume(std::vector<SweepRow>& rows, std::ostream& err) {
+        if (!m_regular) {
+            return Fail(err, "--resume needs a file of rows");
+        }
+        RowIndex seen;
+        std::optional<uint64_t> tornAt;
+        if (!ReadRows(m_path, rows, seen, err, &tornAt)) {
+            return false;
+        }
+        if (tornAt) {
+            if (::ftruncate(m_fd, static_cast<off_t>(*tornAt)) != 0) {
+                return Fail(err, "can't be written" + Reason(errno));
+            }
+            err << "myrvex-cli: " << m_path << ": the last row was cut off; its run is run again\n";
+        }
+        return true;
+    }
+
+    /** Takes the size the rows are appended to, and writes the header into an empty file. */
+    bool StartRows(std::ostream& err) {
+        struct stat st {};
+        if (m_regular && ::fstat(m_fd, &st) != 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        m_size = m_regular ? static_cast<uint64_t>(st.st_size) : 0;
+        std::string error;
+        if (m_size == 0 && !Append(CliSweep::RowHeader(), error)) {
+            err << "myrvex-cli: " << error << "\n";
+            return false;
+        }
+        return true;
+    }
+
     bool Fail(std::ostream& err, const std::string& why) const {
         err << "myrvex-cli: " << m_path << ": " << why << "\n";
         return false;
@@ -471,6 +497,62 @@ private:
     int m_fd = -1;
     bool m_regular = false;
     uint64_t m_size = 0;
+};
+
+/** Where the rows of a sweep go: the --out file, or standard output when there is none. Once a
+ *  row could not be written, no row goes out any more. */
+class RowsOut {
+public:
+    RowsOut(std::string path, std::ostream& out) : m_path(std::move(path)), m_out(out) {}
+
+    /** Writes the header, or on resume reads the rows already in the file into rows. False with
+     *  the message on err. */
+    bool Open(bool resume, std::vector<SweepRow>& rows, std::ostream& err) {
+        if (!m_path.empty()) {
+            return m_file.Open(m_path, resume, rows, err);
+        }
+        m_out << CliSweep::RowHeader() << '\n' << std::flush;
+        if (!m_out) {
+            err << "myrvex-cli: standard output: can't be written\n";
+            return false;
+        }
+        return true;
+    }
+
+    /** Writes one row; false when it, or a row before it, could not be written. */
+    bool Write(const std::string& line) {
+        if (Failed()) {
+            return false;
+        }
+        if (m_path.empty() ? !(m_out << line << '\n' << std::flush) : !m_file.Append(line, m_error)) {
+            if (m_error.empty()) {
+                m_error = "standard output: can't be written";
+            }
+            return false;
+        }
+        return true;
+    }
+
+    /** Syncs and closes the rows file, unless a row failed already. */
+    void Close() {
+        if (!m_path.empty() && m_error.empty()) {
+            m_file.Close(m_error);
+        }
+    }
+
+    /** Whether a row, or the close, could not be written; Error says why. */
+    bool Failed() const {
+        return !m_error.empty();
+    }
+    const std::string& Error() const {
+        return m_error;
+    }
+
+private:
+    std::string m_path;
+    std::ostream& m_out;
+    RowsFile m_file;
+    std::string m_error;
 };
 
 /** The program that draws the charts: MYRVEX_PLOT, else myrvex-plot beside this program or in
@@ -1354,34 +1436,21 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
         return 0;
     }
     size_t& jobs = options.Jobs;
-    const std::string& outPath = options.OutPath;
     const std::string& summaryPath = options.SummaryPath;
     const std::string& plotPath = options.PlotPath;
-    const bool resume = options.Resume;
 
     CheckReportFiles(options);
 
     // Each run takes its own memory: no more at once than the machine holds.
     jobs = JobsInMemory(jobs, runs, err);
 
-    g_stop = false;
-    g_signalled = 0;
     const SweepSignals handlers;
 
     // The rows already there when resuming.
     std::vector<SweepRow> rows;
-    RowIndex seen;
-    RowsFile file;
-    if (!outPath.empty()) {
-        if (!file.Open(outPath, resume, rows, seen, err)) {
-            return 1;
-        }
-    } else {
-        out << RowHeader() << '\n' << std::flush;
-        if (!out) {
-            err << "myrvex-cli: standard output: can't be written\n";
-            return 1;
-        }
+    RowsOut sink(options.OutPath, out);
+    if (!sink.Open(options.Resume, rows, err)) {
+        return 1;
     }
     const bool progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
     const auto started = std::chrono::steady_clock::now();
@@ -1389,15 +1458,14 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
     size_t next = 0;
     size_t finished = 0;
     size_t failed = 0;
-    std::string writeError;
     const std::vector<size_t> todo = RunsToDo(runs, rows);
     try {
-        while ((next < todo.size() && !Stopping() && writeError.empty()) || !children.empty()) {
+        while ((next < todo.size() && !Stopping() && !sink.Failed()) || !children.empty()) {
             // A signal or a rows file that takes no more rows ends the runs under way.
-            if (g_signalled != 0 || !writeError.empty()) {
+            if (g_signalled != 0 || sink.Failed()) {
                 EndRuns(children);
             }
-            while (children.size() < jobs && next < todo.size() && !Stopping() && writeError.empty()) {
+            while (children.size() < jobs && next < todo.size() && !Stopping() && !sink.Failed()) {
                 children.push_back(StartRun(todo[next], runs[todo[next]]));
                 ++next;
             }
@@ -1436,15 +1504,8 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
                     line.pop_back();
                 }
                 if (ok && ParseRow(line, row, error)) {
-                    if (!writeError.empty()) {
-                        // The rows file takes no more: this run is missing like the others.
-                    } else if (outPath.empty() ? !(out << line << '\n'
-                                                       << std::flush)
-                                               : !file.Append(line, writeError)) {
-                        if (writeError.empty()) {
-                            writeError = "standard output: can't be written";
-                        }
-                    } else {
+                    // Once the rows file takes no more, this run is missing like the others.
+                    if (sink.Write(line)) {
                         rows.push_back(std::move(row));
                         ++finished;
                         if (RowHook()) {
@@ -1477,12 +1538,10 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
     if (progress) {
         err << "\n";
     }
-    if (!outPath.empty() && writeError.empty()) {
-        file.Close(writeError);
-    }
+    sink.Close();
     const size_t missing = todo.size() - finished - failed;
-    if (!writeError.empty()) {
-        err << "myrvex-cli: " << writeError << "\n";
+    if (sink.Failed()) {
+        err << "myrvex-cli: " << sink.Error() << "\n";
         if (missing > 0) {
             err << "myrvex-cli: " << missing << " of " << runs.size()
                 << " runs are missing; the same sweep with --resume finishes it\n";
