@@ -649,16 +649,6 @@ struct Child {
     bool Ended = false; ///< told to end
 };
 
-/** Tells every run to end; each is reaped when its pipe closes. */
-void EndRuns(std::vector<Child>& children) {
-    for (Child& c : children) {
-        if (!c.Ended) {
-            kill(c.Pid, SIGTERM);
-            c.Ended = true;
-        }
-    }
-}
-
 Child StartRun(size_t index, const std::vector<std::string>& args) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -1422,10 +1412,213 @@ std::vector<size_t> RunsToDo(const std::vector<std::vector<std::string>>& runs, 
     return todo;
 }
 
+/** How the runs of a sweep came out. */
+struct SweepTally {
+    size_t ToDo = 0;
+    size_t Finished = 0; ///< with their rows written
+    size_t Failed = 0;   ///< said on err
+    /** The runs that were not started, or ended by a stop, or whose rows the rows file did not take. */
+    size_t Missing() const {
+        return ToDo - Finished - Failed;
+    }
+};
+
+/**
+ * Runs the runs of a sweep as forked children, at most jobs at once, and collects their rows
+ * into rows and sink. A stop (Ctrl+C, RequestStop) starts no more runs; a stop signal or a rows
+ * file that takes no more rows also ends the runs under way.
+ */
+class RunPool {
+public:
+    RunPool(const std::vector<std::vector<std::string>>& runs, std::vector<size_t> todo, size_t jobs, RowsOut& sink,
+            std::vector<SweepRow>& rows, std::ostream& err)
+        : m_runs(runs), m_todo(std::move(todo)), m_jobs(jobs), m_sink(sink), m_rows(rows), m_err(err),
+          m_progress(&err == &std::cerr && isatty(STDERR_FILENO) != 0) {
+        m_tally.ToDo = m_todo.size();
+    }
+
+    /** Returns once no run is under way and none is to start. Throws when a run can't be started
+     *  or waited for, after ending every run under way. */
+    SweepTally Run() {
+        try {
+            while (MayStart() || !m_children.empty()) {
+                // A signal or a rows file that takes no more rows ends the runs under way.
+                if (g_signalled != 0 || m_sink.Failed()) {
+                    EndRuns();
+                }
+                StartRuns();
+                Collect(Wait());
+            }
+        } catch (...) {
+            KillRuns();
+            throw;
+        }
+        if (m_progress) {
+            m_err << "\n";
+        }
+        return m_tally;
+    }
+
+private:
+    bool MayStart() const {
+        return m_next < m_todo.size() && !Stopping() && !m_sink.Failed();
+    }
+
+    void StartRuns() {
+        while (m_children.size() < m_jobs && MayStart()) {
+            m_children.push_back(StartRun(m_todo[m_next], m_runs[m_todo[m_next]]));
+            ++m_next;
+        }
+    }
+
+    /** Waits a little for output of the runs; the result has the events of each run. */
+    std::vector<pollfd> Wait() {
+        std::vector<pollfd> fds;
+        fds.reserve(m_children.size());
+        for (const Child& c : m_children) {
+            fds.push_back({c.Fd, POLLIN, 0});
+        }
+        if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) {
+            throw std::runtime_error("sweep: waiting for the runs failed");
+        }
+        return fds;
+    }
+
+    void Collect(const std::vector<pollfd>& fds) {
+        // From the back, so that a run taken out leaves the places of those before it.
+        for (size_t k = fds.size(); k-- > 0;) {
+            if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                Read(k);
+            }
+        }
+    }
+
+    /** Reads what run k printed; once its pipe is closed, reaps it and takes its row. */
+    void Read(size_t k) {
+        Child& c = m_children[k];
+        char buf[65536];
+        const ssize_t n = read(c.Fd, buf, sizeof buf);
+        if (n > 0) {
+            c.Output.append(buf, static_cast<size_t>(n));
+            return;
+        }
+        if (n < 0 && errno == EINTR) {
+            return;
+        }
+        close(c.Fd);
+        int status = 0;
+        while (waitpid(c.Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        Record(c, status);
+        m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(k));
+        ShowProgress();
+    }
+
+    /** The row of an ended run, or its failure on err; a run ended by a signal is only missing. */
+    void Record(const Child& c, int status) {
+        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !c.Output.empty() && c.Output.front() != '!';
+        SweepRow row;
+        std::string error;
+        std::string line = c.Output;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        if (ok && CliSweep::ParseRow(line, row, error)) {
+            Keep(line, std::move(row));
+        } else if (!WIFSIGNALED(status)) {
+            Failed(c);
+        }
+    }
+
+    void Keep(const std::string& line, SweepRow row) {
+        // Once the rows file takes no more, this run is missing like the others.
+        if (!m_sink.Write(line)) {
+            return;
+        }
+        m_rows.push_back(std::move(row));
+        ++m_tally.Finished;
+        if (RowHook()) {
+            RowHook()(m_tally.Finished);
+        }
+    }
+
+    void Failed(const Child& c) {
+        ++m_tally.Failed;
+        m_err << "myrvex-cli: run failed:";
+        for (const std::string& a : m_runs[c.Run]) {
+            m_err << ' ' << ShellQuote(a);
+        }
+        m_err << "\n" << (c.Output.size() > 1 ? c.Output.substr(1) : std::string("\n"));
+    }
+
+    void ShowProgress() {
+        if (m_progress) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+            m_err << Bar(m_tally.Finished + m_tally.Failed, m_todo.size(), s) << std::flush;
+        }
+    }
+
+    /** Tells every run to end; each is reaped when its pipe closes. */
+    void EndRuns() {
+        for (Child& c : m_children) {
+            if (!c.Ended) {
+                kill(c.Pid, SIGTERM);
+                c.Ended = true;
+            }
+        }
+    }
+
+    /** Ends and reaps every run at once. */
+    void KillRuns() {
+        for (Child& c : m_children) {
+            kill(c.Pid, SIGTERM);
+            waitpid(c.Pid, nullptr, 0);
+            close(c.Fd);
+        }
+    }
+
+    const std::vector<std::vector<std::string>>& m_runs;
+    const std::vector<size_t> m_todo;
+    const size_t m_jobs;
+    RowsOut& m_sink;
+    std::vector<SweepRow>& m_rows;
+    std::ostream& m_err;
+    const bool m_progress; ///< a progress bar on a terminal
+    const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+    std::vector<Child> m_children;
+    size_t m_next = 0; ///< the next of m_todo to start
+    SweepTally m_tally;
+};
+
+/** The end of a sweep: a failed write of rows, else the report, then the runs that are missing.
+ *  Returns the exit code. */
+int EndSweep(const SweepTally& tally, size_t runCount, RowsOut& sink, const std::vector<SweepRow>& rows,
+             const SweepOptions& o, std::ostream& err) {
+    sink.Close();
+    const size_t missing = tally.Missing();
+    if (sink.Failed()) {
+        err << "myrvex-cli: " << sink.Error() << "\n";
+        if (missing > 0) {
+            err << "myrvex-cli: " << missing << " of " << runCount
+                << " runs are missing; the same sweep with --resume finishes it\n";
+        }
+        return 1;
+    }
+    if (!Report(rows, o.SummaryPath, o.PlotPath, err, "standard error", err)) {
+        return 1;
+    }
+    if (missing > 0) {
+        err << "myrvex-cli: interrupted: " << missing << " of " << runCount
+            << " runs are missing; the same sweep with --resume finishes it\n";
+        return g_signalled != 0 ? 128 + g_signalled : 130;
+    }
+    return tally.Failed > 0 ? 1 : 0;
+}
+
 } // namespace
 
 int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    SweepOptions options = ParseSweepOptions(args);
+    const SweepOptions options = ParseSweepOptions(args);
     if (options.Help) {
         out << Usage();
         return 0;
@@ -1435,14 +1628,9 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
         ListRuns(runs, out);
         return 0;
     }
-    size_t& jobs = options.Jobs;
-    const std::string& summaryPath = options.SummaryPath;
-    const std::string& plotPath = options.PlotPath;
-
     CheckReportFiles(options);
-
     // Each run takes its own memory: no more at once than the machine holds.
-    jobs = JobsInMemory(jobs, runs, err);
+    const size_t jobs = JobsInMemory(options.Jobs, runs, err);
 
     const SweepSignals handlers;
 
@@ -1452,111 +1640,9 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
     if (!sink.Open(options.Resume, rows, err)) {
         return 1;
     }
-    const bool progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
-    const auto started = std::chrono::steady_clock::now();
-    std::vector<Child> children;
-    size_t next = 0;
-    size_t finished = 0;
-    size_t failed = 0;
-    const std::vector<size_t> todo = RunsToDo(runs, rows);
-    try {
-        while ((next < todo.size() && !Stopping() && !sink.Failed()) || !children.empty()) {
-            // A signal or a rows file that takes no more rows ends the runs under way.
-            if (g_signalled != 0 || sink.Failed()) {
-                EndRuns(children);
-            }
-            while (children.size() < jobs && next < todo.size() && !Stopping() && !sink.Failed()) {
-                children.push_back(StartRun(todo[next], runs[todo[next]]));
-                ++next;
-            }
-            std::vector<pollfd> fds;
-            fds.reserve(children.size());
-            for (const Child& c : children) {
-                fds.push_back({c.Fd, POLLIN, 0});
-            }
-            if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) {
-                throw std::runtime_error("sweep: waiting for the runs failed");
-            }
-            for (size_t k = fds.size(); k-- > 0;) {
-                if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-                    continue;
-                }
-                Child& c = children[k];
-                char buf[65536];
-                const ssize_t n = read(c.Fd, buf, sizeof buf);
-                if (n > 0) {
-                    c.Output.append(buf, static_cast<size_t>(n));
-                    continue;
-                }
-                if (n < 0 && errno == EINTR) {
-                    continue;
-                }
-                close(c.Fd);
-                int status = 0;
-                while (waitpid(c.Pid, &status, 0) < 0 && errno == EINTR) {
-                }
-                const bool ok =
-                    WIFEXITED(status) && WEXITSTATUS(status) == 0 && !c.Output.empty() && c.Output.front() != '!';
-                SweepRow row;
-                std::string error;
-                std::string line = c.Output;
-                while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-                    line.pop_back();
-                }
-                if (ok && ParseRow(line, row, error)) {
-                    // Once the rows file takes no more, this run is missing like the others.
-                    if (sink.Write(line)) {
-                        rows.push_back(std::move(row));
-                        ++finished;
-                        if (RowHook()) {
-                            RowHook()(finished);
-                        }
-                    }
-                } else if (!WIFSIGNALED(status)) {
-                    ++failed;
-                    err << "myrvex-cli: run failed:";
-                    for (const std::string& a : runs[c.Run]) {
-                        err << ' ' << ShellQuote(a);
-                    }
-                    err << "\n" << (c.Output.size() > 1 ? c.Output.substr(1) : std::string("\n"));
-                }
-                children.erase(children.begin() + static_cast<std::ptrdiff_t>(k));
-                if (progress) {
-                    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                    err << Bar(finished + failed, todo.size(), s) << std::flush;
-                }
-            }
-        }
-    } catch (...) {
-        for (Child& c : children) {
-            kill(c.Pid, SIGTERM);
-            waitpid(c.Pid, nullptr, 0);
-            close(c.Fd);
-        }
-        throw;
-    }
-    if (progress) {
-        err << "\n";
-    }
-    sink.Close();
-    const size_t missing = todo.size() - finished - failed;
-    if (sink.Failed()) {
-        err << "myrvex-cli: " << sink.Error() << "\n";
-        if (missing > 0) {
-            err << "myrvex-cli: " << missing << " of " << runs.size()
-                << " runs are missing; the same sweep with --resume finishes it\n";
-        }
-        return 1;
-    }
-    if (!Report(rows, summaryPath, plotPath, err, "standard error", err)) {
-        return 1;
-    }
-    if (missing > 0) {
-        err << "myrvex-cli: interrupted: " << missing << " of " << runs.size()
-            << " runs are missing; the same sweep with --resume finishes it\n";
-        return g_signalled != 0 ? 128 + g_signalled : 130;
-    }
-    return failed > 0 ? 1 : 0;
+    RunPool pool(runs, RunsToDo(runs, rows), jobs, sink, rows, err);
+    const SweepTally tally = pool.Run();
+    return EndSweep(tally, runs.size(), sink, rows, options, err);
 }
 
 int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
