@@ -1645,41 +1645,65 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
     return EndSweep(tally, runs.size(), sink, rows, options, err);
 }
 
-int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> files;
-    std::string summaryPath;
-    std::string plotPath;
+namespace {
+
+/** The command line of summarize: the files of rows, and where the report goes. */
+struct SummarizeOptions {
+    std::vector<std::string> Files;
+    std::string SummaryPath;
+    std::string PlotPath;
+};
+
+/** Throws CliUsageError for an unknown option, a missing value or no file. */
+SummarizeOptions ParseSummarizeOptions(const std::vector<std::string>& args) {
+    SummarizeOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--summary" || a == "--plot") {
             if (i + 1 >= args.size()) {
                 throw CliUsageError{a + ": missing value"};
             }
-            (a == "--summary" ? summaryPath : plotPath) = args[++i];
+            (a == "--summary" ? o.SummaryPath : o.PlotPath) = args[++i];
         } else if (a.rfind("--", 0) == 0) {
             throw CliUsageError{"unknown option '" + a + "'"};
         } else {
-            files.push_back(a);
+            o.Files.push_back(a);
         }
     }
-    if (files.empty()) {
+    if (o.Files.empty()) {
         throw CliUsageError{"summarize: expected one or more FILE"};
     }
-    CheckReportPaths(summaryPath, plotPath);
-    std::vector<SweepRow> rows;
+    return o;
+}
+
+/** The rows of every file in turn; false, with the message on err, at the first file that can't
+ *  be read, holds a line that is no row, repeats a run or has no rows at all. */
+bool ReadRowFiles(const std::vector<std::string>& files, std::vector<SweepRow>& rows, std::ostream& err) {
     RowIndex seen;
     for (const std::string& f : files) {
         const size_t before = rows.size();
         if (!ReadRows(f, rows, seen, err)) {
-            return 1;
+            return false;
         }
         // A file without rows is no record of a run: most likely the wrong file.
         if (rows.size() == before) {
-            err << "myrvex-cli: " << f << ": no rows (" << RowHeader() << ")\n";
-            return 1;
+            err << "myrvex-cli: " << f << ": no rows (" << CliSweep::RowHeader() << ")\n";
+            return false;
         }
     }
-    if (!Report(rows, summaryPath, plotPath, out, "standard output", err)) {
+    return true;
+}
+
+} // namespace
+
+int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const SummarizeOptions o = ParseSummarizeOptions(args);
+    CheckReportPaths(o.SummaryPath, o.PlotPath);
+    std::vector<SweepRow> rows;
+    if (!ReadRowFiles(o.Files, rows, err)) {
+        return 1;
+    }
+    if (!Report(rows, o.SummaryPath, o.PlotPath, out, "standard output", err)) {
         return 1;
     }
     return 0;
