@@ -575,6 +575,56 @@ std::string PlotProgram() {
     return "myrvex-plot";
 }
 
+/** The name of a combination's line: its algorithm and the options that tell it from the others. */
+std::string PlotLabel(const std::vector<std::string>& key, const SweepRow& first, const std::vector<SweepRow>& rows) {
+    std::string label = first.Alg;
+    const std::vector<std::string>& names = CliSweep::OptionNames();
+    for (size_t k = 1; k < key.size(); ++k) {
+        bool varies = false;
+        for (const SweepRow& r : rows) {
+            varies = varies || r.Options()[k] != key[k];
+        }
+        if (varies) {
+            label += ", " + names[k + 1] + " " + key[k];
+        }
+    }
+    return label;
+}
+
+/** The mean and standard deviation of the best-to-date length of members per epoch, as far as
+ *  the longest run goes. */
+void WritePlotSeries(std::ostream& out, const std::string& label, const std::vector<const SweepRow*>& members) {
+    size_t epochs = 0;
+    for (const SweepRow* r : members) {
+        epochs = std::max(epochs, r->Curve.size());
+    }
+    for (size_t e = 0; e < epochs; ++e) {
+        std::vector<double> v;
+        for (const SweepRow* r : members) {
+            if (e < r->Curve.size()) {
+                v.push_back(r->Curve[e]);
+            }
+        }
+        const Stats s = Describe(v);
+        out << CsvField(label) << ',' << e + 1 << ',' << Shortest(s.Mean) << ',' << Shortest(s.Sd) << '\n';
+    }
+}
+
+/** Has the chart program draw data into png; false when it could not be started or failed. */
+bool DrawPlot(const std::string& program, const std::string& data, const std::string& png) {
+    std::vector<std::string> args{program, data, png};
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 /** Writes the mean and standard deviation of the best-to-date length per epoch of every
  *  combination and has the chart program draw them. */
 bool Plot(const std::vector<SweepRow>& rows, const std::string& png, std::ostream& err) {
@@ -585,54 +635,16 @@ bool Plot(const std::vector<SweepRow>& rows, const std::string& png, std::ostrea
         err << "myrvex-cli: --plot: " << data.Error() << "\n";
         return false;
     }
-    {
-        std::ostream& out = data.Stream();
-        out << "series,epoch,mean,sd\n";
-        for (const auto& [key, members] : Group(rows)) {
-            std::string label = members.front()->Alg;
-            const std::vector<std::string> names = CliSweep::OptionNames();
-            // The options that tell this combination from the others name its line.
-            for (size_t k = 1; k < key.size(); ++k) {
-                bool varies = false;
-                for (const SweepRow& r : rows) {
-                    varies = varies || r.Options()[k] != key[k];
-                }
-                if (varies) {
-                    label += ", " + names[k + 1] + " " + key[k];
-                }
-            }
-            size_t epochs = 0;
-            for (const SweepRow* r : members) {
-                epochs = std::max(epochs, r->Curve.size());
-            }
-            for (size_t e = 0; e < epochs; ++e) {
-                std::vector<double> v;
-                for (const SweepRow* r : members) {
-                    if (e < r->Curve.size()) {
-                        v.push_back(r->Curve[e]);
-                    }
-                }
-                const Stats s = Describe(v);
-                out << CsvField(label) << ',' << e + 1 << ',' << Shortest(s.Mean) << ',' << Shortest(s.Sd) << '\n';
-            }
-        }
-        if (!data.Finish()) {
-            err << "myrvex-cli: --plot: " << data.Error() << "\n";
-            return false;
-        }
+    data.Stream() << "series,epoch,mean,sd\n";
+    for (const auto& [key, members] : Group(rows)) {
+        WritePlotSeries(data.Stream(), PlotLabel(key, *members.front(), rows), members);
+    }
+    if (!data.Finish()) {
+        err << "myrvex-cli: --plot: " << data.Error() << "\n";
+        return false;
     }
     const std::string program = PlotProgram();
-    std::vector<std::string> args{program, data.TempPath().string(), png};
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    int status = 0;
-    const bool ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ok = DrawPlot(program, data.TempPath().string(), png);
     data.Discard();
     if (!ok) {
         err << "myrvex-cli: --plot: " << png << " was not drawn (" << program << ")\n";
@@ -648,6 +660,54 @@ struct Child {
     std::string Output;
     bool Ended = false; ///< told to end
 };
+
+/** The arguments of `myrvex-cli` for one run of a sweep: `run` with the run's options and --row.
+ *  Every core runs a colony already: one thread each unless the run asks for more. */
+std::vector<std::string> RowRunCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> run{"run"};
+    run.insert(run.end(), args.begin(), args.end());
+    if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
+        run.insert(run.end(), {"--threads", "1"});
+    }
+    run.emplace_back("--row");
+    return run;
+}
+
+/** Writes as much of text as fd takes. */
+void WriteOut(int fd, const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const ssize_t n = write(fd, text.data() + at, text.size() - at);
+        if (n <= 0) {
+            break;
+        }
+        at += static_cast<size_t>(n);
+    }
+}
+
+/** The forked side of a run: the run, as a fresh `myrvex-cli run --row` process has it, and
+ *  ended with the sweep even when the sweep itself is killed. Its row, or "!" and its messages,
+ *  go to the pipe (fds[1]); never returns. */
+[[noreturn]] void RunForked(pid_t parent, const sigset_t& mask, const int (&fds)[2],
+                            const std::vector<std::string>& args) {
+    for (const int signal : kStopSignals) {
+        std::signal(signal, SIG_DFL);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) {
+        _exit(1);
+    }
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    close(fds[0]);
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRunner runner(out, err);
+    const int code = runner.Main(RowRunCommand(args));
+    WriteOut(fds[1], code == 0 ? out.str() : "!" + err.str());
+    close(fds[1]);
+    _exit(code);
+}
 
 Child StartRun(size_t index, const std::vector<std::string>& args) {
     int fds[2];
@@ -670,40 +730,7 @@ Child StartRun(size_t index, const std::vector<std::string>& args) {
         throw std::runtime_error("sweep: a run could not be started");
     }
     if (pid == 0) {
-        // The run, as a fresh `myrvex-cli run --row` process has it, and ended with the sweep
-        // even when the sweep itself is killed.
-        for (const int signal : kStopSignals) {
-            std::signal(signal, SIG_DFL);
-        }
-        std::signal(SIGXFSZ, SIG_DFL);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) {
-            _exit(1);
-        }
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        close(fds[0]);
-        std::ostringstream out;
-        std::ostringstream err;
-        CliRunner runner(out, err);
-        std::vector<std::string> run{"run"};
-        run.insert(run.end(), args.begin(), args.end());
-        // Every core runs a colony already: one thread each unless the run asks for more.
-        if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
-            run.insert(run.end(), {"--threads", "1"});
-        }
-        run.emplace_back("--row");
-        const int code = runner.Main(run);
-        const std::string text = code == 0 ? out.str() : "!" + err.str();
-        size_t at = 0;
-        while (at < text.size()) {
-            const ssize_t n = write(fds[1], text.data() + at, text.size() - at);
-            if (n <= 0) {
-                break;
-            }
-            at += static_cast<size_t>(n);
-        }
-        close(fds[1]);
-        _exit(code);
+        RunForked(parent, before, fds, args);
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     close(fds[1]);
@@ -1336,16 +1363,13 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& args) {
 /** --list: the command of every run for a job runner, in the order the sweep runs them. */
 void ListRuns(const std::vector<std::vector<std::string>>& runs, std::ostream& out) {
     for (const auto& run : runs) {
-        out << "myrvex-cli run";
-        for (const std::string& a : run) {
+        // A job runner starts one command per core, as the sweep runs one run per core: each
+        // the command the sweep's own run would be.
+        out << "myrvex-cli";
+        for (const std::string& a : RowRunCommand(run)) {
             out << ' ' << ShellQuote(a);
         }
-        // A job runner starts one command per core, as the sweep runs one run per core: one
-        // thread each, unless the sweep's options chose a number.
-        if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
-            out << " --threads 1";
-        }
-        out << " --row\n";
+        out << '\n';
     }
 }
 
