@@ -900,95 +900,141 @@ std::string CliSweep::FormatRow(const SweepRow& r) {
     return line;
 }
 
+namespace {
+
+/** The columns of one row line, checked a group at a time in the order of the columns; each step
+ *  is false with the message, naming the column, in error. */
+class RowParser {
+public:
+    RowParser(const std::vector<std::string>& fields, std::string& error) : m_f(fields), m_error(error) {}
+
+    /** The options of the run, with the number of epochs it was to run. */
+    bool Options(SweepRow& row, uint64_t& epochs) {
+        std::string* options[] = {&row.Alg,    &row.Seed,   &row.Alpha,  &row.Beta, &row.Evap,
+                                  &row.Epochs, &row.Cities, &row.Extent, &row.Sets, &row.Instance};
+        for (size_t i = 0; i < 10; ++i) {
+            *options[i] = m_f[i];
+        }
+        double v = 0;
+        uint64_t whole = 0;
+        if (m_f[0].empty()) {
+            return Fail(0, "no algorithm");
+        }
+        // A row of a run without --seed has none; any other seed is a uint32.
+        if (!m_f[1].empty() && (!ToWhole(m_f[1], whole) || whole > UINT32_MAX)) {
+            return Quoted(1, "is not a seed");
+        }
+        for (const size_t c : {2, 3, 4}) {
+            if (!ToFinite(m_f[c], v)) {
+                return Quoted(c, "is not a number");
+            }
+        }
+        if (!ToWhole(m_f[5], epochs) || epochs < 1 || epochs > INT32_MAX) {
+            return Quoted(5, "is not a number of epochs (1 or more)");
+        }
+        if (!m_f[6].empty() && (!ToWhole(m_f[6], whole) || whole < 1 || whole > INT32_MAX)) {
+            return Quoted(6, "is not a number of cities");
+        }
+        if (!m_f[7].empty() && (!ToFinite(m_f[7], v) || v <= 0)) {
+            return Quoted(7, "is not an extent");
+        }
+        return true;
+    }
+
+    /** The best length and its epoch, the optimum and the excess, the time. */
+    bool Results(SweepRow& row) {
+        double v = 0;
+        uint64_t whole = 0;
+        if (!ToFinite(m_f[10], row.Best) || row.Best < 0) {
+            return Quoted(10, "is not a tour length");
+        }
+        if (!ToWhole(m_f[11], whole) || whole < 1 || whole > INT32_MAX) {
+            return Quoted(11, "is not an epoch");
+        }
+        row.BestEpoch = static_cast<int32_t>(whole);
+        if (!m_f[12].empty()) {
+            if (!ToFinite(m_f[12], v) || v < 0) {
+                return Quoted(12, "is not a tour length");
+            }
+            row.Optimum = v;
+        }
+        if (!m_f[13].empty()) {
+            if (!ToFinite(m_f[13], v)) {
+                return Quoted(13, "is not a number");
+            }
+            row.Excess = v;
+        }
+        if (!ToFinite(m_f[14], row.Seconds) || row.Seconds < 0) {
+            return Quoted(14, "is not a time in seconds");
+        }
+        return true;
+    }
+
+    /** The best length to date of every epoch, ending at the best length. */
+    bool Curve(SweepRow& row) {
+        double v = 0;
+        std::string value;
+        std::istringstream curve(m_f[15]);
+        while (std::getline(curve, value, ';')) {
+            if (!ToFinite(value, v) || v < 0) {
+                return Fail(15,
+                            "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value + "' is not a tour length");
+            }
+            // The best length to date never grows.
+            if (!row.Curve.empty() && v > row.Curve.back()) {
+                return Fail(15, "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value +
+                                    "' is longer than the best length before it");
+            }
+            row.Curve.push_back(v);
+        }
+        if (row.Curve.empty() || row.Curve.back() != row.Best) {
+            return Fail(15, "the curve does not end at the best length " + m_f[10] + ": it is cut short");
+        }
+        return true;
+    }
+
+    /** A curve of as many epochs as the run was to run. */
+    bool Complete(const SweepRow& row, uint64_t epochs) {
+        // A new colony runs its epochs unless it reached the optimum or a reset ended it; a loaded
+        // colony runs on from its own epoch.
+        const bool loaded = row.Instance.rfind("graph ", 0) == 0;
+        const bool endedEarly =
+            (row.Optimum && row.Best <= *row.Optimum) || row.Sets.find("RstAction=") != std::string::npos;
+        if (!loaded && (row.Curve.size() > epochs || (row.Curve.size() < epochs && !endedEarly))) {
+            return Fail(15, std::to_string(row.Curve.size()) + " epochs in a run of " + m_f[5] + ": it is cut short");
+        }
+        return true;
+    }
+
+private:
+    bool Fail(size_t column, const std::string& what) {
+        static const char* const kColumns[] = {"alg",     "seed",   "alpha",   "beta",     "evap", "epochs",
+                                               "cities",  "extent", "sets",    "instance", "best", "best_epoch",
+                                               "optimum", "excess", "seconds", "curve"};
+        m_error = "column " + std::to_string(column + 1) + " (" + kColumns[column] + "): " + what;
+        return false;
+    }
+    bool Quoted(size_t column, const char* what) {
+        return Fail(column, "'" + m_f[column] + "' " + what);
+    }
+
+    const std::vector<std::string>& m_f;
+    std::string& m_error;
+};
+
+} // namespace
+
 bool CliSweep::ParseRow(const std::string& line, SweepRow& r, std::string& error) {
     const std::vector<std::string> f = SplitCsv(line);
     if (f.size() != 16) {
         error = "expected the 16 columns of a sweep row (" + RowHeader() + "), got " + std::to_string(f.size());
         return false;
     }
-    static const char* const kColumns[] = {"alg",     "seed",   "alpha",   "beta",     "evap", "epochs",
-                                           "cities",  "extent", "sets",    "instance", "best", "best_epoch",
-                                           "optimum", "excess", "seconds", "curve"};
-    auto fail = [&](size_t column, const std::string& what) {
-        error = "column " + std::to_string(column + 1) + " (" + kColumns[column] + "): " + what;
-        return false;
-    };
-    auto quoted = [&](size_t column, const char* what) { return fail(column, "'" + f[column] + "' " + what); };
+    RowParser parser(f, error);
     SweepRow row;
-    std::string* options[] = {&row.Alg,    &row.Seed,   &row.Alpha,  &row.Beta, &row.Evap,
-                              &row.Epochs, &row.Cities, &row.Extent, &row.Sets, &row.Instance};
-    for (size_t i = 0; i < 10; ++i) {
-        *options[i] = f[i];
-    }
-    double v = 0;
-    uint64_t whole = 0;
-    if (f[0].empty()) {
-        return fail(0, "no algorithm");
-    }
-    // A row of a run without --seed has none; any other seed is a uint32.
-    if (!f[1].empty() && (!ToWhole(f[1], whole) || whole > UINT32_MAX)) {
-        return quoted(1, "is not a seed");
-    }
-    for (const size_t c : {2, 3, 4}) {
-        if (!ToFinite(f[c], v)) {
-            return quoted(c, "is not a number");
-        }
-    }
     uint64_t epochs = 0;
-    if (!ToWhole(f[5], epochs) || epochs < 1 || epochs > INT32_MAX) {
-        return quoted(5, "is not a number of epochs (1 or more)");
-    }
-    if (!f[6].empty() && (!ToWhole(f[6], whole) || whole < 1 || whole > INT32_MAX)) {
-        return quoted(6, "is not a number of cities");
-    }
-    if (!f[7].empty() && (!ToFinite(f[7], v) || v <= 0)) {
-        return quoted(7, "is not an extent");
-    }
-    if (!ToFinite(f[10], row.Best) || row.Best < 0) {
-        return quoted(10, "is not a tour length");
-    }
-    if (!ToWhole(f[11], whole) || whole < 1 || whole > INT32_MAX) {
-        return quoted(11, "is not an epoch");
-    }
-    row.BestEpoch = static_cast<int32_t>(whole);
-    if (!f[12].empty()) {
-        if (!ToFinite(f[12], v) || v < 0) {
-            return quoted(12, "is not a tour length");
-        }
-        row.Optimum = v;
-    }
-    if (!f[13].empty()) {
-        if (!ToFinite(f[13], v)) {
-            return quoted(13, "is not a number");
-        }
-        row.Excess = v;
-    }
-    if (!ToFinite(f[14], row.Seconds) || row.Seconds < 0) {
-        return quoted(14, "is not a time in seconds");
-    }
-    std::string value;
-    std::istringstream curve(f[15]);
-    while (std::getline(curve, value, ';')) {
-        if (!ToFinite(value, v) || v < 0) {
-            return fail(15, "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value + "' is not a tour length");
-        }
-        // The best length to date never grows.
-        if (!row.Curve.empty() && v > row.Curve.back()) {
-            return fail(15, "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value +
-                                "' is longer than the best length before it");
-        }
-        row.Curve.push_back(v);
-    }
-    if (row.Curve.empty() || row.Curve.back() != row.Best) {
-        return fail(15, "the curve does not end at the best length " + f[10] + ": it is cut short");
-    }
-    // A new colony runs its epochs unless it reached the optimum or a reset ended it; a loaded
-    // colony runs on from its own epoch.
-    const bool loaded = row.Instance.rfind("graph ", 0) == 0;
-    const bool endedEarly =
-        (row.Optimum && row.Best <= *row.Optimum) || row.Sets.find("RstAction=") != std::string::npos;
-    if (!loaded && (row.Curve.size() > epochs || (row.Curve.size() < epochs && !endedEarly))) {
-        return fail(15, std::to_string(row.Curve.size()) + " epochs in a run of " + f[5] + ": it is cut short");
+    if (!parser.Options(row, epochs) || !parser.Results(row) || !parser.Curve(row) || !parser.Complete(row, epochs)) {
+        return false;
     }
     r = std::move(row);
     return true;
