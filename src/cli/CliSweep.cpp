@@ -1080,10 +1080,30 @@ std::vector<std::string> CliSweep::ExpandList(const std::string& option, const s
     return values;
 }
 
-std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<std::string>& runArgs) {
+namespace {
+
+/** A sweep's run options split into those every run has and one dimension per list option. */
+struct SweepDimensions {
+    std::vector<std::string> Fixed;
+    std::vector<std::pair<std::string, std::vector<std::string>>> Lists; ///< in command-line order
+};
+
+/** The values of --set KEY=A,B as KEY=A, KEY=B. */
+std::vector<std::string> SetValues(const std::string& v) {
+    const size_t eq = v.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        throw CliUsageError{"--set: expected KEY=VALUE, got '" + v + "'"};
+    }
+    std::vector<std::string> values;
+    for (const std::string& x : CliSweep::ExpandList("--set " + v.substr(0, eq), v.substr(eq + 1))) {
+        values.push_back(v.substr(0, eq + 1) + x);
+    }
+    return values;
+}
+
+SweepDimensions Dimensions(const std::vector<std::string>& runArgs) {
     // Fixed options first, then one dimension per list option in command-line order.
-    std::vector<std::string> fixed;
-    std::vector<std::pair<std::string, std::vector<std::string>>> dims;
+    SweepDimensions d;
     bool seeded = false;
     for (size_t i = 0; i < runArgs.size(); ++i) {
         const std::string& a = runArgs[i];
@@ -1091,7 +1111,7 @@ std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<s
             throw CliUsageError{a + ": not in a sweep (each run gives one row)"};
         }
         if (!TakesValue(a)) {
-            fixed.push_back(a);
+            d.Fixed.push_back(a);
             continue;
         }
         if (i + 1 >= runArgs.size()) {
@@ -1099,50 +1119,61 @@ std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<s
         }
         const std::string& v = runArgs[++i];
         if (a == "--set") {
-            const size_t eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                throw CliUsageError{"--set: expected KEY=VALUE, got '" + v + "'"};
-            }
-            std::vector<std::string> values;
-            for (const std::string& x : ExpandList("--set " + v.substr(0, eq), v.substr(eq + 1))) {
-                values.push_back(v.substr(0, eq + 1) + x);
-            }
-            dims.emplace_back(a, std::move(values));
+            d.Lists.emplace_back(a, SetValues(v));
         } else if (IsListOption(a)) {
             seeded = seeded || a == "--seed";
-            dims.emplace_back(a, ExpandList(a, v));
+            d.Lists.emplace_back(a, CliSweep::ExpandList(a, v));
         } else {
-            fixed.push_back(a);
-            fixed.push_back(v);
+            d.Fixed.push_back(a);
+            d.Fixed.push_back(v);
         }
     }
     if (!seeded) {
-        dims.emplace_back("--seed", std::vector<std::string>{"1"}); // reproducible unless told otherwise
+        d.Lists.emplace_back("--seed", std::vector<std::string>{"1"}); // reproducible unless told otherwise
     }
+    return d;
+}
+
+/** The number of combinations; throws CliUsageError, naming the list that passes it, beyond 100000. */
+size_t RunCount(const SweepDimensions& d) {
     constexpr size_t kMaxRuns = 100000;
     size_t total = 1;
-    for (const auto& [option, values] : dims) {
+    for (const auto& [option, values] : d.Lists) {
         total *= values.size();
         if (total > kMaxRuns) {
             throw CliUsageError{option + ": the sweep would have more than 100000 runs"};
         }
     }
+    return total;
+}
+
+/** The argument lists of the total combinations, the last list varying fastest. */
+std::vector<std::vector<std::string>> EveryCombination(const SweepDimensions& d, size_t total) {
+    const auto& dims = d.Lists;
     std::vector<std::vector<std::string>> runs;
     std::vector<size_t> at(dims.size(), 0);
     for (size_t r = 0; r < total; ++r) {
-        std::vector<std::string> args = fixed;
-        for (size_t d = 0; d < dims.size(); ++d) {
-            args.push_back(dims[d].first);
-            args.push_back(dims[d].second[at[d]]);
+        std::vector<std::string> args = d.Fixed;
+        for (size_t k = 0; k < dims.size(); ++k) {
+            args.push_back(dims[k].first);
+            args.push_back(dims[k].second[at[k]]);
         }
         runs.push_back(std::move(args));
-        for (size_t d = dims.size(); d-- > 0;) {
-            if (++at[d] < dims[d].second.size()) {
+        for (size_t k = dims.size(); k-- > 0;) {
+            if (++at[k] < dims[k].second.size()) {
                 break;
             }
-            at[d] = 0;
+            at[k] = 0;
         }
     }
+    return runs;
+}
+
+} // namespace
+
+std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<std::string>& runArgs) {
+    const SweepDimensions dims = Dimensions(runArgs);
+    std::vector<std::vector<std::string>> runs = EveryCombination(dims, RunCount(dims));
     // Every run must be one that `run` takes: a bad value is a usage error before anything starts.
     for (const auto& args : runs) {
         CliRunner::ParseRun(args);
