@@ -244,10 +244,12 @@ Stats Describe(std::vector<double> v) {
     return s;
 }
 
-/** Rows grouped by their non-seed options, in the order of first appearance. */
-std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>>
-Group(const std::vector<SweepRow>& rows) {
-    std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>> groups;
+/** The rows of each combination of the non-seed options, with those options. */
+using RowGroups = std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>>;
+
+/** Rows grouped by their non-seed options, in the order of the options. */
+RowGroups Group(const std::vector<SweepRow>& rows) {
+    RowGroups groups;
     std::map<std::vector<std::string>, size_t> index;
     for (const SweepRow& r : rows) {
         const auto key = r.Options();
@@ -1181,22 +1183,27 @@ std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<s
     return runs;
 }
 
-std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
-    const auto groups = Group(rows);
-    const std::vector<std::string>& names = OptionNames();
-    // Only the options that differ between combinations get a column (the algorithm always).
+namespace {
+
+/** The options of a summary's columns: the algorithm, and those that differ between combinations. */
+std::vector<size_t> ShownOptions(const RowGroups& groups) {
     std::vector<size_t> shown{0};
-    if (!groups.empty()) {
-        for (size_t k = 1; k < groups.front().first.size(); ++k) {
-            for (const auto& g : groups) {
-                if (g.first[k] != groups.front().first[k]) {
-                    shown.push_back(k);
-                    break;
-                }
+    if (groups.empty()) {
+        return shown;
+    }
+    for (size_t k = 1; k < groups.front().first.size(); ++k) {
+        for (const auto& g : groups) {
+            if (g.first[k] != groups.front().first[k]) {
+                shown.push_back(k);
+                break;
             }
         }
     }
-    std::vector<std::vector<std::string>> table;
+    return shown;
+}
+
+std::vector<std::string> SummaryHead(const std::vector<size_t>& shown) {
+    const std::vector<std::string>& names = CliSweep::OptionNames();
     std::vector<std::string> head;
     head.reserve(shown.size() + 12);
     for (const size_t k : shown) {
@@ -1206,40 +1213,48 @@ std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
                           "excess_median", "excess_max", "best_epoch_mean"}) {
         head.emplace_back(h);
     }
-    table.push_back(head);
-    for (const auto& [key, members] : groups) {
-        std::vector<std::string> line;
-        line.reserve(head.size());
-        for (const size_t k : shown) {
-            line.push_back(key[k]);
-        }
-        std::vector<double> best;
-        std::vector<double> excess;
-        double epochs = 0;
-        for (const SweepRow* r : members) {
-            best.push_back(r->Best);
-            if (r->Excess) {
-                excess.push_back(*r->Excess);
-            }
-            epochs += r->BestEpoch;
-        }
-        const Stats b = Describe(best);
-        line.push_back(std::to_string(b.N));
-        for (const double v : {b.Mean, b.Sd, b.Min, b.Median, b.Max}) {
-            line.push_back(Fixed(v, 2));
-        }
-        if (excess.size() == members.size()) {
-            const Stats x = Describe(excess);
-            for (const double v : {x.Mean, x.Sd, x.Min, x.Median, x.Max}) {
-                line.push_back(Fixed(v, 3));
-            }
-        } else {
-            line.insert(line.end(), 5, "-");
-        }
-        line.push_back(Fixed(epochs / static_cast<double>(members.size()), 1));
-        table.push_back(line);
+    return head;
+}
+
+/** The line of one combination: its shown options, then the statistics of its runs. */
+std::vector<std::string> SummaryLine(const std::vector<std::string>& key, const std::vector<const SweepRow*>& members,
+                                     const std::vector<size_t>& shown) {
+    std::vector<std::string> line;
+    line.reserve(shown.size() + 12);
+    for (const size_t k : shown) {
+        line.push_back(key[k]);
     }
-    std::vector<size_t> width(head.size(), 0);
+    std::vector<double> best;
+    std::vector<double> excess;
+    double epochs = 0;
+    for (const SweepRow* r : members) {
+        best.push_back(r->Best);
+        if (r->Excess) {
+            excess.push_back(*r->Excess);
+        }
+        epochs += r->BestEpoch;
+    }
+    const Stats b = Describe(best);
+    line.push_back(std::to_string(b.N));
+    for (const double v : {b.Mean, b.Sd, b.Min, b.Median, b.Max}) {
+        line.push_back(Fixed(v, 2));
+    }
+    if (excess.size() == members.size()) {
+        const Stats x = Describe(excess);
+        for (const double v : {x.Mean, x.Sd, x.Min, x.Median, x.Max}) {
+            line.push_back(Fixed(v, 3));
+        }
+    } else {
+        line.insert(line.end(), 5, "-");
+    }
+    line.push_back(Fixed(epochs / static_cast<double>(members.size()), 1));
+    return line;
+}
+
+/** The table as text in aligned columns: the first left columns (names) to the left, the numbers
+ *  to the right, two spaces apart. */
+std::string AlignedTable(const std::vector<std::vector<std::string>>& table, size_t left) {
+    std::vector<size_t> width(table.front().size(), 0);
     for (const auto& line : table) {
         for (size_t c = 0; c < line.size(); ++c) {
             width[c] = std::max(width[c], line[c].size());
@@ -1248,10 +1263,8 @@ std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
     std::string text;
     for (const auto& line : table) {
         for (size_t c = 0; c < line.size(); ++c) {
-            // Names to the left, numbers to the right.
-            const bool left = c < shown.size();
             const std::string pad(width[c] - line[c].size(), ' ');
-            text += (c == 0 ? "" : "  ") + (left ? line[c] + pad : pad + line[c]);
+            text += (c == 0 ? "" : "  ") + (c < left ? line[c] + pad : pad + line[c]);
         }
         while (!text.empty() && text.back() == ' ') {
             text.pop_back();
@@ -1259,6 +1272,19 @@ std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
         text += '\n';
     }
     return text;
+}
+
+} // namespace
+
+std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
+    const RowGroups groups = Group(rows);
+    // Only the options that differ between combinations get a column (the algorithm always).
+    const std::vector<size_t> shown = ShownOptions(groups);
+    std::vector<std::vector<std::string>> table{SummaryHead(shown)};
+    for (const auto& [key, members] : groups) {
+        table.push_back(SummaryLine(key, members, shown));
+    }
+    return AlignedTable(table, shown.size());
 }
 
 std::string CliSweep::Usage() {
