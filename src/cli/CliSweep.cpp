@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -1517,23 +1518,16 @@ size_t JobsInMemory(size_t jobs, const std::vector<std::vector<std::string>>& ru
 
 /** The indices of the runs still to run: every run, or on --resume those without a row yet. */
 std::vector<size_t> RunsToDo(const std::vector<std::vector<std::string>>& runs, const std::vector<SweepRow>& rows) {
-    std::map<std::string, size_t> done;
+    std::set<std::string> done;
     for (const SweepRow& r : rows) {
-        done[r.RunKey()] = 1;
+        done.insert(r.RunKey());
     }
-    // Runs with a row already are skipped; the others are counted and run.
+    // Runs with a row already are skipped; the others are counted and run. A resumed run is known
+    // by the options of the row it would print.
     std::vector<size_t> todo;
     for (size_t r = 0; r < runs.size(); ++r) {
-        todo.push_back(r);
-    }
-    if (!done.empty()) {
-        // A resumed run is known by its row's options: run it through --row to learn its key.
-        todo.clear();
-        for (size_t r = 0; r < runs.size(); ++r) {
-            const CliRunOptions o = CliRunner::ParseRun(runs[r]);
-            if (done.count(CliSweep::RowOptions(o).RunKey()) == 0) {
-                todo.push_back(r);
-            }
+        if (done.empty() || done.count(CliSweep::RowOptions(CliRunner::ParseRun(runs[r])).RunKey()) == 0) {
+            todo.push_back(r);
         }
     }
     return todo;
@@ -1653,7 +1647,7 @@ private:
         if (ok && CliSweep::ParseRow(line, row, error)) {
             Keep(line, std::move(row));
         } else if (!WIFSIGNALED(status)) {
-            Failed(c);
+            ReportFailure(c);
         }
     }
 
@@ -1669,7 +1663,7 @@ private:
         }
     }
 
-    void Failed(const Child& c) {
+    void ReportFailure(const Child& c) {
         ++m_tally.Failed;
         m_err << "myrvex-cli: run failed:";
         for (const std::string& a : m_runs[c.Run]) {
