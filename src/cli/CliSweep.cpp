@@ -248,7 +248,7 @@ Stats Describe(std::vector<double> v) {
 /** The rows of each combination of the non-seed options, with those options. */
 using RowGroups = std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>>;
 
-/** Rows grouped by their non-seed options, in the order of the options. */
+/** Rows grouped by their non-seed options, sorted by those options. */
 RowGroups Group(const std::vector<SweepRow>& rows) {
     RowGroups groups;
     std::map<std::vector<std::string>, size_t> index;
