@@ -103,7 +103,8 @@ public:
     /** Why no file could be written at path the way the program writes its files (through a
      *  temporary file beside it): no such folder, a folder or a write-protected file in its place,
      *  a folder that takes no new file. Empty when it can be written. Checking changes nothing: the
-     *  trial temporary file is removed at once and a file already there is not touched. */
+     *  trial temporary file is removed at once and a file already there is not touched. A device
+     *  or a pipe is refused, as the safe writer refuses it (CheckOutputPath lets it pass). */
     static std::string OutputProblem(const std::filesystem::path& path);
 
     /** Checks every output before any work is done for it, so that a long computation is not lost
@@ -140,6 +141,7 @@ public:
     /** Refuses, before anything runs, an output file that could not be written: a path that is a
      *  folder or lies in a missing folder, or a file or folder without write permission (a new
      *  file and the temporary file of a safe write need the folder). Throws CliFileError naming
-     *  option and path. */
+     *  option and path. For the files of a sweep, which may be a device or a pipe written where
+     *  it is; its messages are a sweep's own, so it does not go through OutputProblem. */
     static void CheckOutputPath(const std::string& option, const std::string& path);
 };

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -71,6 +72,9 @@ bool Stopping() {
 class SweepSignals {
 public:
     SweepSignals() {
+        // A stop asked for before belonged to an earlier sweep.
+        g_stop = false;
+        g_signalled = 0;
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
@@ -241,10 +245,12 @@ Stats Describe(std::vector<double> v) {
     return s;
 }
 
-/** Rows grouped by their non-seed options, in the order of first appearance. */
-std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>>
-Group(const std::vector<SweepRow>& rows) {
-    std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>> groups;
+/** The rows of each combination of the non-seed options, with those options. */
+using RowGroups = std::vector<std::pair<std::vector<std::string>, std::vector<const SweepRow*>>>;
+
+/** Rows grouped by their non-seed options, sorted by those options. */
+RowGroups Group(const std::vector<SweepRow>& rows) {
+    RowGroups groups;
     std::map<std::vector<std::string>, size_t> index;
     for (const SweepRow& r : rows) {
         const auto key = r.Options();
@@ -374,52 +380,19 @@ public:
 
     /** Opens and locks path, emptied unless resuming; resuming reads its rows first and cuts off
      *  a torn last row (its run is run again). False with the message on err. */
-    bool Open(const std::string& path, bool resume, std::vector<SweepRow>& rows, RowIndex& seen, std::ostream& err) {
+    bool Open(const std::string& path, bool resume, std::vector<SweepRow>& rows, std::ostream& err) {
         m_path = path;
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno == EACCES && !resume) {
-            m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666); // a file only to write
-        }
-        if (m_fd < 0) {
-            return Fail(err, "can't be written" + Reason(errno));
-        }
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0) {
-            return Fail(err, "can't be written" + Reason(errno));
-        }
-        m_regular = S_ISREG(st.st_mode);
-        // Rows to a device or a pipe are nobody else's; a file system without locks leaves the
-        // file unlocked, and only a lock held elsewhere refuses.
-        if (m_regular && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            return Fail(err, "another sweep is writing its rows to this file");
+        if (!OpenLocked(resume, err)) {
+            return false;
         }
         if (resume) {
-            if (!m_regular) {
-                return Fail(err, "--resume needs a file of rows");
-            }
-            std::optional<uint64_t> tornAt;
-            if (!ReadRows(path, rows, seen, err, &tornAt)) {
+            if (!Resume(rows, err)) {
                 return false;
-            }
-            if (tornAt) {
-                if (::ftruncate(m_fd, static_cast<off_t>(*tornAt)) != 0) {
-                    return Fail(err, "can't be written" + Reason(errno));
-                }
-                err << "myrvex-cli: " << path << ": the last row was cut off; its run is run again\n";
             }
         } else if (m_regular && ::ftruncate(m_fd, 0) != 0) {
             return Fail(err, "can't be written" + Reason(errno));
         }
-        if (m_regular && ::fstat(m_fd, &st) != 0) {
-            return Fail(err, "can't be written" + Reason(errno));
-        }
-        m_size = m_regular ? static_cast<uint64_t>(st.st_size) : 0;
-        std::string error;
-        if (m_size == 0 && !Append(CliSweep::RowHeader(), error)) {
-            err << "myrvex-cli: " << error << "\n";
-            return false;
-        }
-        return true;
+        return StartRows(err);
     }
 
     /** Appends line with its line break; false (with the message) when it was not written whole. */
@@ -462,6 +435,62 @@ public:
     }
 
 private:
+    /** Opens the file for appending (for reading too, as a resume reads it) and takes its lock. */
+    bool OpenLocked(bool resume, std::ostream& err) {
+        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno == EACCES && !resume) {
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666); // a file only to write
+        }
+        if (m_fd < 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        m_regular = S_ISREG(st.st_mode);
+        // Rows to a device or a pipe are nobody else's; a file system without locks leaves the
+        // file unlocked, and only a lock held elsewhere refuses.
+        if (m_regular && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            return Fail(err, "another sweep is writing its rows to this file");
+        }
+        return true;
+    }
+
+    /** Reads the rows already in the file and cuts off a torn last row. */
+    bool Resume(std::vector<SweepRow>& rows, std::ostream& err) {
+        if (!m_regular) {
+            return Fail(err, "--resume needs a file of rows");
+        }
+        RowIndex seen;
+        std::optional<uint64_t> tornAt;
+        if (!ReadRows(m_path, rows, seen, err, &tornAt)) {
+            return false;
+        }
+        if (tornAt) {
+            if (::ftruncate(m_fd, static_cast<off_t>(*tornAt)) != 0) {
+                return Fail(err, "can't be written" + Reason(errno));
+            }
+            err << "myrvex-cli: " << m_path << ": the last row was cut off; its run is run again\n";
+        }
+        return true;
+    }
+
+    /** Takes the size the rows are appended to, and writes the header into an empty file. */
+    bool StartRows(std::ostream& err) {
+        struct stat st {};
+        if (m_regular && ::fstat(m_fd, &st) != 0) {
+            return Fail(err, "can't be written" + Reason(errno));
+        }
+        m_size = m_regular ? static_cast<uint64_t>(st.st_size) : 0;
+        std::string error;
+        if (m_size == 0 && !Append(CliSweep::RowHeader(), error)) {
+            err << "myrvex-cli: " << error << "\n";
+            return false;
+        }
+        return true;
+    }
+
     bool Fail(std::ostream& err, const std::string& why) const {
         err << "myrvex-cli: " << m_path << ": " << why << "\n";
         return false;
@@ -471,6 +500,62 @@ private:
     int m_fd = -1;
     bool m_regular = false;
     uint64_t m_size = 0;
+};
+
+/** Where the rows of a sweep go: the --out file, or standard output when there is none. Once a
+ *  row could not be written, no row goes out any more. */
+class RowsOut {
+public:
+    RowsOut(std::string path, std::ostream& out) : m_path(std::move(path)), m_out(out) {}
+
+    /** Writes the header, or on resume reads the rows already in the file into rows. False with
+     *  the message on err. */
+    bool Open(bool resume, std::vector<SweepRow>& rows, std::ostream& err) {
+        if (!m_path.empty()) {
+            return m_file.Open(m_path, resume, rows, err);
+        }
+        m_out << CliSweep::RowHeader() << '\n' << std::flush;
+        if (!m_out) {
+            err << "myrvex-cli: standard output: can't be written\n";
+            return false;
+        }
+        return true;
+    }
+
+    /** Writes one row; false when it, or a row before it, could not be written. */
+    bool Write(const std::string& line) {
+        if (Failed()) {
+            return false;
+        }
+        if (m_path.empty() ? !(m_out << line << '\n' << std::flush) : !m_file.Append(line, m_error)) {
+            if (m_error.empty()) {
+                m_error = "standard output: can't be written";
+            }
+            return false;
+        }
+        return true;
+    }
+
+    /** Syncs and closes the rows file, unless a row failed already. */
+    void Close() {
+        if (!m_path.empty() && m_error.empty()) {
+            m_file.Close(m_error);
+        }
+    }
+
+    /** Whether a row, or the close, could not be written; Error says why. */
+    bool Failed() const {
+        return !m_error.empty();
+    }
+    const std::string& Error() const {
+        return m_error;
+    }
+
+private:
+    std::string m_path;
+    std::ostream& m_out;
+    RowsFile m_file;
+    std::string m_error;
 };
 
 /** The program that draws the charts: MYRVEX_PLOT, else myrvex-plot beside this program or in
@@ -493,6 +578,56 @@ std::string PlotProgram() {
     return "myrvex-plot";
 }
 
+/** The name of a combination's line: its algorithm and the options that tell it from the others. */
+std::string PlotLabel(const std::vector<std::string>& key, const SweepRow& first, const std::vector<SweepRow>& rows) {
+    std::string label = first.Alg;
+    const std::vector<std::string>& names = CliSweep::OptionNames();
+    for (size_t k = 1; k < key.size(); ++k) {
+        bool varies = false;
+        for (const SweepRow& r : rows) {
+            varies = varies || r.Options()[k] != key[k];
+        }
+        if (varies) {
+            label += ", " + names[k + 1] + " " + key[k];
+        }
+    }
+    return label;
+}
+
+/** The mean and standard deviation of the best-to-date length of members per epoch, as far as
+ *  the longest run goes. */
+void WritePlotSeries(std::ostream& out, const std::string& label, const std::vector<const SweepRow*>& members) {
+    size_t epochs = 0;
+    for (const SweepRow* r : members) {
+        epochs = std::max(epochs, r->Curve.size());
+    }
+    for (size_t e = 0; e < epochs; ++e) {
+        std::vector<double> v;
+        for (const SweepRow* r : members) {
+            if (e < r->Curve.size()) {
+                v.push_back(r->Curve[e]);
+            }
+        }
+        const Stats s = Describe(v);
+        out << CsvField(label) << ',' << e + 1 << ',' << Shortest(s.Mean) << ',' << Shortest(s.Sd) << '\n';
+    }
+}
+
+/** Has the chart program draw data into png; false when it could not be started or failed. */
+bool DrawPlot(const std::string& program, const std::string& data, const std::string& png) {
+    std::vector<std::string> args{program, data, png};
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 /** Writes the mean and standard deviation of the best-to-date length per epoch of every
  *  combination and has the chart program draw them. */
 bool Plot(const std::vector<SweepRow>& rows, const std::string& png, std::ostream& err) {
@@ -503,54 +638,16 @@ bool Plot(const std::vector<SweepRow>& rows, const std::string& png, std::ostrea
         err << "myrvex-cli: --plot: " << data.Error() << "\n";
         return false;
     }
-    {
-        std::ostream& out = data.Stream();
-        out << "series,epoch,mean,sd\n";
-        for (const auto& [key, members] : Group(rows)) {
-            std::string label = members.front()->Alg;
-            const std::vector<std::string> names = CliSweep::OptionNames();
-            // The options that tell this combination from the others name its line.
-            for (size_t k = 1; k < key.size(); ++k) {
-                bool varies = false;
-                for (const SweepRow& r : rows) {
-                    varies = varies || r.Options()[k] != key[k];
-                }
-                if (varies) {
-                    label += ", " + names[k + 1] + " " + key[k];
-                }
-            }
-            size_t epochs = 0;
-            for (const SweepRow* r : members) {
-                epochs = std::max(epochs, r->Curve.size());
-            }
-            for (size_t e = 0; e < epochs; ++e) {
-                std::vector<double> v;
-                for (const SweepRow* r : members) {
-                    if (e < r->Curve.size()) {
-                        v.push_back(r->Curve[e]);
-                    }
-                }
-                const Stats s = Describe(v);
-                out << CsvField(label) << ',' << e + 1 << ',' << Shortest(s.Mean) << ',' << Shortest(s.Sd) << '\n';
-            }
-        }
-        if (!data.Finish()) {
-            err << "myrvex-cli: --plot: " << data.Error() << "\n";
-            return false;
-        }
+    data.Stream() << "series,epoch,mean,sd\n";
+    for (const auto& [key, members] : Group(rows)) {
+        WritePlotSeries(data.Stream(), PlotLabel(key, *members.front(), rows), members);
+    }
+    if (!data.Finish()) {
+        err << "myrvex-cli: --plot: " << data.Error() << "\n";
+        return false;
     }
     const std::string program = PlotProgram();
-    std::vector<std::string> args{program, data.TempPath().string(), png};
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    int status = 0;
-    const bool ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ok = DrawPlot(program, data.TempPath().string(), png);
     data.Discard();
     if (!ok) {
         err << "myrvex-cli: --plot: " << png << " was not drawn (" << program << ")\n";
@@ -567,14 +664,52 @@ struct Child {
     bool Ended = false; ///< told to end
 };
 
-/** Tells every run to end; each is reaped when its pipe closes. */
-void EndRuns(std::vector<Child>& children) {
-    for (Child& c : children) {
-        if (!c.Ended) {
-            kill(c.Pid, SIGTERM);
-            c.Ended = true;
-        }
+/** The arguments of `myrvex-cli` for one run of a sweep: `run` with the run's options and --row.
+ *  Every core runs a colony already: one thread each unless the run asks for more. */
+std::vector<std::string> RowRunCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> run{"run"};
+    run.insert(run.end(), args.begin(), args.end());
+    if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
+        run.insert(run.end(), {"--threads", "1"});
     }
+    run.emplace_back("--row");
+    return run;
+}
+
+/** Writes as much of text as fd takes. */
+void WriteOut(int fd, const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const ssize_t n = write(fd, text.data() + at, text.size() - at);
+        if (n <= 0) {
+            break;
+        }
+        at += static_cast<size_t>(n);
+    }
+}
+
+/** The forked side of a run: the run, as a fresh `myrvex-cli run --row` process has it, and
+ *  ended with the sweep even when the sweep itself is killed. Its row, or "!" and its messages,
+ *  go to the pipe (fds[1]); never returns. */
+[[noreturn]] void RunForked(pid_t parent, const sigset_t& mask, const int (&fds)[2],
+                            const std::vector<std::string>& args) {
+    for (const int signal : kStopSignals) {
+        std::signal(signal, SIG_DFL);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) {
+        _exit(1);
+    }
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    close(fds[0]);
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRunner runner(out, err);
+    const int code = runner.Main(RowRunCommand(args));
+    WriteOut(fds[1], code == 0 ? out.str() : "!" + err.str());
+    close(fds[1]);
+    _exit(code);
 }
 
 Child StartRun(size_t index, const std::vector<std::string>& args) {
@@ -598,40 +733,7 @@ Child StartRun(size_t index, const std::vector<std::string>& args) {
         throw std::runtime_error("sweep: a run could not be started");
     }
     if (pid == 0) {
-        // The run, as a fresh `myrvex-cli run --row` process has it, and ended with the sweep
-        // even when the sweep itself is killed.
-        for (const int signal : kStopSignals) {
-            std::signal(signal, SIG_DFL);
-        }
-        std::signal(SIGXFSZ, SIG_DFL);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) {
-            _exit(1);
-        }
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        close(fds[0]);
-        std::ostringstream out;
-        std::ostringstream err;
-        CliRunner runner(out, err);
-        std::vector<std::string> run{"run"};
-        run.insert(run.end(), args.begin(), args.end());
-        // Every core runs a colony already: one thread each unless the run asks for more.
-        if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
-            run.insert(run.end(), {"--threads", "1"});
-        }
-        run.emplace_back("--row");
-        const int code = runner.Main(run);
-        const std::string text = code == 0 ? out.str() : "!" + err.str();
-        size_t at = 0;
-        while (at < text.size()) {
-            const ssize_t n = write(fds[1], text.data() + at, text.size() - at);
-            if (n <= 0) {
-                break;
-            }
-            at += static_cast<size_t>(n);
-        }
-        close(fds[1]);
-        _exit(code);
+        RunForked(parent, before, fds, args);
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     close(fds[1]);
@@ -801,95 +903,141 @@ std::string CliSweep::FormatRow(const SweepRow& r) {
     return line;
 }
 
+namespace {
+
+/** The columns of one row line, checked a group at a time in the order of the columns; each step
+ *  is false with the message, naming the column, in error. */
+class RowParser {
+public:
+    RowParser(const std::vector<std::string>& fields, std::string& error) : m_f(fields), m_error(error) {}
+
+    /** The options of the run, with the number of epochs it was to run. */
+    bool Options(SweepRow& row, uint64_t& epochs) {
+        std::string* options[] = {&row.Alg,    &row.Seed,   &row.Alpha,  &row.Beta, &row.Evap,
+                                  &row.Epochs, &row.Cities, &row.Extent, &row.Sets, &row.Instance};
+        for (size_t i = 0; i < 10; ++i) {
+            *options[i] = m_f[i];
+        }
+        double v = 0;
+        uint64_t whole = 0;
+        if (m_f[0].empty()) {
+            return Fail(0, "no algorithm");
+        }
+        // A row of a run without --seed has none; any other seed is a uint32.
+        if (!m_f[1].empty() && (!ToWhole(m_f[1], whole) || whole > UINT32_MAX)) {
+            return Quoted(1, "is not a seed");
+        }
+        for (const size_t c : {2, 3, 4}) {
+            if (!ToFinite(m_f[c], v)) {
+                return Quoted(c, "is not a number");
+            }
+        }
+        if (!ToWhole(m_f[5], epochs) || epochs < 1 || epochs > INT32_MAX) {
+            return Quoted(5, "is not a number of epochs (1 or more)");
+        }
+        if (!m_f[6].empty() && (!ToWhole(m_f[6], whole) || whole < 1 || whole > INT32_MAX)) {
+            return Quoted(6, "is not a number of cities");
+        }
+        if (!m_f[7].empty() && (!ToFinite(m_f[7], v) || v <= 0)) {
+            return Quoted(7, "is not an extent");
+        }
+        return true;
+    }
+
+    /** The best length and its epoch, the optimum and the excess, the time. */
+    bool Results(SweepRow& row) {
+        double v = 0;
+        uint64_t whole = 0;
+        if (!ToFinite(m_f[10], row.Best) || row.Best < 0) {
+            return Quoted(10, "is not a tour length");
+        }
+        if (!ToWhole(m_f[11], whole) || whole < 1 || whole > INT32_MAX) {
+            return Quoted(11, "is not an epoch");
+        }
+        row.BestEpoch = static_cast<int32_t>(whole);
+        if (!m_f[12].empty()) {
+            if (!ToFinite(m_f[12], v) || v < 0) {
+                return Quoted(12, "is not a tour length");
+            }
+            row.Optimum = v;
+        }
+        if (!m_f[13].empty()) {
+            if (!ToFinite(m_f[13], v)) {
+                return Quoted(13, "is not a number");
+            }
+            row.Excess = v;
+        }
+        if (!ToFinite(m_f[14], row.Seconds) || row.Seconds < 0) {
+            return Quoted(14, "is not a time in seconds");
+        }
+        return true;
+    }
+
+    /** The best length to date of every epoch, ending at the best length. */
+    bool Curve(SweepRow& row) {
+        double v = 0;
+        std::string value;
+        std::istringstream curve(m_f[15]);
+        while (std::getline(curve, value, ';')) {
+            if (!ToFinite(value, v) || v < 0) {
+                return Fail(15,
+                            "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value + "' is not a tour length");
+            }
+            // The best length to date never grows.
+            if (!row.Curve.empty() && v > row.Curve.back()) {
+                return Fail(15, "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value +
+                                    "' is longer than the best length before it");
+            }
+            row.Curve.push_back(v);
+        }
+        if (row.Curve.empty() || row.Curve.back() != row.Best) {
+            return Fail(15, "the curve does not end at the best length " + m_f[10] + ": it is cut short");
+        }
+        return true;
+    }
+
+    /** A curve of as many epochs as the run was to run. */
+    bool Complete(const SweepRow& row, uint64_t epochs) {
+        // A new colony runs its epochs unless it reached the optimum or a reset ended it; a loaded
+        // colony runs on from its own epoch.
+        const bool loaded = row.Instance.rfind("graph ", 0) == 0;
+        const bool endedEarly =
+            (row.Optimum && row.Best <= *row.Optimum) || row.Sets.find("RstAction=") != std::string::npos;
+        if (!loaded && (row.Curve.size() > epochs || (row.Curve.size() < epochs && !endedEarly))) {
+            return Fail(15, std::to_string(row.Curve.size()) + " epochs in a run of " + m_f[5] + ": it is cut short");
+        }
+        return true;
+    }
+
+private:
+    bool Fail(size_t column, const std::string& what) {
+        static const char* const kColumns[] = {"alg",     "seed",   "alpha",   "beta",     "evap", "epochs",
+                                               "cities",  "extent", "sets",    "instance", "best", "best_epoch",
+                                               "optimum", "excess", "seconds", "curve"};
+        m_error = "column " + std::to_string(column + 1) + " (" + kColumns[column] + "): " + what;
+        return false;
+    }
+    bool Quoted(size_t column, const char* what) {
+        return Fail(column, "'" + m_f[column] + "' " + what);
+    }
+
+    const std::vector<std::string>& m_f;
+    std::string& m_error;
+};
+
+} // namespace
+
 bool CliSweep::ParseRow(const std::string& line, SweepRow& r, std::string& error) {
     const std::vector<std::string> f = SplitCsv(line);
     if (f.size() != 16) {
         error = "expected the 16 columns of a sweep row (" + RowHeader() + "), got " + std::to_string(f.size());
         return false;
     }
-    static const char* const kColumns[] = {"alg",     "seed",   "alpha",   "beta",     "evap", "epochs",
-                                           "cities",  "extent", "sets",    "instance", "best", "best_epoch",
-                                           "optimum", "excess", "seconds", "curve"};
-    auto fail = [&](size_t column, const std::string& what) {
-        error = "column " + std::to_string(column + 1) + " (" + kColumns[column] + "): " + what;
-        return false;
-    };
-    auto quoted = [&](size_t column, const char* what) { return fail(column, "'" + f[column] + "' " + what); };
+    RowParser parser(f, error);
     SweepRow row;
-    std::string* options[] = {&row.Alg,    &row.Seed,   &row.Alpha,  &row.Beta, &row.Evap,
-                              &row.Epochs, &row.Cities, &row.Extent, &row.Sets, &row.Instance};
-    for (size_t i = 0; i < 10; ++i) {
-        *options[i] = f[i];
-    }
-    double v = 0;
-    uint64_t whole = 0;
-    if (f[0].empty()) {
-        return fail(0, "no algorithm");
-    }
-    // A row of a run without --seed has none; any other seed is a uint32.
-    if (!f[1].empty() && (!ToWhole(f[1], whole) || whole > UINT32_MAX)) {
-        return quoted(1, "is not a seed");
-    }
-    for (const size_t c : {2, 3, 4}) {
-        if (!ToFinite(f[c], v)) {
-            return quoted(c, "is not a number");
-        }
-    }
     uint64_t epochs = 0;
-    if (!ToWhole(f[5], epochs) || epochs < 1 || epochs > INT32_MAX) {
-        return quoted(5, "is not a number of epochs (1 or more)");
-    }
-    if (!f[6].empty() && (!ToWhole(f[6], whole) || whole < 1 || whole > INT32_MAX)) {
-        return quoted(6, "is not a number of cities");
-    }
-    if (!f[7].empty() && (!ToFinite(f[7], v) || v <= 0)) {
-        return quoted(7, "is not an extent");
-    }
-    if (!ToFinite(f[10], row.Best) || row.Best < 0) {
-        return quoted(10, "is not a tour length");
-    }
-    if (!ToWhole(f[11], whole) || whole < 1 || whole > INT32_MAX) {
-        return quoted(11, "is not an epoch");
-    }
-    row.BestEpoch = static_cast<int32_t>(whole);
-    if (!f[12].empty()) {
-        if (!ToFinite(f[12], v) || v < 0) {
-            return quoted(12, "is not a tour length");
-        }
-        row.Optimum = v;
-    }
-    if (!f[13].empty()) {
-        if (!ToFinite(f[13], v)) {
-            return quoted(13, "is not a number");
-        }
-        row.Excess = v;
-    }
-    if (!ToFinite(f[14], row.Seconds) || row.Seconds < 0) {
-        return quoted(14, "is not a time in seconds");
-    }
-    std::string value;
-    std::istringstream curve(f[15]);
-    while (std::getline(curve, value, ';')) {
-        if (!ToFinite(value, v) || v < 0) {
-            return fail(15, "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value + "' is not a tour length");
-        }
-        // The best length to date never grows.
-        if (!row.Curve.empty() && v > row.Curve.back()) {
-            return fail(15, "epoch " + std::to_string(row.Curve.size() + 1) + ": '" + value +
-                                "' is longer than the best length before it");
-        }
-        row.Curve.push_back(v);
-    }
-    if (row.Curve.empty() || row.Curve.back() != row.Best) {
-        return fail(15, "the curve does not end at the best length " + f[10] + ": it is cut short");
-    }
-    // A new colony runs its epochs unless it reached the optimum or a reset ended it; a loaded
-    // colony runs on from its own epoch.
-    const bool loaded = row.Instance.rfind("graph ", 0) == 0;
-    const bool endedEarly =
-        (row.Optimum && row.Best <= *row.Optimum) || row.Sets.find("RstAction=") != std::string::npos;
-    if (!loaded && (row.Curve.size() > epochs || (row.Curve.size() < epochs && !endedEarly))) {
-        return fail(15, std::to_string(row.Curve.size()) + " epochs in a run of " + f[5] + ": it is cut short");
+    if (!parser.Options(row, epochs) || !parser.Results(row) || !parser.Curve(row) || !parser.Complete(row, epochs)) {
+        return false;
     }
     r = std::move(row);
     return true;
@@ -935,10 +1083,30 @@ std::vector<std::string> CliSweep::ExpandList(const std::string& option, const s
     return values;
 }
 
-std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<std::string>& runArgs) {
+namespace {
+
+/** A sweep's run options split into those every run has and one dimension per list option. */
+struct SweepDimensions {
+    std::vector<std::string> Fixed;
+    std::vector<std::pair<std::string, std::vector<std::string>>> Lists; ///< in command-line order
+};
+
+/** The values of --set KEY=A,B as KEY=A, KEY=B. */
+std::vector<std::string> SetValues(const std::string& v) {
+    const size_t eq = v.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        throw CliUsageError{"--set: expected KEY=VALUE, got '" + v + "'"};
+    }
+    std::vector<std::string> values;
+    for (const std::string& x : CliSweep::ExpandList("--set " + v.substr(0, eq), v.substr(eq + 1))) {
+        values.push_back(v.substr(0, eq + 1) + x);
+    }
+    return values;
+}
+
+SweepDimensions Dimensions(const std::vector<std::string>& runArgs) {
     // Fixed options first, then one dimension per list option in command-line order.
-    std::vector<std::string> fixed;
-    std::vector<std::pair<std::string, std::vector<std::string>>> dims;
+    SweepDimensions d;
     bool seeded = false;
     for (size_t i = 0; i < runArgs.size(); ++i) {
         const std::string& a = runArgs[i];
@@ -946,7 +1114,7 @@ std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<s
             throw CliUsageError{a + ": not in a sweep (each run gives one row)"};
         }
         if (!TakesValue(a)) {
-            fixed.push_back(a);
+            d.Fixed.push_back(a);
             continue;
         }
         if (i + 1 >= runArgs.size()) {
@@ -954,50 +1122,61 @@ std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<s
         }
         const std::string& v = runArgs[++i];
         if (a == "--set") {
-            const size_t eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                throw CliUsageError{"--set: expected KEY=VALUE, got '" + v + "'"};
-            }
-            std::vector<std::string> values;
-            for (const std::string& x : ExpandList("--set " + v.substr(0, eq), v.substr(eq + 1))) {
-                values.push_back(v.substr(0, eq + 1) + x);
-            }
-            dims.emplace_back(a, std::move(values));
+            d.Lists.emplace_back(a, SetValues(v));
         } else if (IsListOption(a)) {
             seeded = seeded || a == "--seed";
-            dims.emplace_back(a, ExpandList(a, v));
+            d.Lists.emplace_back(a, CliSweep::ExpandList(a, v));
         } else {
-            fixed.push_back(a);
-            fixed.push_back(v);
+            d.Fixed.push_back(a);
+            d.Fixed.push_back(v);
         }
     }
     if (!seeded) {
-        dims.emplace_back("--seed", std::vector<std::string>{"1"}); // reproducible unless told otherwise
+        d.Lists.emplace_back("--seed", std::vector<std::string>{"1"}); // reproducible unless told otherwise
     }
+    return d;
+}
+
+/** The number of combinations; throws CliUsageError, naming the list that passes it, beyond 100000. */
+size_t RunCount(const SweepDimensions& d) {
     constexpr size_t kMaxRuns = 100000;
     size_t total = 1;
-    for (const auto& [option, values] : dims) {
+    for (const auto& [option, values] : d.Lists) {
         total *= values.size();
         if (total > kMaxRuns) {
             throw CliUsageError{option + ": the sweep would have more than 100000 runs"};
         }
     }
+    return total;
+}
+
+/** The argument lists of the total combinations, the last list varying fastest. */
+std::vector<std::vector<std::string>> EveryCombination(const SweepDimensions& d, size_t total) {
+    const auto& dims = d.Lists;
     std::vector<std::vector<std::string>> runs;
     std::vector<size_t> at(dims.size(), 0);
     for (size_t r = 0; r < total; ++r) {
-        std::vector<std::string> args = fixed;
-        for (size_t d = 0; d < dims.size(); ++d) {
-            args.push_back(dims[d].first);
-            args.push_back(dims[d].second[at[d]]);
+        std::vector<std::string> args = d.Fixed;
+        for (size_t k = 0; k < dims.size(); ++k) {
+            args.push_back(dims[k].first);
+            args.push_back(dims[k].second[at[k]]);
         }
         runs.push_back(std::move(args));
-        for (size_t d = dims.size(); d-- > 0;) {
-            if (++at[d] < dims[d].second.size()) {
+        for (size_t k = dims.size(); k-- > 0;) {
+            if (++at[k] < dims[k].second.size()) {
                 break;
             }
-            at[d] = 0;
+            at[k] = 0;
         }
     }
+    return runs;
+}
+
+} // namespace
+
+std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<std::string>& runArgs) {
+    const SweepDimensions dims = Dimensions(runArgs);
+    std::vector<std::vector<std::string>> runs = EveryCombination(dims, RunCount(dims));
     // Every run must be one that `run` takes: a bad value is a usage error before anything starts.
     for (const auto& args : runs) {
         CliRunner::ParseRun(args);
@@ -1005,22 +1184,27 @@ std::vector<std::vector<std::string>> CliSweep::Combinations(const std::vector<s
     return runs;
 }
 
-std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
-    const auto groups = Group(rows);
-    const std::vector<std::string>& names = OptionNames();
-    // Only the options that differ between combinations get a column (the algorithm always).
+namespace {
+
+/** The options of a summary's columns: the algorithm, and those that differ between combinations. */
+std::vector<size_t> ShownOptions(const RowGroups& groups) {
     std::vector<size_t> shown{0};
-    if (!groups.empty()) {
-        for (size_t k = 1; k < groups.front().first.size(); ++k) {
-            for (const auto& g : groups) {
-                if (g.first[k] != groups.front().first[k]) {
-                    shown.push_back(k);
-                    break;
-                }
+    if (groups.empty()) {
+        return shown;
+    }
+    for (size_t k = 1; k < groups.front().first.size(); ++k) {
+        for (const auto& g : groups) {
+            if (g.first[k] != groups.front().first[k]) {
+                shown.push_back(k);
+                break;
             }
         }
     }
-    std::vector<std::vector<std::string>> table;
+    return shown;
+}
+
+std::vector<std::string> SummaryHead(const std::vector<size_t>& shown) {
+    const std::vector<std::string>& names = CliSweep::OptionNames();
     std::vector<std::string> head;
     head.reserve(shown.size() + 12);
     for (const size_t k : shown) {
@@ -1030,40 +1214,48 @@ std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
                           "excess_median", "excess_max", "best_epoch_mean"}) {
         head.emplace_back(h);
     }
-    table.push_back(head);
-    for (const auto& [key, members] : groups) {
-        std::vector<std::string> line;
-        line.reserve(head.size());
-        for (const size_t k : shown) {
-            line.push_back(key[k]);
-        }
-        std::vector<double> best;
-        std::vector<double> excess;
-        double epochs = 0;
-        for (const SweepRow* r : members) {
-            best.push_back(r->Best);
-            if (r->Excess) {
-                excess.push_back(*r->Excess);
-            }
-            epochs += r->BestEpoch;
-        }
-        const Stats b = Describe(best);
-        line.push_back(std::to_string(b.N));
-        for (const double v : {b.Mean, b.Sd, b.Min, b.Median, b.Max}) {
-            line.push_back(Fixed(v, 2));
-        }
-        if (excess.size() == members.size()) {
-            const Stats x = Describe(excess);
-            for (const double v : {x.Mean, x.Sd, x.Min, x.Median, x.Max}) {
-                line.push_back(Fixed(v, 3));
-            }
-        } else {
-            line.insert(line.end(), 5, "-");
-        }
-        line.push_back(Fixed(epochs / static_cast<double>(members.size()), 1));
-        table.push_back(line);
+    return head;
+}
+
+/** The line of one combination: its shown options, then the statistics of its runs. */
+std::vector<std::string> SummaryLine(const std::vector<std::string>& key, const std::vector<const SweepRow*>& members,
+                                     const std::vector<size_t>& shown) {
+    std::vector<std::string> line;
+    line.reserve(shown.size() + 12);
+    for (const size_t k : shown) {
+        line.push_back(key[k]);
     }
-    std::vector<size_t> width(head.size(), 0);
+    std::vector<double> best;
+    std::vector<double> excess;
+    double epochs = 0;
+    for (const SweepRow* r : members) {
+        best.push_back(r->Best);
+        if (r->Excess) {
+            excess.push_back(*r->Excess);
+        }
+        epochs += r->BestEpoch;
+    }
+    const Stats b = Describe(best);
+    line.push_back(std::to_string(b.N));
+    for (const double v : {b.Mean, b.Sd, b.Min, b.Median, b.Max}) {
+        line.push_back(Fixed(v, 2));
+    }
+    if (excess.size() == members.size()) {
+        const Stats x = Describe(excess);
+        for (const double v : {x.Mean, x.Sd, x.Min, x.Median, x.Max}) {
+            line.push_back(Fixed(v, 3));
+        }
+    } else {
+        line.insert(line.end(), 5, "-");
+    }
+    line.push_back(Fixed(epochs / static_cast<double>(members.size()), 1));
+    return line;
+}
+
+/** The table as text in aligned columns: the first left columns (names) to the left, the numbers
+ *  to the right, two spaces apart. */
+std::string AlignedTable(const std::vector<std::vector<std::string>>& table, size_t left) {
+    std::vector<size_t> width(table.front().size(), 0);
     for (const auto& line : table) {
         for (size_t c = 0; c < line.size(); ++c) {
             width[c] = std::max(width[c], line[c].size());
@@ -1072,10 +1264,8 @@ std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
     std::string text;
     for (const auto& line : table) {
         for (size_t c = 0; c < line.size(); ++c) {
-            // Names to the left, numbers to the right.
-            const bool left = c < shown.size();
             const std::string pad(width[c] - line[c].size(), ' ');
-            text += (c == 0 ? "" : "  ") + (left ? line[c] + pad : pad + line[c]);
+            text += (c == 0 ? "" : "  ") + (c < left ? line[c] + pad : pad + line[c]);
         }
         while (!text.empty() && text.back() == ' ') {
             text.pop_back();
@@ -1083,6 +1273,19 @@ std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
         text += '\n';
     }
     return text;
+}
+
+} // namespace
+
+std::string CliSweep::SummaryTable(const std::vector<SweepRow>& rows) {
+    const RowGroups groups = Group(rows);
+    // Only the options that differ between combinations get a column (the algorithm always).
+    const std::vector<size_t> shown = ShownOptions(groups);
+    std::vector<std::vector<std::string>> table{SummaryHead(shown)};
+    for (const auto& [key, members] : groups) {
+        table.push_back(SummaryLine(key, members, shown));
+    }
+    return AlignedTable(table, shown.size());
 }
 
 std::string CliSweep::Usage() {
@@ -1201,14 +1404,23 @@ void CliSweep::SetRowHook(std::function<void(size_t)> hook) {
     RowHook() = std::move(hook);
 }
 
-int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    size_t jobs = std::max(1u, std::thread::hardware_concurrency());
-    std::string outPath;
-    std::string summaryPath;
-    std::string plotPath;
-    bool resume = false;
-    bool list = false;
-    std::vector<std::string> runArgs;
+namespace {
+
+/** What the command line of a sweep asks for; the options it does not know are the runs'. */
+struct SweepOptions {
+    size_t Jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::string OutPath;
+    std::string SummaryPath;
+    std::string PlotPath;
+    bool Resume = false;
+    bool List = false;
+    bool Help = false; ///< the options after --help are not read
+    std::vector<std::string> RunArgs;
+};
+
+/** Throws CliUsageError for a bad value of the sweep's own options. */
+SweepOptions ParseSweepOptions(const std::vector<std::string>& args) {
+    SweepOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -1218,8 +1430,8 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
             return args[++i];
         };
         if (a == "--help" || a == "-h") {
-            out << Usage();
-            return 0;
+            o.Help = true;
+            return o;
         }
         if (a == "--jobs") {
             const std::string& v = value();
@@ -1228,263 +1440,391 @@ int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std
             if (v.empty() || ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > 1024) {
                 throw CliUsageError{"--jobs: out of range, allowed 1..1024"};
             }
-            jobs = n;
+            o.Jobs = n;
         } else if (a == "--out") {
-            outPath = value();
+            o.OutPath = value();
         } else if (a == "--summary") {
-            summaryPath = value();
+            o.SummaryPath = value();
         } else if (a == "--plot") {
-            plotPath = value();
+            o.PlotPath = value();
         } else if (a == "--resume") {
-            resume = true;
+            o.Resume = true;
         } else if (a == "--list") {
-            list = true;
+            o.List = true;
         } else {
-            runArgs.push_back(a);
+            o.RunArgs.push_back(a);
             if (TakesValue(a) && i + 1 < args.size()) {
-                runArgs.push_back(args[++i]);
+                o.RunArgs.push_back(args[++i]);
             }
         }
     }
-    if (resume && outPath.empty()) {
+    if (o.Resume && o.OutPath.empty()) {
         throw CliUsageError{"--resume: needs the --out FILE of the sweep to finish"};
     }
-    const std::vector<std::vector<std::string>> runs = Combinations(runArgs);
-    if (list) {
-        for (const auto& run : runs) {
-            out << "myrvex-cli run";
-            for (const std::string& a : run) {
-                out << ' ' << ShellQuote(a);
-            }
-            // A job runner starts one command per core, as the sweep runs one run per core: one
-            // thread each, unless the sweep's options chose a number.
-            if (std::find(run.begin(), run.end(), "--threads") == run.end()) {
-                out << " --threads 1";
-            }
-            out << " --row\n";
+    return o;
+}
+
+/** --list: the command of every run for a job runner, in the order the sweep runs them. */
+void ListRuns(const std::vector<std::vector<std::string>>& runs, std::ostream& out) {
+    for (const auto& run : runs) {
+        // A job runner starts one command per core, as the sweep runs one run per core: each
+        // the command the sweep's own run would be.
+        out << "myrvex-cli";
+        for (const std::string& a : RowRunCommand(run)) {
+            out << ' ' << ShellQuote(a);
         }
-        return 0;
+        out << '\n';
     }
+}
 
-    CheckReportPaths(summaryPath, plotPath);
-    if (SameFile(outPath, summaryPath)) {
-        throw CliUsageError{"--summary: " + summaryPath + " is the --out file of the rows"};
+/** The summary and the plot are checked before the first run; the summary must not overwrite the rows. */
+void CheckReportFiles(const SweepOptions& o) {
+    CheckReportPaths(o.SummaryPath, o.PlotPath);
+    if (SameFile(o.OutPath, o.SummaryPath)) {
+        throw CliUsageError{"--summary: " + o.SummaryPath + " is the --out file of the rows"};
     }
+}
 
-    // Each run takes its own memory: no more at once than the machine holds.
+/** The most memory any run of the sweep may need, in bytes. */
+uint64_t LargestRunBytes(const std::vector<std::vector<std::string>>& runs) {
     uint64_t runBytes = 0;
-    {
-        // The runs of one combination differ in the seed only: an instance's head is read once.
-        std::map<std::vector<std::string>, bool> seen;
-        for (const auto& run : runs) {
-            std::vector<std::string> key;
-            for (size_t i = 0; i < run.size(); ++i) {
-                key.push_back(i > 0 && run[i - 1] == "--seed" ? std::string() : run[i]);
-            }
-            if (seen.emplace(std::move(key), true).second) {
-                runBytes = std::max(runBytes, RunMemoryBytes(RunMemoryOf(CliRunner::ParseRun(run))));
-            }
+    // The runs of one combination differ in the seed only: an instance's head is read once.
+    std::map<std::vector<std::string>, bool> seen;
+    for (const auto& run : runs) {
+        std::vector<std::string> key;
+        for (size_t i = 0; i < run.size(); ++i) {
+            key.push_back(i > 0 && run[i - 1] == "--seed" ? std::string() : run[i]);
+        }
+        if (seen.emplace(std::move(key), true).second) {
+            runBytes = std::max(runBytes, CliSweep::RunMemoryBytes(CliSweep::RunMemoryOf(CliRunner::ParseRun(run))));
         }
     }
-    const std::optional<uint64_t> available = AvailableMemory();
-    const size_t fitting = JobsThatFit(jobs, runBytes, available);
+    return runBytes;
+}
+
+/** jobs, or fewer, said on err, when that many runs at once would not fit into the available memory. */
+size_t JobsInMemory(size_t jobs, const std::vector<std::vector<std::string>>& runs, std::ostream& err) {
+    const uint64_t runBytes = LargestRunBytes(runs);
+    const std::optional<uint64_t> available = CliSweep::AvailableMemory();
+    const size_t fitting = CliSweep::JobsThatFit(jobs, runBytes, available);
     if (fitting < jobs && fitting < runs.size()) {
         err << "myrvex-cli: sweep: " << fitting << (fitting == 1 ? " run" : " runs") << " at a time, not " << jobs
             << ": a run may need " << (runBytes >> 20) << " MB and " << (*available >> 20)
             << " MB of memory are available\n";
-        jobs = fitting;
+        return fitting;
     }
+    return jobs;
+}
 
-    g_stop = false;
-    g_signalled = 0;
-    const SweepSignals handlers;
-
-    // The rows already there when resuming.
-    std::vector<SweepRow> rows;
-    RowIndex seen;
-    RowsFile file;
-    if (!outPath.empty()) {
-        if (!file.Open(outPath, resume, rows, seen, err)) {
-            return 1;
-        }
-    } else {
-        out << RowHeader() << '\n' << std::flush;
-        if (!out) {
-            err << "myrvex-cli: standard output: can't be written\n";
-            return 1;
-        }
-    }
-    std::map<std::string, size_t> done;
+/** The indices of the runs still to run: every run, or on --resume those without a row yet. */
+std::vector<size_t> RunsToDo(const std::vector<std::vector<std::string>>& runs, const std::vector<SweepRow>& rows) {
+    std::set<std::string> done;
     for (const SweepRow& r : rows) {
-        done[r.RunKey()] = 1;
+        done.insert(r.RunKey());
     }
-
-    const bool progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
-    const auto started = std::chrono::steady_clock::now();
-    std::vector<Child> children;
-    size_t next = 0;
-    size_t finished = 0;
-    size_t failed = 0;
-    std::string writeError;
-    // Runs with a row already are skipped; the others are counted and run.
+    // Runs with a row already are skipped; the others are counted and run. A resumed run is known
+    // by the options of the row it would print.
     std::vector<size_t> todo;
     for (size_t r = 0; r < runs.size(); ++r) {
-        todo.push_back(r);
+        if (done.empty() || done.count(CliSweep::RowOptions(CliRunner::ParseRun(runs[r])).RunKey()) == 0) {
+            todo.push_back(r);
+        }
     }
-    if (!done.empty()) {
-        // A resumed run is known by its row's options: run it through --row to learn its key.
-        todo.clear();
-        for (size_t r = 0; r < runs.size(); ++r) {
-            const CliRunOptions o = CliRunner::ParseRun(runs[r]);
-            if (done.count(RowOptions(o).RunKey()) == 0) {
-                todo.push_back(r);
+    return todo;
+}
+
+/** How the runs of a sweep came out. */
+struct SweepTally {
+    size_t ToDo = 0;
+    size_t Finished = 0; ///< with their rows written
+    size_t Failed = 0;   ///< said on err
+    /** The runs that were not started, or ended by a stop, or whose rows the rows file did not take. */
+    size_t Missing() const {
+        return ToDo - Finished - Failed;
+    }
+};
+
+/**
+ * Runs the runs of a sweep as forked children, at most jobs at once, and collects their rows
+ * into rows and sink. A stop (Ctrl+C, RequestStop) starts no more runs; a stop signal or a rows
+ * file that takes no more rows also ends the runs under way.
+ */
+class RunPool {
+public:
+    RunPool(const std::vector<std::vector<std::string>>& runs, std::vector<size_t> todo, size_t jobs, RowsOut& sink,
+            std::vector<SweepRow>& rows, std::ostream& err)
+        : m_runs(runs), m_todo(std::move(todo)), m_jobs(jobs), m_sink(sink), m_rows(rows), m_err(err),
+          m_progress(&err == &std::cerr && isatty(STDERR_FILENO) != 0) {
+        m_tally.ToDo = m_todo.size();
+    }
+
+    /** Returns once no run is under way and none is to start. Throws when a run can't be started
+     *  or waited for, after ending every run under way. */
+    SweepTally Run() {
+        try {
+            while (MayStart() || !m_children.empty()) {
+                // A signal or a rows file that takes no more rows ends the runs under way.
+                if (g_signalled != 0 || m_sink.Failed()) {
+                    EndRuns();
+                }
+                StartRuns();
+                Collect(Wait());
+            }
+        } catch (...) {
+            KillRuns();
+            throw;
+        }
+        if (m_progress) {
+            m_err << "\n";
+        }
+        return m_tally;
+    }
+
+private:
+    bool MayStart() const {
+        return m_next < m_todo.size() && !Stopping() && !m_sink.Failed();
+    }
+
+    void StartRuns() {
+        while (m_children.size() < m_jobs && MayStart()) {
+            m_children.push_back(StartRun(m_todo[m_next], m_runs[m_todo[m_next]]));
+            ++m_next;
+        }
+    }
+
+    /** Waits a little for output of the runs; the result has the events of each run. */
+    std::vector<pollfd> Wait() {
+        std::vector<pollfd> fds;
+        fds.reserve(m_children.size());
+        for (const Child& c : m_children) {
+            fds.push_back({c.Fd, POLLIN, 0});
+        }
+        if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) {
+            throw std::runtime_error("sweep: waiting for the runs failed");
+        }
+        return fds;
+    }
+
+    void Collect(const std::vector<pollfd>& fds) {
+        // From the back, so that a run taken out leaves the places of those before it.
+        for (size_t k = fds.size(); k-- > 0;) {
+            if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                Read(k);
             }
         }
     }
-    try {
-        while ((next < todo.size() && !Stopping() && writeError.empty()) || !children.empty()) {
-            // A signal or a rows file that takes no more rows ends the runs under way.
-            if (g_signalled != 0 || !writeError.empty()) {
-                EndRuns(children);
-            }
-            while (children.size() < jobs && next < todo.size() && !Stopping() && writeError.empty()) {
-                children.push_back(StartRun(todo[next], runs[todo[next]]));
-                ++next;
-            }
-            std::vector<pollfd> fds;
-            fds.reserve(children.size());
-            for (const Child& c : children) {
-                fds.push_back({c.Fd, POLLIN, 0});
-            }
-            if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) {
-                throw std::runtime_error("sweep: waiting for the runs failed");
-            }
-            for (size_t k = fds.size(); k-- > 0;) {
-                if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-                    continue;
-                }
-                Child& c = children[k];
-                char buf[65536];
-                const ssize_t n = read(c.Fd, buf, sizeof buf);
-                if (n > 0) {
-                    c.Output.append(buf, static_cast<size_t>(n));
-                    continue;
-                }
-                if (n < 0 && errno == EINTR) {
-                    continue;
-                }
-                close(c.Fd);
-                int status = 0;
-                while (waitpid(c.Pid, &status, 0) < 0 && errno == EINTR) {
-                }
-                const bool ok =
-                    WIFEXITED(status) && WEXITSTATUS(status) == 0 && !c.Output.empty() && c.Output.front() != '!';
-                SweepRow row;
-                std::string error;
-                std::string line = c.Output;
-                while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-                    line.pop_back();
-                }
-                if (ok && ParseRow(line, row, error)) {
-                    if (!writeError.empty()) {
-                        // The rows file takes no more: this run is missing like the others.
-                    } else if (outPath.empty() ? !(out << line << '\n'
-                                                       << std::flush)
-                                               : !file.Append(line, writeError)) {
-                        if (writeError.empty()) {
-                            writeError = "standard output: can't be written";
-                        }
-                    } else {
-                        rows.push_back(std::move(row));
-                        ++finished;
-                        if (RowHook()) {
-                            RowHook()(finished);
-                        }
-                    }
-                } else if (!WIFSIGNALED(status)) {
-                    ++failed;
-                    err << "myrvex-cli: run failed:";
-                    for (const std::string& a : runs[c.Run]) {
-                        err << ' ' << ShellQuote(a);
-                    }
-                    err << "\n" << (c.Output.size() > 1 ? c.Output.substr(1) : std::string("\n"));
-                }
-                children.erase(children.begin() + static_cast<std::ptrdiff_t>(k));
-                if (progress) {
-                    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                    err << Bar(finished + failed, todo.size(), s) << std::flush;
-                }
+
+    /** Reads what run k printed; once its pipe is closed, reaps it and takes its row. */
+    void Read(size_t k) {
+        Child& c = m_children[k];
+        char buf[65536];
+        const ssize_t n = read(c.Fd, buf, sizeof buf);
+        if (n > 0) {
+            c.Output.append(buf, static_cast<size_t>(n));
+            return;
+        }
+        if (n < 0 && errno == EINTR) {
+            return;
+        }
+        close(c.Fd);
+        int status = 0;
+        while (waitpid(c.Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        Record(c, status);
+        m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(k));
+        ShowProgress();
+    }
+
+    /** The row of an ended run, or its failure on err; a run ended by a signal is only missing. */
+    void Record(const Child& c, int status) {
+        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !c.Output.empty() && c.Output.front() != '!';
+        SweepRow row;
+        std::string error;
+        std::string line = c.Output;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        if (ok && CliSweep::ParseRow(line, row, error)) {
+            Keep(line, std::move(row));
+        } else if (!WIFSIGNALED(status)) {
+            ReportFailure(c);
+        }
+    }
+
+    void Keep(const std::string& line, SweepRow row) {
+        // Once the rows file takes no more, this run is missing like the others.
+        if (!m_sink.Write(line)) {
+            return;
+        }
+        m_rows.push_back(std::move(row));
+        ++m_tally.Finished;
+        if (RowHook()) {
+            RowHook()(m_tally.Finished);
+        }
+    }
+
+    void ReportFailure(const Child& c) {
+        ++m_tally.Failed;
+        m_err << "myrvex-cli: run failed:";
+        for (const std::string& a : m_runs[c.Run]) {
+            m_err << ' ' << ShellQuote(a);
+        }
+        m_err << "\n" << (c.Output.size() > 1 ? c.Output.substr(1) : std::string("\n"));
+    }
+
+    void ShowProgress() {
+        if (m_progress) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+            m_err << Bar(m_tally.Finished + m_tally.Failed, m_todo.size(), s) << std::flush;
+        }
+    }
+
+    /** Tells every run to end; each is reaped when its pipe closes. */
+    void EndRuns() {
+        for (Child& c : m_children) {
+            if (!c.Ended) {
+                kill(c.Pid, SIGTERM);
+                c.Ended = true;
             }
         }
-    } catch (...) {
-        for (Child& c : children) {
+    }
+
+    /** Ends and reaps every run at once. */
+    void KillRuns() {
+        for (Child& c : m_children) {
             kill(c.Pid, SIGTERM);
             waitpid(c.Pid, nullptr, 0);
             close(c.Fd);
         }
-        throw;
     }
-    if (progress) {
-        err << "\n";
-    }
-    if (!outPath.empty() && writeError.empty()) {
-        file.Close(writeError);
-    }
-    const size_t missing = todo.size() - finished - failed;
-    if (!writeError.empty()) {
-        err << "myrvex-cli: " << writeError << "\n";
+
+    const std::vector<std::vector<std::string>>& m_runs;
+    const std::vector<size_t> m_todo;
+    const size_t m_jobs;
+    RowsOut& m_sink;
+    std::vector<SweepRow>& m_rows;
+    std::ostream& m_err;
+    const bool m_progress; ///< a progress bar on a terminal
+    const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+    std::vector<Child> m_children;
+    size_t m_next = 0; ///< the next of m_todo to start
+    SweepTally m_tally;
+};
+
+/** The end of a sweep: a failed write of rows, else the report, then the runs that are missing.
+ *  Returns the exit code. */
+int EndSweep(const SweepTally& tally, size_t runCount, RowsOut& sink, const std::vector<SweepRow>& rows,
+             const SweepOptions& o, std::ostream& err) {
+    sink.Close();
+    const size_t missing = tally.Missing();
+    if (sink.Failed()) {
+        err << "myrvex-cli: " << sink.Error() << "\n";
         if (missing > 0) {
-            err << "myrvex-cli: " << missing << " of " << runs.size()
+            err << "myrvex-cli: " << missing << " of " << runCount
                 << " runs are missing; the same sweep with --resume finishes it\n";
         }
         return 1;
     }
-    if (!Report(rows, summaryPath, plotPath, err, "standard error", err)) {
+    if (!Report(rows, o.SummaryPath, o.PlotPath, err, "standard error", err)) {
         return 1;
     }
     if (missing > 0) {
-        err << "myrvex-cli: interrupted: " << missing << " of " << runs.size()
+        err << "myrvex-cli: interrupted: " << missing << " of " << runCount
             << " runs are missing; the same sweep with --resume finishes it\n";
         return g_signalled != 0 ? 128 + g_signalled : 130;
     }
-    return failed > 0 ? 1 : 0;
+    return tally.Failed > 0 ? 1 : 0;
 }
 
-int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> files;
-    std::string summaryPath;
-    std::string plotPath;
+} // namespace
+
+int CliSweep::Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const SweepOptions options = ParseSweepOptions(args);
+    if (options.Help) {
+        out << Usage();
+        return 0;
+    }
+    const std::vector<std::vector<std::string>> runs = Combinations(options.RunArgs);
+    if (options.List) {
+        ListRuns(runs, out);
+        return 0;
+    }
+    CheckReportFiles(options);
+    // Each run takes its own memory: no more at once than the machine holds.
+    const size_t jobs = JobsInMemory(options.Jobs, runs, err);
+
+    const SweepSignals handlers;
+
+    // The rows already there when resuming.
+    std::vector<SweepRow> rows;
+    RowsOut sink(options.OutPath, out);
+    if (!sink.Open(options.Resume, rows, err)) {
+        return 1;
+    }
+    RunPool pool(runs, RunsToDo(runs, rows), jobs, sink, rows, err);
+    const SweepTally tally = pool.Run();
+    return EndSweep(tally, runs.size(), sink, rows, options, err);
+}
+
+namespace {
+
+/** The command line of summarize: the files of rows, and where the report goes. */
+struct SummarizeOptions {
+    std::vector<std::string> Files;
+    std::string SummaryPath;
+    std::string PlotPath;
+};
+
+/** Throws CliUsageError for an unknown option, a missing value or no file. */
+SummarizeOptions ParseSummarizeOptions(const std::vector<std::string>& args) {
+    SummarizeOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--summary" || a == "--plot") {
             if (i + 1 >= args.size()) {
                 throw CliUsageError{a + ": missing value"};
             }
-            (a == "--summary" ? summaryPath : plotPath) = args[++i];
+            (a == "--summary" ? o.SummaryPath : o.PlotPath) = args[++i];
         } else if (a.rfind("--", 0) == 0) {
             throw CliUsageError{"unknown option '" + a + "'"};
         } else {
-            files.push_back(a);
+            o.Files.push_back(a);
         }
     }
-    if (files.empty()) {
+    if (o.Files.empty()) {
         throw CliUsageError{"summarize: expected one or more FILE"};
     }
-    CheckReportPaths(summaryPath, plotPath);
-    std::vector<SweepRow> rows;
+    return o;
+}
+
+/** The rows of every file in turn; false, with the message on err, at the first file that can't
+ *  be read, holds a line that is no row, repeats a run or has no rows at all. */
+bool ReadRowFiles(const std::vector<std::string>& files, std::vector<SweepRow>& rows, std::ostream& err) {
     RowIndex seen;
     for (const std::string& f : files) {
         const size_t before = rows.size();
         if (!ReadRows(f, rows, seen, err)) {
-            return 1;
+            return false;
         }
         // A file without rows is no record of a run: most likely the wrong file.
         if (rows.size() == before) {
-            err << "myrvex-cli: " << f << ": no rows (" << RowHeader() << ")\n";
-            return 1;
+            err << "myrvex-cli: " << f << ": no rows (" << CliSweep::RowHeader() << ")\n";
+            return false;
         }
     }
-    if (!Report(rows, summaryPath, plotPath, out, "standard output", err)) {
+    return true;
+}
+
+} // namespace
+
+int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const SummarizeOptions o = ParseSummarizeOptions(args);
+    CheckReportPaths(o.SummaryPath, o.PlotPath);
+    std::vector<SweepRow> rows;
+    if (!ReadRowFiles(o.Files, rows, err)) {
+        return 1;
+    }
+    if (!Report(rows, o.SummaryPath, o.PlotPath, out, "standard output", err)) {
         return 1;
     }
     return 0;
