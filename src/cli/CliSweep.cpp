@@ -273,6 +273,11 @@ using RowIndex = std::map<std::string, std::string>;
  *  line break (a row whose writing was cut off) is left out and tornAt gets where it begins. */
 bool ReadRows(const std::string& path, std::vector<SweepRow>& rows, RowIndex& seen, std::ostream& err,
               std::optional<uint64_t>* tornAt = nullptr) {
+    // Only a regular file is opened: a FIFO would wait for a writer, a device never end.
+    if (const std::string why = UnreadableReason(path); !why.empty()) {
+        err << "myrvex-cli: " << path << ": Can't load file\n" << why << "\n";
+        return false;
+    }
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in) {
         err << "myrvex-cli: " << path << ": Can't load file\n";

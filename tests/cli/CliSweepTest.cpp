@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -251,6 +253,19 @@ TEST_F(CliSweepTest, RowsEqualTheSingleRunsOfEveryAlgorithm) {
     // The summary has one line per algorithm, with the excess over eil51's 426.
     EXPECT_EQ(Lines(sweep.err).size(), 7u) << sweep.err;
     EXPECT_NE(sweep.err.find("excess_mean"), std::string::npos);
+}
+
+// summarize opens regular files only: a FIFO would wait for a writer forever, a device never end.
+TEST_F(CliSweepTest, SummarizeRefusesWhatIsNoRegularFile) {
+    const testsupport::TempDir dir;
+    const std::string fifo = (dir / "rows.csv").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.Path().string()}) {
+        SCOPED_TRACE(path);
+        const Result r = RunCli({"summarize", path});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(path + ": Can't load file\n"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(CliSweepTest, ListAndSummarizeGiveTheSweepsSummary) {
