@@ -12,11 +12,6 @@
 #include "files/CColonyGraphFile.h"
 #include "TestContext.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    CAlgRegistry::Instance().RegisterAll();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetProcessSettings();
     ResetEngines();
