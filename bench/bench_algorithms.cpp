@@ -16,7 +16,7 @@
 #include "engine/CityPlacement.h"
 #include "engine/EpochStep.h"
 #include "engine/MutationReset.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "TestContext.h"
 

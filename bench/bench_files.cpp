@@ -21,7 +21,7 @@
 #include "engine/CColony.h"
 #include "engine/CityPlacement.h"
 #include "engine/EpochStep.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "files/CColonyGraphFile.h"
 #include "files/CGraphCompanions.h"

@@ -14,7 +14,7 @@
 #include "engine/CColony.h"
 #include "engine/CityPlacement.h"
 #include "engine/MutationReset.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "run/RunEpoch.h"
 #include "stats/CStartCitiesData.h"

@@ -7,7 +7,7 @@
 
 #include "engine/CAlgRegistry.h"
 #include "engine/EpochStep.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "files/CColonyGraphFile.h"
 #include "TestContext.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a folder that its layer may not see, so that the folders stay
-# layered without include cycles. Usage: scripts/check-layers.sh [--core] [SRC]   (SRC: src/)
+# layered without include cycles. Usage: scripts/check-layers.sh [SRC]   (SRC: src/)
 #
 # Includes are named from the include roots src/gui/ and src/core/ ("views/CStRes.h",
 # "engine/CColony.h"), the runner's as "cli/CliSweep.h"; "./" and "../" paths are resolved from
@@ -8,11 +8,7 @@
 # its table, never those on its own line or above.
 set -euo pipefail
 
-check_core=0
-if [ "${1:-}" = "--core" ]; then
-    check_core=1
-    shift
-fi
+check_core=1
 src=${1:-$(dirname "$0")/../src}
 if [ ! -d "$src" ]; then
     echo "check-layers: no folder $src" >&2
@@ -28,15 +24,14 @@ gui_layers=(
     "controls/chart controls/label controls/slider"
     "context gfx res"
 )
-# src/core/, top down. Only checked with --core: engine still includes params, the other way
-# round from this table, until that cycle is gone.
+# src/core/, top down: the engine runs on the parameter tables, which know nothing of it.
 core_layers=(
     "files"
     "snapshot"
     "run"
     "stats"
-    "params"
     "engine"
+    "params"
     "chart"
 )
 # Always: the core includes nothing of the desktop, the runner or the chart tool, nor any Qt

@@ -15,7 +15,7 @@
 #include "engine/CAlgRegistry.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "files/CCitiesFile.h"
 #include "files/CChartsFile.h"
 #include "files/CColonyAntsFile.h"

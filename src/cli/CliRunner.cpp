@@ -25,7 +25,7 @@
 #include "engine/EpochStep.h"
 #include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/RoundTo.h"
 #include "files/CTsplibColony.h"

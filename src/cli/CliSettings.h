@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/ParamDef.h"
 
 /**

@@ -31,7 +31,7 @@
 #include "cli/CliFiles.h"
 #include "cli/CliRunner.h"
 #include "engine/LocalSearch.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "files/CSafeFileWriter.h"
 #include "files/CTsplibFile.h"
 #include "files/XmlFile.h"

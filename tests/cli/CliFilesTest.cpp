@@ -10,7 +10,7 @@
 #include "chart/CChartContainerData.h"
 #include "cli/CliRunner.h"
 #include "files/CChartsFile.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 #include "CliRun.h"
 

@@ -13,7 +13,7 @@
 #include "engine/CAlgRegistry.h"
 #include "engine/ColonyApply.h"
 #include "engine/MutationReset.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RoundTo.h"
 #include "files/CColonyGraphFile.h"
 

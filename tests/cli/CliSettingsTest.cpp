@@ -7,7 +7,7 @@
 #include "engine/CAlgRegistry.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 #include "CliRun.h"
 

@@ -6,7 +6,7 @@
 
 #include "cli/CliRunner.h"
 #include "cli/CliSettings.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 #include "CliRun.h"
 #include "TestFiles.h"

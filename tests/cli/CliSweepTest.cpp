@@ -22,7 +22,7 @@
 #include "../core/files/FileTestUtil.h"
 #include "cli/CliRunner.h"
 #include "cli/CliSweep.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 #include "CliRun.h"
 

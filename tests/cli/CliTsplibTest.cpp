@@ -7,7 +7,7 @@
 
 #include "../core/files/FileTestUtil.h"
 #include "cli/CliRunner.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 #include "CliRun.h"
 #include "files/CTsplibFile.h"

@@ -7,7 +7,7 @@
 #include "controls/chart/CChartContainer.h"
 #include "controls/chart/CDataWnd.h"
 #include "controls/chart/ChartCommands.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
 

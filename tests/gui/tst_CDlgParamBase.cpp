@@ -4,7 +4,7 @@
 #include "TestContext.h"
 
 #include "engine/CAlgRegistry.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "dialogs/CDlgACS.h"
 #include "dialogs/CDlgBWAS.h"
 #include "dialogs/CDlgEAS.h"

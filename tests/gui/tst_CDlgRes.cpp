@@ -4,7 +4,7 @@
 #include "TestContext.h"
 
 #include "dialogs/CDlgRes.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 #include <QGroupBox>
 

@@ -3,7 +3,7 @@
 #include "DlgTestUtil.h"
 #include "TestContext.h"
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "dialogs/CDlgRst.h"
 #include "dialogs/ResetQuestion.h"
 #include "views/CStRes.h"

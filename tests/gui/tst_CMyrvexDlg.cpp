@@ -16,7 +16,7 @@
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "dialogs/CDlgMut.h"
 #include "dialogs/CDlgParamBase.h"
 #include "dialogs/CDlgRst.h"

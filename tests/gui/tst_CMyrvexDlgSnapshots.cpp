@@ -6,7 +6,7 @@
 
 #include "app/CMyrvexDlg.h"
 #include "controls/slider/CSliderGdiCtrl.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"
 #include "dialogs/CDlgEdges.h"

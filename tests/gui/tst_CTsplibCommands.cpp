@@ -4,7 +4,7 @@
 #include "commands/CTsplibCommands.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/ColonyApply.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "files/CTsplibFile.h"
 #include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"

@@ -12,7 +12,7 @@
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/CAlgRegistry.h"
 #include "engine/CityPlacement.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "files/CCitiesFile.h"
 #include "files/CChartsFile.h"

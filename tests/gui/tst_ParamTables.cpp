@@ -15,7 +15,7 @@
 #include "dialogs/CDlgRst.h"
 #include "dialogs/EditParamsHook.h"
 #include "engine/CAlgRegistry.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 

@@ -21,7 +21,7 @@
 #include "dialogs/CDlgRst.h"
 #include "dialogs/CDlgSeed.h"
 #include "dialogs/EditParamsHook.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"

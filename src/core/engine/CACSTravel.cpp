@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "engine/LocalSearch.h"
-#include "engine/NameTable.h"
+#include "params/ChoiceNames.h"
 #include "engine/NeighbourLists.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/Roulette.h"
 #include "engine/TourWeightCache.h"
@@ -653,17 +653,14 @@ std::string CACSTravel::GetName() const {
     return Params::Algorithm(AlgKind::ACS).Name;
 }
 
-namespace {
-const char* const kSourceNames[] = {"Ant Best In Iteration", "Ant Best To Date", "Ant Best After Last Reset",
-                                    "Use All Ants"};
-} // namespace
+namespace {} // namespace
 
 const char* CACSTravel::SourceName(int32_t source) {
-    return NameOf(kSourceNames, source);
+    return ChoiceNames::AcsSource(source);
 }
 
 int32_t CACSTravel::SourceFromName(const std::string& text) {
-    return ValueOf(kSourceNames, text);
+    return ChoiceNames::AcsSourceFrom(text);
 }
 
 void CACSTravel::WriteParams(const ProcessSettings& settings, AttrList& attributes) const {

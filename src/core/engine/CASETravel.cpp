@@ -3,7 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/LocalSearch.h"
 #include "engine/NeighbourLists.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/Roulette.h"
 #include "engine/TourWeightCache.h"

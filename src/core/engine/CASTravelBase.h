@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "engine/Attributes.h"
+#include "params/Attributes.h"
 #include "engine/CAnt.h"
 #include "engine/CColony.h"
 

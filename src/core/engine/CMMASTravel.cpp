@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "engine/LocalSearch.h"
-#include "engine/NameTable.h"
-#include "engine/ProcessSettings.h"
+#include "params/ChoiceNames.h"
+#include "params/ProcessSettings.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
@@ -54,17 +54,14 @@ void FlooredEvaporation(double* pher, int32_t from, int32_t to, double keep, dou
     }
 }
 
-const char* const kModeNames[] = {"Best Ant for Each Iteration", "Best To Date Ant", "Best Ant After Reset",
-                                  "Best Iteration's Ant or Best To Date"};
-const char* const kTrailsNames[] = {"auto", "fixed", "adaptive"};
 } // namespace
 
 const char* CMMASTravel::ModeName(int32_t mode) {
-    return NameOf(kModeNames, mode);
+    return ChoiceNames::MmasMode(mode);
 }
 
 int32_t CMMASTravel::ModeFromName(const std::string& text) {
-    return ValueOf(kModeNames, text);
+    return ChoiceNames::MmasModeFrom(text);
 }
 
 int32_t CMMASTravel::DepositingAnt(int32_t mode, int32_t period, int32_t curEpoch) {
@@ -84,11 +81,11 @@ int32_t CMMASTravel::DepositingAnt(int32_t mode, int32_t period, int32_t curEpoc
 }
 
 const char* CMMASTravel::TrailsName(int32_t kind) {
-    return NameOf(kTrailsNames, kind);
+    return ChoiceNames::MmasTrails(kind);
 }
 
 int32_t CMMASTravel::TrailsFromName(const std::string& text) {
-    return ValueOf(kTrailsNames, text);
+    return ChoiceNames::MmasTrailsFrom(text);
 }
 
 bool CMMASTravel::AdaptiveTrails(const ProcessSettings& s) {

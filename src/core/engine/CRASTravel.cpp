@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/AlgorithmTable.h"
 #include "params/ParamTables.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 /** What one epoch did, for the run loop's triggers and notifications. */
 struct EpochOutcome {

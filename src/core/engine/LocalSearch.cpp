@@ -10,9 +10,9 @@
 
 #include "engine/AsymmetricTwoOpt.h"
 #include "engine/CColony.h"
-#include "engine/NameTable.h"
+#include "params/ChoiceNames.h"
 #include "engine/NeighbourLists.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 namespace {
 
@@ -486,16 +486,14 @@ double TourLength(const std::vector<int32_t>& tour, const DenseDist& d) {
 
 } // namespace
 
-namespace {
-const char* const kKindNames[] = {"none", "2-opt", "2.5-opt", "3-opt"};
-} // namespace
+namespace {} // namespace
 
 const char* LocalSearchName(int32_t kind) {
-    return NameOf(kKindNames, kind);
+    return ChoiceNames::LocalSearch(kind);
 }
 
 int32_t LocalSearchFromName(const std::string& text) {
-    return ValueOf(kKindNames, text);
+    return ChoiceNames::LocalSearchFrom(text);
 }
 
 double CLocalSearch::Epsilon(double length, int32_t n) {

@@ -4,8 +4,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "params/ChoiceNames.h"
 #include "params/ParamTables.h"
 
 int32_t ResetTest(CColony& colony) {
@@ -149,16 +150,7 @@ void Mutate(CColony& colony) {
 }
 
 const char* ResetActionName(int32_t action) {
-    switch (action) {
-    case RST_NO_PHER_RST:
-        return "No_Pher_Rst";
-    case RST_RESET:
-        return "Reset";
-    case RST_END_RUN:
-        return "End_Run";
-    default:
-        return "";
-    }
+    return ChoiceNames::ResetAction(action);
 }
 
 const char* ResetActionText(int32_t action) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Attributes.h"
+#include "params/Attributes.h"
 #include "engine/CColony.h"
 
 /** The reset test of one epoch: RstAction when the colony has converged for RstCntTrsh epochs in

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/RunCaches.h"
 #include "engine/RunThreads.h"

@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "engine/Attributes.h"
+#include "params/Attributes.h"
 #include "engine/CColony.h"
 #include "files/FileResult.h"
 

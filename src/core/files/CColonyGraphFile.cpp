@@ -15,7 +15,7 @@
 #include "engine/LocalSearch.h"
 #include "engine/CMMASTravel.h"
 #include "engine/MutationReset.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "files/CConfigGraphFile.h"
 #include "files/CFileError.h"
 #include "files/CTsplibColony.h"

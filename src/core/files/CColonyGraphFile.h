@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/CAlgRegistry.h"
-#include "engine/Attributes.h"
+#include "params/Attributes.h"
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
 #include "engine/CColonyGraph.h"

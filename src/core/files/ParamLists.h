@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Attributes.h"
-#include "engine/ProcessSettings.h"
+#include "params/Attributes.h"
+#include "params/ProcessSettings.h"
 
 class CAlgRegistry;
 

@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/Attributes.h"
+#include "params/Attributes.h"
 #include "files/FileResult.h"
 
 /** Files above this size are refused before they are parsed. */

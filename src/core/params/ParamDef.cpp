@@ -73,7 +73,7 @@ double Default(const ParamDef& p) {
     if (KeptIn(p, static_cast<const ColonyApplySettings*>(nullptr))) {
         return GetIn(p, ColonyApplySettings{});
     }
-    return GetIn(p, CColony{});
+    return 0.0; // the colony's counters start at 0
 }
 
 AttrValue ToAttr(const ParamDef& p, const ProcessSettings& s) {

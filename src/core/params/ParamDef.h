@@ -5,10 +5,9 @@
 #include <string>
 #include <variant>
 
-#include "engine/Attributes.h"
-#include "engine/CColony.h"
-#include "engine/ColonyApply.h"
-#include "engine/ProcessSettings.h"
+#include "params/Attributes.h"
+#include "params/ApplySettings.h"
+#include "params/ProcessSettings.h"
 
 /** How a parameter's value is stored and edited. */
 enum class ParamType : int32_t {
@@ -20,11 +19,15 @@ enum class ParamType : int32_t {
     Mask,   ///< whole-number bit mask with bits that must stay set
 };
 
-/** Where a parameter lives: a process-wide setting, a setting of the main window's Apply, or the
- *  colony's run state. */
+/** A counter of the colony's run state (MutRstCnt): the files keep it, no setting holds it, and it
+ *  starts at 0. */
+struct ColonyCounter {};
+
+/** Where a parameter lives: a setting of the run context, a setting of the main window's Apply, or
+ *  the colony's run state. */
 using ParamField = std::variant<double ProcessSettings::*, int32_t ProcessSettings::*, bool ProcessSettings::*,
                                 double ColonyApplySettings::*, int32_t ColonyApplySettings::*,
-                                float ColonyApplySettings::*, int32_t CColony::*>;
+                                float ColonyApplySettings::*, ColonyCounter>;
 
 /**
  * One parameter: the key the files and `--set` use, the member it is kept in, its type, the range

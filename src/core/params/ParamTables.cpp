@@ -3,34 +3,22 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/CACSTravel.h"
-#include "engine/CMMASTravel.h"
-#include "engine/LocalSearch.h"
-#include "engine/MutationReset.h"
+#include "params/ChoiceNames.h"
 
 namespace {
 
 using PS = ProcessSettings;
 using AS = ColonyApplySettings;
 
-const char* MmasModeName(int32_t mode) {
-    return CMMASTravel::ModeName(mode);
-}
-int32_t MmasModeFromName(const std::string& text) {
-    return CMMASTravel::ModeFromName(text);
-}
-const char* AcsSourceName(int32_t source) {
-    return CACSTravel::SourceName(source);
-}
-const char* MmasTrailsName(int32_t kind) {
-    return CMMASTravel::TrailsName(kind);
-}
-int32_t MmasTrailsFromName(const std::string& text) {
-    return CMMASTravel::TrailsFromName(text);
-}
-int32_t AcsSourceFromName(const std::string& text) {
-    return CACSTravel::SourceFromName(text);
-}
+constexpr auto MmasModeName = &ChoiceNames::MmasMode;
+constexpr auto MmasModeFromName = &ChoiceNames::MmasModeFrom;
+constexpr auto AcsSourceName = &ChoiceNames::AcsSource;
+constexpr auto AcsSourceFromName = &ChoiceNames::AcsSourceFrom;
+constexpr auto MmasTrailsName = &ChoiceNames::MmasTrails;
+constexpr auto MmasTrailsFromName = &ChoiceNames::MmasTrailsFrom;
+constexpr auto LocalSearchName = &ChoiceNames::LocalSearch;
+constexpr auto LocalSearchFromName = &ChoiceNames::LocalSearchFrom;
+constexpr auto ResetActionName = &ChoiceNames::ResetAction;
 /** The three file names of the reset actions differ in their first character, which is all a file's
  *  text is compared by. */
 int32_t ResetActionFromName(const std::string& text) {
@@ -124,7 +112,7 @@ constinit const ParamDef MutRstTrsh =
     Whole("MutRstTrsh", &PS::MutRstTrsh, 0, 10, "WAIT FOR RST", "How many reset events a mutation waits for");
 constinit const ParamDef MutRstCnt{"MutRstCnt",
                                    ParamType::Int,
-                                   &CColony::MutRstCnt,
+                                   ColonyCounter{},
                                    0.0,
                                    std::numeric_limits<int32_t>::max(),
                                    0,

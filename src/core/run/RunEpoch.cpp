@@ -1,6 +1,6 @@
 #include "run/RunEpoch.h"
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "run/RunTypes.h"
 #include "stats/CStatistics.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "chart/CChartContainerData.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "stats/CStartCitiesTarget.h"
 #include "stats/CTStatCities.h"
 #include "stats/StatRegistry.h"

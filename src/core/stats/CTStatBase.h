@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 class CColony;
 class CChartContainerData;

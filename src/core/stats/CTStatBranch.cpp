@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/CColony.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 CTStatBranch::CTStatBranch() {
     m_names = {"Avg_Branch", "Avg_Branch+Dev", "Avg_Branch-Dev"};

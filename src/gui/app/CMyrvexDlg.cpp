@@ -22,7 +22,7 @@
 #include "engine/CAlgRegistry.h"
 #include "files/CCitiesFile.h"
 #include "engine/ColonyApply.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "MyrvexVersion.h"
 #include "context/AppContext.h"

@@ -3,7 +3,7 @@
 
 #include "app/MainLayout.h"
 #include "engine/CColony.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "res/MyrvexDlgRes.h"
 #include "run/CRunEngine.h"
 #include "snapshot/CSnapshotTexts.h"

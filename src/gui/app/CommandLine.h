@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ColonyApply.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 
 /** What the `myrvex-cli run` command that repeats a colony is made of. */
 struct CommandLineInput {

@@ -2,7 +2,7 @@
 
 #include "commands/CFileCommand.h"
 #include "chart/CChartContainerData.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "stats/CStartCitiesTarget.h"
 
 #include <optional>

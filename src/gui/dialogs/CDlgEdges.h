@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Attributes.h"
+#include "params/Attributes.h"
 #include "engine/CColony.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 #include "context/AppContext.h"
 
 #include "engine/CMMASTravel.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/ParamTables.h"
 
 #include <QBoxLayout>

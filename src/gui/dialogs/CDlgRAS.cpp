@@ -1,7 +1,7 @@
 #include "dialogs/CDlgRAS.h"
 #include "context/AppContext.h"
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/ParamTables.h"
 
 #include <QBoxLayout>

@@ -2,7 +2,7 @@
 #include "context/AppContext.h"
 
 #include "dialogs/DlgPictures.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/ParamTables.h"
 #include "dialogs/DlgMessage.h"
 

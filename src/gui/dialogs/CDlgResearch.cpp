@@ -4,7 +4,7 @@
 #include "engine/CASTravelBase.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "params/ParamTables.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "dialogs/ResetQuestion.h"
 #include "context/AppContext.h"
 
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "dialogs/CDlgRst.h"
 #include "dialogs/DlgMessage.h"
 #include "stats/CStatistics.h"

@@ -11,7 +11,7 @@
 #include "ReferenceAlgorithms.h"
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "TestContext.h"
 

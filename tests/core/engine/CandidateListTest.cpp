@@ -10,7 +10,7 @@
 #include "engine/CColony.h"
 #include "engine/CityPlacement.h"
 #include "engine/NeighbourLists.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "TestContext.h"
 

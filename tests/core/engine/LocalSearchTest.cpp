@@ -8,7 +8,7 @@
 
 #include "engine/CColony.h"
 #include "engine/LocalSearch.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "TestContext.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/CACSTravel.h"
 #include "engine/CColony.h"
 #include "engine/LocalSearch.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/WorkerPool.h"
 #include "TestContext.h"

@@ -8,7 +8,7 @@
 #include "files/CConfigGraphFile.h"
 #include "files/CColonyGraphFile.h"
 #include "engine/CAlgRegistry.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "GraphSignature.h"
 
 namespace filetest {

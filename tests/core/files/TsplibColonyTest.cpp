@@ -10,7 +10,7 @@
 #include "engine/CASTravelBase.h"
 #include "engine/CityPlacement.h"
 #include "engine/ColonyApply.h"
-#include "engine/ProcessSettings.h"
+#include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "engine/TourWeightCache.h"
 #include "files/CColonyGraphFile.h"

@@ -1,4 +1,4 @@
-#include "engine/Attributes.h"
+#include "params/Attributes.h"
 
 #include <charconv>
 #include <cmath>
