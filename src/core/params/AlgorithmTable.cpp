@@ -1,19 +1,29 @@
 #include "params/AlgorithmTable.h"
 
-#include <array>
+#include <algorithm>
 
+#include "engine/CACSTravel.h"
+#include "engine/CASETravel.h"
+#include "engine/CASTravel.h"
+#include "engine/CBWASTravel.h"
+#include "engine/CMMASTravel.h"
+#include "engine/CRASTravel.h"
 #include "params/ParamTables.h"
 
 namespace {
 
-constexpr std::array<AlgorithmDef, 6> kAlgorithms{{
-    {AlgKind::ACS, "Ant Colony System", &Params::AcsTable},
-    {AlgKind::MMAS, "Min-Max Ant System", &Params::MmasTable},
-    {AlgKind::BWAS, "Best-Worst Ant System", &Params::BwasTable},
-    {AlgKind::RAS, "Ranked Ant System", &Params::RasTable},
-    {AlgKind::EAS, "Elitist Ant System", &Params::EasTable},
-    {AlgKind::AS, "Ant System", &Params::AsTable},
-}};
+template <typename Alg> std::unique_ptr<CASTravelBase> Make() {
+    return std::make_unique<Alg>();
+}
+
+constexpr AlgorithmDef kAlgorithms[] = {
+    {AlgKind::ACS, "Ant Colony System", &Params::AcsTable, &Make<CACSTravel>},
+    {AlgKind::MMAS, "Min-Max Ant System", &Params::MmasTable, &Make<CMMASTravel>},
+    {AlgKind::BWAS, "Best-Worst Ant System", &Params::BwasTable, &Make<CBWASTravel>},
+    {AlgKind::RAS, "Ranked Ant System", &Params::RasTable, &Make<CRASTravel>},
+    {AlgKind::EAS, "Elitist Ant System", &Params::EasTable, &Make<CASETravel>},
+    {AlgKind::AS, "Ant System", &Params::AsTable, &Make<CASTravel>},
+};
 
 } // namespace
 
@@ -23,13 +33,22 @@ std::span<const AlgorithmDef> Algorithms() {
     return kAlgorithms;
 }
 
+std::vector<const AlgorithmDef*> AlgorithmsByKind() {
+    std::vector<const AlgorithmDef*> algs;
+    for (const AlgorithmDef& a : kAlgorithms) {
+        algs.push_back(&a);
+    }
+    std::ranges::sort(algs, {}, &AlgorithmDef::Kind);
+    return algs;
+}
+
 const AlgorithmDef& Algorithm(AlgKind kind) {
     for (const AlgorithmDef& a : kAlgorithms) {
         if (a.Kind == kind) {
             return a;
         }
     }
-    return kAlgorithms.back();
+    return kAlgorithms[std::size(kAlgorithms) - 1];
 }
 
 const AlgorithmDef* FindAlgorithm(const std::string& name) {
@@ -43,8 +62,8 @@ const AlgorithmDef* FindAlgorithm(const std::string& name) {
 
 std::string AlgorithmNamesText() {
     std::string text;
-    for (size_t i = 0; i < kAlgorithms.size(); ++i) {
-        text += std::string(text.empty() ? "'" : ", '") + Algorithm(static_cast<AlgKind>(i)).Name + "'";
+    for (const AlgorithmDef* a : AlgorithmsByKind()) {
+        text += std::string(text.empty() ? "'" : ", '") + a->Name + "'";
     }
     return text;
 }
