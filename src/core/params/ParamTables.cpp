@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/CACSTravel.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
+#include "params/AlgorithmTable.h"
 
 namespace {
 
@@ -217,13 +219,6 @@ const ParamDef* const kReset[] = {&RstAllowed, &RstTrsh, &RstCntTrsh, &RstAction
 const ParamDef* const kStatistics[] = {&StatMask, &BranchTrsh};
 const ParamDef* const kResearch[] = {&Candidates, &LocalSearch, &LsNeighbours, &MmasTrails};
 const ParamDef* const kMain[] = {&Alpha, &Beta, &Evap, &CitiesExtent, &CitiesNum, &MaxTests};
-const ParamDef* const kSettings[] = {
-    &EasFactor,        &RasNmb,     &RasFactor,      &MmasMinPher,      &MmasMaxPher,   &MmasUpdateMode,
-    &MmasPeriodUpdate, &BwasFactor, &BwasEvapFactor, &AcsLocEvapFactor, &AcsRndSelTrsh, &AcsPherSource,
-    &MutAllowed,       &MutMinPher, &MutMaxPher,     &MutPeriod,        &MutRndTrsh,    &MutRate,
-    &MutStrength,      &MutRstTrsh, &RstAllowed,     &RstTrsh,          &RstCntTrsh,    &RstAction,
-    &StatMask,         &BranchTrsh, &Candidates,     &LocalSearch,      &LsNeighbours,  &MmasTrails,
-};
 } // namespace
 
 ParamTable AsTable() {
@@ -260,7 +255,17 @@ ParamTable MainSliderTable() {
     return kMain;
 }
 ParamTable SettingsTable() {
-    return kSettings;
+    static const std::vector<const ParamDef*> settings = [] {
+        std::vector<const ParamDef*> all;
+        for (const AlgorithmDef* alg : AlgorithmsByKind()) {
+            all.insert(all.end(), alg->Params().begin(), alg->Params().end());
+        }
+        for (ParamTable group : {MutationTable(), ResetTable(), StatisticsTable(), ResearchTable()}) {
+            all.insert(all.end(), group.begin(), group.end());
+        }
+        return all;
+    }();
+    return settings;
 }
 
 } // namespace Params

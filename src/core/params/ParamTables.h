@@ -77,8 +77,8 @@ ParamTable StatisticsTable();
 ParamTable ResearchTable();
 /** Alpha, beta, evaporation, extent, cities and max tests, as the main window shows them. */
 ParamTable MainSliderTable();
-/** Everything `--set` reaches: the algorithms, mutations, resets, statistics and research options,
- *  in usage order. */
+/** Everything `--set` reaches: the tables of the algorithms in the order of their kinds, then the
+ *  mutations, resets, statistics and research options. */
 ParamTable SettingsTable();
 
 } // namespace Params
