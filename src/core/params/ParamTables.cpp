@@ -9,6 +9,7 @@
 #include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
 #include "params/AlgorithmTable.h"
+#include "stats/StatisticTable.h"
 
 namespace {
 
@@ -152,13 +153,13 @@ constinit const ParamDef StatMask = [] {
     ParamDef p{"StatMask",
                ParamType::Mask,
                &PS::StatMask,
-               1,
-               127,
+               StatBit(STAT_BEST),
+               Stats::FullMask(),
                0,
                "",
                "Which statistics are collected and charted, one bit per statistic"};
     // "Best && BestToDate" is always on.
-    p.RequiredBits = 0x01;
+    p.RequiredBits = StatBit(STAT_BEST);
     return p;
 }();
 constinit const ParamDef BranchTrsh =
