@@ -24,6 +24,7 @@
 #include "run/RunTypes.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
+#include "stats/StatisticTable.h"
 #include "views/CCitiesChart.h"
 #include "views/CDlgTrigs.h"
 #include "views/CPrnReport.h"
@@ -115,9 +116,9 @@ QStringList ChartNames(const CChartContainerData& charts) {
 /** The charts the statistics of a mask draw, sorted (the start cities draw none). */
 QStringList ChartNamesOfMask(int32_t mask) {
     QStringList names;
-    for (int32_t id = STAT_BEST; id <= STAT_RST; ++id) {
-        if ((mask & StatBit(id)) != 0 && id != STAT_CITIES) {
-            const std::unique_ptr<CTStatBase> stat = StatRegistry::Instance().Create(id);
+    for (const StatisticDef& def : Stats::Statistics()) {
+        if ((mask & def.Bit()) != 0 && def.Charted) {
+            const std::unique_ptr<CTStatBase> stat = StatRegistry::Instance().Create(def.Id);
             for (const std::string& name : stat->GetNames()) {
                 names << QString::fromStdString(name);
             }
@@ -1266,13 +1267,17 @@ void tst_CMyrvexDlg::statisticsDialogDrivesApply() {
     // Reopened, the dialog shows the mask as Apply left it.
     QList<bool> checked;
     OnModal<CDlgRes>([&](CDlgRes* dlg) {
-        for (size_t i = 0; i < CDlgRes::Buttons.size(); ++i) {
+        for (size_t i = 0; i < dlg->ButtonCount(); ++i) {
             checked << dlg->Button(i)->isChecked();
         }
         dlgtest::ClickCancel(dlg);
     });
     PickOption(32809);
-    QCOMPARE(checked, (QList<bool>{true, true, true, false, true, false, false}));
+    QList<bool> expected{true, true, true, false, true, false, false};
+    while (expected.size() < checked.size()) {
+        expected << false;
+    }
+    QCOMPARE(checked, expected);
 }
 
 void tst_CMyrvexDlg::viewChartsShowsACopy() {
