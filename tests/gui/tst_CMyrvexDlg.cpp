@@ -14,6 +14,7 @@
 #include "controls/chart/CChartContainer.h"
 #include "controls/chart/ChartCommands.h"
 #include "controls/slider/CSliderGdiCtrl.h"
+#include "engine/CAlgRegistry.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
 #include "engine/ProcessSettings.h"
@@ -377,14 +378,23 @@ void tst_CMyrvexDlg::startUpState() {
         QVERIFY(s->isEnabled());
     }
 
+    // The registry's names from the last registered to the first: the six in this order, with any
+    // algorithm added since among them.
     auto* alg = Find<QComboBox>("comboAlg");
     const QStringList algs{QStringLiteral("Ant System"),         QStringLiteral("Elitist Ant System"),
                            QStringLiteral("Ranked Ant System"),  QStringLiteral("Best-Worst Ant System"),
                            QStringLiteral("Min-Max Ant System"), QStringLiteral("Ant Colony System")};
-    QCOMPARE(alg->count(), algs.size());
-    for (int i = 0; i < algs.size(); ++i) {
-        QCOMPARE(alg->itemText(i), algs[i]);
+    const std::vector<std::string>& names = CAlgRegistry::Instance().Names();
+    QCOMPARE(size_t(alg->count()), names.size());
+    QStringList known;
+    for (int i = 0; i < alg->count(); ++i) {
+        QCOMPARE(alg->itemText(i), QString::fromStdString(names[names.size() - 1 - size_t(i)]));
+        if (algs.contains(alg->itemText(i))) {
+            known << alg->itemText(i);
+        }
     }
+    QCOMPARE(known, algs);
+    QCOMPARE(alg->itemText(0), algs[0]);
     QCOMPARE(alg->currentIndex(), 0);
 
     auto* gen = Find<QComboBox>("comboCitiesGen");
