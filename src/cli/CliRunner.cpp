@@ -29,7 +29,7 @@
 #include "engine/RandomEngines.h"
 #include "engine/RoundTo.h"
 #include "files/CTsplibColony.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "run/RunEpoch.h"
 #include "stats/CStartCitiesData.h"
@@ -86,24 +86,33 @@ std::string SliderUsage(const ParamDef& p, const char* metavar) {
     return line + "\n";
 }
 
-/** The --alg line: the names in the order of their kinds, the first the default. */
+/** The --alg lines: the names in the order of their kinds, wrapped as the rest of the usage text. */
 std::string AlgUsage() {
-    std::string line = "  --alg NAME            ";
-    const auto algs = Params::Algorithms();
+    constexpr size_t kIndent = 24;
+    constexpr size_t kWidth = 96;
+    const std::vector<const AlgorithmDef*> algs = Params::AlgorithmsByKind();
+    std::string text = "  --alg NAME            ";
+    size_t lineStart = 0;
     for (size_t i = 0; i < algs.size(); ++i) {
-        const AlgorithmDef& alg = Params::Algorithm(static_cast<AlgKind>(i));
-        line += std::string("\"") + alg.Name + "\"";
-        if (i == 0) {
-            line += " (default)";
+        std::string name = std::string("\"") + algs[i]->Name + "\"";
+        if (algs[i]->Name == CliRunOptions().Alg) {
+            name += " (default)";
         }
+        // The names are joined by commas, the last two by "or".
         if (i + 2 < algs.size()) {
-            line += ",";
-            line += i == 2 ? "\n                        " : " ";
-        } else if (i + 2 == algs.size()) {
-            line += " or ";
+            name += ",";
         }
+        if (i + 1 == algs.size() && i > 0) {
+            text += " or ";
+        } else if (i > 0 && text.size() - lineStart + 1 + name.size() > kWidth) {
+            lineStart = text.size() + 1;
+            text += "\n" + std::string(kIndent, ' ');
+        } else if (i > 0) {
+            text += " ";
+        }
+        text += name;
     }
-    return line + "\n";
+    return text + "\n";
 }
 
 std::string Option(const ParamDef& p) {

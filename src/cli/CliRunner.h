@@ -9,7 +9,7 @@
 
 #include "cli/CliFiles.h"
 #include "engine/ColonyApply.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 
 /** The options of `myrvex-cli run`; the defaults are the main window's. */
 struct CliRunOptions {

@@ -5,6 +5,7 @@
 
 #include "cli/CliRunner.h"
 #include "engine/RoundTo.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 ParamTable CliSettings::Keys() {

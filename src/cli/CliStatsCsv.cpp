@@ -9,6 +9,7 @@
 #include "chart/ChartsCsv.h"
 #include "files/CSafeFileWriter.h"
 #include "stats/CStatistics.h"
+#include "stats/StatisticTable.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ template <typename Fill> void WriteFile(const std::string& path, Fill fill) {
 void CliStatsCsv::WriteStats(const std::string& path, const CStatistics& stats, const CChartContainerData& charts) {
     std::vector<const CChart*> columns;
     for (const auto& [id, stat] : stats.Map()) {
-        if (id == STAT_CITIES) {
+        const StatisticDef* def = Stats::FindStatistic(id);
+        if (def == nullptr || !def->Charted) {
             continue;
         }
         for (const std::string& name : stat->GetNames()) {

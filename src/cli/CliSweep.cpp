@@ -35,7 +35,7 @@
 #include "files/CSafeFileWriter.h"
 #include "files/CTsplibFile.h"
 #include "files/XmlFile.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 extern char** environ;

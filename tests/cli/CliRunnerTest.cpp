@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "CliRun.h"
+#include "TableTexts.h"
 #include "TestFiles.h"
 
 using testsupport::RunCli;
@@ -238,9 +239,10 @@ TEST(CliRunner, UnknownAlgorithmIsAUsageErrorNamingTheAllowedNames) {
         SCOPED_TRACE(name);
         const Result r = RunCli({"run", "--alg", name, "--epochs", "5"});
         EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.err, std::string("myrvex-cli: --alg: '") + name +
+        EXPECT_EQ(r.err, tabletexts::WithAddedAlgorithms(
+                             std::string("myrvex-cli: --alg: '") + name +
                              "' is not allowed, allowed one of 'Ant System', 'Elitist Ant System', 'Ranked Ant "
-                             "System', 'Min-Max Ant System', 'Best-Worst Ant System', 'Ant Colony System'\n");
+                             "System', 'Min-Max Ant System', 'Best-Worst Ant System', 'Ant Colony System'\n"));
         EXPECT_TRUE(r.out.empty());
     }
 }

@@ -10,6 +10,7 @@
 #include "params/ProcessSettings.h"
 
 #include "CliRun.h"
+#include "TableTexts.h"
 
 using testsupport::RunCli;
 using Result = testsupport::CliResult;
@@ -137,7 +138,7 @@ TEST(CliSettings, RefusalsNameTheKeyAndItsRange) {
         ProcessSettings s;
         const ProcessSettings before = s;
         const std::string message = Apply(c.key, c.value, s);
-        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+        EXPECT_EQ(message.rfind(tabletexts::WithAddedStatistics(c.message), 0), 0u) << message;
         EXPECT_EQ(s.RasNmb, before.RasNmb);
         EXPECT_EQ(s.EasFactor, before.EasFactor);
         EXPECT_EQ(s.MutAllowed, before.MutAllowed);

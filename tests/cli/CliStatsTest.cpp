@@ -9,6 +9,7 @@
 #include "params/ProcessSettings.h"
 
 #include "CliRun.h"
+#include "TableTexts.h"
 #include "TestFiles.h"
 
 using testsupport::RunCli;
@@ -31,16 +32,18 @@ std::string Apply(const std::string& key, const std::string& value, ProcessSetti
 TEST(CliStats, StatMaskAndBranchTrshTakeWhatTheStatisticsDialogAllows) {
     struct Case {
         const char* key;
-        const char* value;
-        const char* error; // empty: accepted
+        std::string value;
+        std::string error; // empty: accepted
     };
+    // A bit beyond the statistics: 129 with the seven.
+    const std::string beyond = std::to_string(Stats::FullMask() + 2);
     const Case cases[] = {
         {"StatMask", "127", ""},
         {"StatMask", "65", ""},
         {"StatMask", "1", ""},
         {"StatMask", "0", "--set StatMask: out of range, allowed 1..127 with bit 0x1 set"},
         {"StatMask", "2", "--set StatMask: out of range, allowed 1..127 with bit 0x1 set"},
-        {"StatMask", "129", "--set StatMask: out of range, allowed 1..127 with bit 0x1 set"},
+        {"StatMask", beyond, "--set StatMask: out of range, allowed 1..127 with bit 0x1 set"},
         {"StatMask", "0x41", "--set StatMask: '0x41' is not a whole number, allowed 1..127 with bit 0x1 set"},
         {"BranchTrsh", "0", ""},
         {"BranchTrsh", "1", ""},
@@ -50,8 +53,8 @@ TEST(CliStats, StatMaskAndBranchTrshTakeWhatTheStatisticsDialogAllows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         ProcessSettings s;
-        EXPECT_EQ(Apply(c.key, c.value, s), c.error);
-        if (*c.error != '\0') {
+        EXPECT_EQ(Apply(c.key, c.value, s), tabletexts::WithAddedStatistics(c.error));
+        if (!c.error.empty()) {
             EXPECT_EQ(s.StatMask, 0x01);
             EXPECT_EQ(s.BranchTrsh, 0.3);
         }

@@ -5,9 +5,11 @@
 
 #include "dialogs/CDlgRes.h"
 #include "params/ProcessSettings.h"
+#include "stats/StatisticTable.h"
 
 #include <QGroupBox>
 
+#include <iterator>
 #include <stdexcept>
 
 using namespace dlgtest;
@@ -86,6 +88,7 @@ void tst_CDlgRes::defaults() {
     }
     QCOMPARE(groups, (QStringList{QStringLiteral("Select Statistics"), QStringLiteral("Branch Factor Threshold")}));
 
+    // One button per statistic; the first seven are these, a statistic added later brings its own.
     const QStringList texts = {QStringLiteral("Best && BestToDate"),
                                QStringLiteral("Worst && WorstToDate"),
                                QStringLiteral("Travel Length"),
@@ -93,8 +96,14 @@ void tst_CDlgRes::defaults() {
                                QStringLiteral("Branch Factor"),
                                QStringLiteral("Start Cities"),
                                QStringLiteral("Resets")};
-    for (size_t i = 0; i < CDlgRes::Buttons.size(); ++i) {
-        QCOMPARE(dlg.Button(i)->text(), texts[int(i)]);
+    const int ctrlIds[] = {1054, 1075, 1049, 1051, 1050, 1052, 1056};
+    QCOMPARE(dlg.ButtonCount(), Stats::Statistics().size());
+    QVERIFY(dlg.ButtonCount() >= size_t(texts.size()));
+    for (size_t i = 0; i < dlg.ButtonCount(); ++i) {
+        const StatisticDef& stat = Stats::Statistics()[i];
+        const bool known = i < size_t(texts.size());
+        QCOMPARE(dlg.Button(i)->text(), known ? texts[int(i)] : QString::fromUtf8(stat.Caption));
+        QCOMPARE(dlg.Button(i)->property("ctrlId").toInt(), known ? ctrlIds[i] : stat.ButtonId);
         QCOMPARE(dlg.Button(i)->isChecked(), i == 0);
         QVERIFY(dlg.Button(i)->isCheckable());
         QVERIFY(dlg.Button(i)->parentWidget()->inherits("QGroupBox"));
@@ -115,8 +124,8 @@ void tst_CDlgRes::buttonsShowTheMask() {
     CDlgRes dlg(m_owner);
     dlg.show();
     const bool expected[] = {true, true, false, false, true, false, true};
-    for (size_t i = 0; i < CDlgRes::Buttons.size(); ++i) {
-        QCOMPARE(dlg.Button(i)->isChecked(), expected[i]);
+    for (size_t i = 0; i < dlg.ButtonCount(); ++i) {
+        QCOMPARE(dlg.Button(i)->isChecked(), i < std::size(expected) && expected[i]);
     }
     ClickCancel(&dlg);
     // Every opening reads the mask again.
@@ -152,7 +161,11 @@ void tst_CDlgRes::okRebuildsTheMask_data() {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<int>("after");
     QTest::newRow("length and resets") << 0x01 << QList<int>{2, 6} << 0x45;
-    QTest::newRow("all") << 0x01 << QList<int>{1, 2, 3, 4, 5, 6} << 0x7F;
+    QList<int> everyOther;
+    for (size_t i = 1; i < Stats::Statistics().size(); ++i) {
+        everyOther << int(i);
+    }
+    QTest::newRow("all") << 0x01 << everyOther << Stats::FullMask();
     QTest::newRow("uncheck worst") << 0x03 << QList<int>{1} << 0x01;
     QTest::newRow("toggled twice") << 0x01 << QList<int>{3, 3} << 0x01;
     // Bits no button stands for are dropped.

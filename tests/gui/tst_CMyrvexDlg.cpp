@@ -14,6 +14,7 @@
 #include "controls/chart/CChartContainer.h"
 #include "controls/chart/ChartCommands.h"
 #include "controls/slider/CSliderGdiCtrl.h"
+#include "engine/CAlgRegistry.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
 #include "params/ProcessSettings.h"
@@ -24,6 +25,7 @@
 #include "run/RunTypes.h"
 #include "stats/CStatistics.h"
 #include "stats/StatRegistry.h"
+#include "stats/StatisticTable.h"
 #include "views/CCitiesChart.h"
 #include "dialogs/CDlgTrigs.h"
 #include "views/CPrnReport.h"
@@ -115,9 +117,9 @@ QStringList ChartNames(const CChartContainerData& charts) {
 /** The charts the statistics of a mask draw, sorted (the start cities draw none). */
 QStringList ChartNamesOfMask(int32_t mask) {
     QStringList names;
-    for (int32_t id = STAT_BEST; id <= STAT_RST; ++id) {
-        if ((mask & StatBit(id)) != 0 && id != STAT_CITIES) {
-            const std::unique_ptr<CTStatBase> stat = StatRegistry::Instance().Create(id);
+    for (const StatisticDef& def : Stats::Statistics()) {
+        if ((mask & def.Bit()) != 0 && def.Charted) {
+            const std::unique_ptr<CTStatBase> stat = StatRegistry::Instance().Create(def.Id);
             for (const std::string& name : stat->GetNames()) {
                 names << QString::fromStdString(name);
             }
@@ -376,14 +378,23 @@ void tst_CMyrvexDlg::startUpState() {
         QVERIFY(s->isEnabled());
     }
 
+    // The registry's names from the last registered to the first: the six in this order, with any
+    // algorithm added since among them.
     auto* alg = Find<QComboBox>("comboAlg");
     const QStringList algs{QStringLiteral("Ant System"),         QStringLiteral("Elitist Ant System"),
                            QStringLiteral("Ranked Ant System"),  QStringLiteral("Best-Worst Ant System"),
                            QStringLiteral("Min-Max Ant System"), QStringLiteral("Ant Colony System")};
-    QCOMPARE(alg->count(), algs.size());
-    for (int i = 0; i < algs.size(); ++i) {
-        QCOMPARE(alg->itemText(i), algs[i]);
+    const std::vector<std::string>& names = CAlgRegistry::Instance().Names();
+    QCOMPARE(size_t(alg->count()), names.size());
+    QStringList known;
+    for (int i = 0; i < alg->count(); ++i) {
+        QCOMPARE(alg->itemText(i), QString::fromStdString(names[names.size() - 1 - size_t(i)]));
+        if (algs.contains(alg->itemText(i))) {
+            known << alg->itemText(i);
+        }
     }
+    QCOMPARE(known, algs);
+    QCOMPARE(alg->itemText(0), algs[0]);
     QCOMPARE(alg->currentIndex(), 0);
 
     auto* gen = Find<QComboBox>("comboCitiesGen");
@@ -1266,13 +1277,17 @@ void tst_CMyrvexDlg::statisticsDialogDrivesApply() {
     // Reopened, the dialog shows the mask as Apply left it.
     QList<bool> checked;
     OnModal<CDlgRes>([&](CDlgRes* dlg) {
-        for (size_t i = 0; i < CDlgRes::Buttons.size(); ++i) {
+        for (size_t i = 0; i < dlg->ButtonCount(); ++i) {
             checked << dlg->Button(i)->isChecked();
         }
         dlgtest::ClickCancel(dlg);
     });
     PickOption(32809);
-    QCOMPARE(checked, (QList<bool>{true, true, true, false, true, false, false}));
+    QList<bool> expected{true, true, true, false, true, false, false};
+    while (expected.size() < checked.size()) {
+        expected << false;
+    }
+    QCOMPARE(checked, expected);
 }
 
 void tst_CMyrvexDlg::viewChartsShowsACopy() {

@@ -16,8 +16,9 @@
 #include "dialogs/EditParamsHook.h"
 #include "engine/CAlgRegistry.h"
 #include "params/ProcessSettings.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
+#include "stats/StatisticTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,11 +209,13 @@ void tst_ParamTables::settingDialogsFollowTheirTables() {
     CheckDialogControl(&res, Params::BranchTrsh);
     // The mask has one button per bit, the required bit first.
     int32_t all = 0;
-    for (const CDlgRes::StatButton& b : CDlgRes::Buttons) {
-        all |= b.bit;
+    QCOMPARE(res.ButtonCount(), Stats::Statistics().size());
+    for (size_t i = 0; i < res.ButtonCount(); ++i) {
+        QCOMPARE(res.Button(i)->objectName(), QString::fromUtf8(Stats::Statistics()[i].Key));
+        all |= Stats::Statistics()[i].Bit();
     }
     QCOMPARE(static_cast<double>(all), Params::StatMask.Hi);
-    QCOMPARE(CDlgRes::Buttons[0].bit, Params::StatMask.RequiredBits);
+    QCOMPARE(Stats::Statistics()[0].Bit(), Params::StatMask.RequiredBits);
     QCOMPARE(Params::StatMask.Lo, static_cast<double>(Params::StatMask.RequiredBits));
     QCOMPARE(Params::Default(Params::StatMask), static_cast<double>(Params::StatMask.RequiredBits));
     res.reject();

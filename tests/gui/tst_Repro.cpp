@@ -22,7 +22,7 @@
 #include "dialogs/CDlgSeed.h"
 #include "dialogs/EditParamsHook.h"
 #include "params/ProcessSettings.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"

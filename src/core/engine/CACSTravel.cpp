@@ -16,7 +16,7 @@
 #include "engine/RandomEngines.h"
 #include "engine/Roulette.h"
 #include "engine/TourWeightCache.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 namespace {

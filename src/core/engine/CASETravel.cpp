@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "params/ProcessSettings.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 uint8_t CASETravel::Travel(CColony& colony) {

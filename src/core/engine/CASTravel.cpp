@@ -1,6 +1,6 @@
 #include "engine/CASTravel.h"
 
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 
 uint8_t CASTravel::Travel(CColony& colony) {
     return SharedTravel(colony);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/AlgorithmList.h"
+#include "engine/AlgorithmTable.h"
 
 const CAlgRegistry& CAlgRegistry::Instance() {
     static const CAlgRegistry registry = [] {
@@ -36,5 +36,8 @@ void CAlgRegistry::Clear() {
 
 void CAlgRegistry::RegisterAll() {
     Clear();
-    RegisterAlgorithms(*this);
+    // In the table's order: the selector lists the names from the last registered to the first.
+    for (const AlgorithmDef& alg : Params::Algorithms()) {
+        Register(alg.Name, alg.Create);
+    }
 }

@@ -8,13 +8,13 @@
 
 #include "engine/CASTravelBase.h"
 
-/** A registry that creates an algorithm object from its name: Instance() is the constant table of
- *  the six; a registry of one's own (a plain value) can hold others. */
+/** A registry that creates an algorithm object from its name: Instance() is the constant registry
+ *  of the algorithm table; a registry of one's own (a plain value) can hold others. */
 class CAlgRegistry {
 public:
     using Creator = std::function<std::unique_ptr<CASTravelBase>()>;
 
-    /** The six algorithms in start-up order, made once and never changed. */
+    /** Every algorithm of Params::Algorithms() in start-up order, made once and never changed. */
     static const CAlgRegistry& Instance();
 
     /** Inserts name; returns false (and changes nothing) when it is registered already. */
@@ -32,8 +32,8 @@ public:
     }
 
     void Clear();
-    /** Empties the registry and registers the six algorithms in start-up order:
-     *  the order of Params::Algorithms(). */
+    /** Empties the registry and registers every algorithm in start-up order: the order of
+     *  Params::Algorithms(). */
     void RegisterAll();
 
 private:

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "params/ProcessSettings.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 uint8_t CBWASTravel::Travel(CColony& colony) {

@@ -9,7 +9,7 @@
 #include "engine/LocalSearch.h"
 #include "params/ChoiceNames.h"
 #include "params/ProcessSettings.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 uint8_t CMMASTravel::Travel(CColony& colony) {

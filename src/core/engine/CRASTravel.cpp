@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "params/ProcessSettings.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 uint8_t CRASTravel::Travel(CColony& colony) {

@@ -23,7 +23,7 @@
 #include "files/InstanceLimits.h"
 #include "files/ParamLists.h"
 #include "files/XmlFile.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 namespace {

@@ -10,10 +10,11 @@
 #include "files/CStartCitiesFile.h"
 #include "files/XmlFile.h"
 #include "stats/CStartCitiesData.h"
+#include "stats/CTStatBase.h"
 
 namespace {
 
-constexpr int32_t kStartCitiesBit = 0x20;
+constexpr int32_t kStartCitiesBit = StatBit(STAT_CITIES);
 
 std::filesystem::path WithSuffix(const std::filesystem::path& graphPath, const char* suffix) {
     std::filesystem::path p = graphPath.parent_path();

@@ -4,11 +4,12 @@
 #include <exception>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "engine/CAlgRegistry.h"
 #include "engine/MutationReset.h"
 #include "files/XmlFile.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 namespace {
@@ -61,26 +62,30 @@ std::string BadEntry(const char* element, const AttrList& list, ParamTable table
     return {};
 }
 
+/** The tables of the settings a colony graph file's lists and statistics hold, algorithms in the
+ *  order of their kinds. */
+std::vector<ParamTable> FileTables() {
+    std::vector<ParamTable> tables;
+    for (const AlgorithmDef* alg : Params::AlgorithmsByKind()) {
+        tables.push_back(alg->Params());
+    }
+    tables.insert(tables.end(), {Params::MutationTable(), Params::ResetTable(), Params::StatisticsTable()});
+    return tables;
+}
+
 } // namespace
 
 std::string SettingsFault(const ProcessSettings& s) {
-    const std::pair<const ParamDef*, double> reals[] = {{&Params::EasFactor, s.EasFactor},
-                                                        {&Params::RasFactor, s.RasFactor},
-                                                        {&Params::MmasMinPher, s.MmasMinPher},
-                                                        {&Params::MmasMaxPher, s.MmasMaxPher},
-                                                        {&Params::BwasFactor, s.BwasFactor},
-                                                        {&Params::BwasEvapFactor, s.BwasEvapFactor},
-                                                        {&Params::AcsLocEvapFactor, s.AcsLocEvapFactor},
-                                                        {&Params::AcsRndSelTrsh, s.AcsRndSelTrsh},
-                                                        {&Params::MutMinPher, s.MutMinPher},
-                                                        {&Params::MutMaxPher, s.MutMaxPher},
-                                                        {&Params::MutRndTrsh, s.MutRndTrsh},
-                                                        {&Params::MutRate, s.MutRate},
-                                                        {&Params::MutStrength, s.MutStrength},
-                                                        {&Params::BranchTrsh, s.BranchTrsh}};
-    for (const auto& [p, r] : reals) {
-        if (!std::isfinite(r)) {
-            return std::string("'") + p->Key + "' = " + ValueText(r) + " is not a finite number";
+    const std::vector<ParamTable> tables = FileTables();
+    for (ParamTable table : tables) {
+        for (const ParamDef* p : table) {
+            if (p->Type != ParamType::Real) {
+                continue;
+            }
+            const double r = Params::Get(*p, s);
+            if (!std::isfinite(r)) {
+                return std::string("'") + p->Key + "' = " + ValueText(r) + " is not a finite number";
+            }
         }
     }
     // Periods divide epoch counts; the ranking has ten working ants (and the best to date).
@@ -95,10 +100,15 @@ std::string SettingsFault(const ProcessSettings& s) {
         return std::string("'") + Params::RasNmb.Key + "' = " + std::to_string(s.RasNmb) +
                " ranks more ants than the 11 there are";
     }
-    for (const ParamDef* p : {&Params::MmasUpdateMode, &Params::AcsPherSource, &Params::RstAction}) {
-        const double v = Params::Get(*p, s);
-        if (!(v >= 0 && v < p->ChoiceCount)) {
-            return std::string("'") + p->Key + "' = " + ValueText(v) + " is not " + Params::RangeText(*p, 0);
+    for (ParamTable table : tables) {
+        for (const ParamDef* p : table) {
+            if (p->Type != ParamType::Choice) {
+                continue;
+            }
+            const double v = Params::Get(*p, s);
+            if (!(v >= 0 && v < p->ChoiceCount)) {
+                return std::string("'") + p->Key + "' = " + ValueText(v) + " is not " + Params::RangeText(*p, 0);
+            }
         }
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "params/ChoiceNames.h"
 
@@ -138,13 +139,13 @@ constinit const ParamDef StatMask = [] {
     ParamDef p{"StatMask",
                ParamType::Mask,
                &PS::StatMask,
-               1,
-               127,
+               kStatBestBit,
+               kStatFullMask,
                0,
                "",
                "Which statistics are collected and charted, one bit per statistic"};
     // "Best && BestToDate" is always on.
-    p.RequiredBits = 0x01;
+    p.RequiredBits = kStatBestBit;
     return p;
 }();
 constinit const ParamDef BranchTrsh =
@@ -205,13 +206,6 @@ const ParamDef* const kReset[] = {&RstAllowed, &RstTrsh, &RstCntTrsh, &RstAction
 const ParamDef* const kStatistics[] = {&StatMask, &BranchTrsh};
 const ParamDef* const kResearch[] = {&Candidates, &LocalSearch, &LsNeighbours, &MmasTrails};
 const ParamDef* const kMain[] = {&Alpha, &Beta, &Evap, &CitiesExtent, &CitiesNum, &MaxTests};
-const ParamDef* const kSettings[] = {
-    &EasFactor,        &RasNmb,     &RasFactor,      &MmasMinPher,      &MmasMaxPher,   &MmasUpdateMode,
-    &MmasPeriodUpdate, &BwasFactor, &BwasEvapFactor, &AcsLocEvapFactor, &AcsRndSelTrsh, &AcsPherSource,
-    &MutAllowed,       &MutMinPher, &MutMaxPher,     &MutPeriod,        &MutRndTrsh,    &MutRate,
-    &MutStrength,      &MutRstTrsh, &RstAllowed,     &RstTrsh,          &RstCntTrsh,    &RstAction,
-    &StatMask,         &BranchTrsh, &Candidates,     &LocalSearch,      &LsNeighbours,  &MmasTrails,
-};
 } // namespace
 
 ParamTable AsTable() {
@@ -246,9 +240,6 @@ ParamTable ResearchTable() {
 }
 ParamTable MainSliderTable() {
     return kMain;
-}
-ParamTable SettingsTable() {
-    return kSettings;
 }
 
 } // namespace Params

@@ -7,6 +7,11 @@
  * their sliders from these, `myrvex-cli --set` validates with them and the file readers and writers
  * take their keys and types from them; add a parameter here and nowhere else.
  */
+/** The statistics mask as the parameter tables bound it: the best statistic's bit, always set, and
+ *  every statistic's. The statistics table, above the parameters, checks that they are its own. */
+inline constexpr int32_t kStatBestBit = 0x01;
+inline constexpr int32_t kStatFullMask = 0x7F;
+
 namespace Params {
 
 // Elitist ant system
@@ -77,8 +82,5 @@ ParamTable StatisticsTable();
 ParamTable ResearchTable();
 /** Alpha, beta, evaporation, extent, cities and max tests, as the main window shows them. */
 ParamTable MainSliderTable();
-/** Everything `--set` reaches: the algorithms, mutations, resets, statistics and research options,
- *  in usage order. */
-ParamTable SettingsTable();
 
 } // namespace Params

@@ -10,31 +10,10 @@
 
 namespace {
 
-/** The look of one statistic chart. */
-struct ChartStyle {
-    uint32_t Colour;
-    float PenWidth;
-    bool Visible;
-};
-
-/** The styles of chart c of statistic id; the average charts share one style per statistic. */
-ChartStyle StyleOf(int32_t id, size_t c) {
-    switch (id) {
-    case STAT_BEST:
-        return c == 0 ? ChartStyle{0xFF006400u, 3.0f, true} : ChartStyle{0xFF8B0000u, 2.0f, true};
-    case STAT_WORST:
-        return c == 0 ? ChartStyle{0xFFDC143Cu, 3.0f, false} : ChartStyle{0xFFFF7F50u, 2.0f, false};
-    case STAT_LENGTH:
-        return {0xFF00008Bu, 2.0f, false};
-    case STAT_DIST:
-        return {0xFF008B8Bu, 2.0f, false};
-    case STAT_BRANCH:
-        return {0xFF8B008Bu, 2.0f, false};
-    case STAT_RST:
-        return {0xFF8B0000u, 2.0f, false};
-    default:
-        return {0xFF000000u, 2.0f, false};
-    }
+/** Whether the statistic of id has charts in the chart container. */
+bool HasCharts(int32_t id) {
+    const StatisticDef* def = Stats::FindStatistic(id);
+    return def != nullptr && def->Charted;
 }
 
 } // namespace
@@ -54,11 +33,11 @@ bool CStatistics::DropResetsIfNotAllowed(ProcessSettings& s) {
 void CStatistics::Create(int32_t mask, const ProcessSettings& settings) {
     m_stats.clear();
     const StatRegistry& registry = *m_registry;
-    for (int32_t id = 0; id < kStatCount; ++id) {
-        if ((mask & StatBit(id)) == 0) {
+    for (const StatisticDef& def : Stats::Statistics()) {
+        if ((mask & def.Bit()) == 0) {
             continue;
         }
-        auto [it, added] = m_stats.emplace(id, registry.Create(id));
+        auto [it, added] = m_stats.emplace(def.Id, registry.Create(def.Id));
         if (added) {
             it->second->OnCreate(settings);
             if (auto* cities = dynamic_cast<CTStatCities*>(it->second.get())) {
@@ -71,14 +50,15 @@ void CStatistics::Create(int32_t mask, const ProcessSettings& settings) {
 void CStatistics::CreateCharts(CChartContainerData& charts) const {
     charts.RemoveAllCharts(true);
     for (const auto& [id, stat] : m_stats) {
-        if (id == STAT_CITIES) {
+        const StatisticDef* def = Stats::FindStatistic(id);
+        if (def == nullptr || !def->Charted) {
             continue;
         }
         const auto& names = stat->GetNames();
-        for (size_t c = 0; c < names.size(); ++c) {
-            const ChartStyle style = StyleOf(id, c);
-            charts.AddChart(style.Visible, true, names[c], std::string(), 3, 0, style.PenWidth, 0.0f, style.Colour, {},
-                            false);
+        for (size_t c = 0; c < names.size() && c < def->SeriesCount(); ++c) {
+            const StatChartStyle& style = def->Series[c].Style;
+            charts.AddChart(style.Visible, true, names[c], std::string(), 3, style.Dash, style.PenWidth, 0.0f,
+                            style.Colour, {}, false);
         }
     }
 }
@@ -87,7 +67,7 @@ void CStatistics::TakeOverCharts(const CChartContainerData& charts) {
     for (auto& [id, stat] : m_stats) {
         const auto& names = stat->GetNames();
         const CChart* first = names.empty() ? nullptr : charts.FindChart(charts.GetChartIdx(names.front()));
-        stat->SetLoadedPoints(id != STAT_CITIES && first != nullptr ? first->GetPointCount() : 0);
+        stat->SetLoadedPoints(HasCharts(id) && first != nullptr ? first->GetPointCount() : 0);
     }
 }
 
@@ -105,7 +85,7 @@ void CStatistics::Collect(const CColony& colony) {
 
 void CStatistics::RefreshCharts(CChartContainerData& charts, int32_t initEpoch) {
     for (auto& [id, stat] : m_stats) {
-        if (id != STAT_CITIES) {
+        if (HasCharts(id)) {
             stat->UpdateCharts(charts, initEpoch);
         }
     }

@@ -8,6 +8,7 @@
 #include "chart/CChartRange.h"
 #include "stats/CTStatBase.h"
 #include "stats/StatRegistry.h"
+#include "stats/StatisticTable.h"
 
 class CChartContainerData;
 class CColony;
@@ -25,12 +26,12 @@ class CStatistics {
 public:
     using StatMap = std::map<int32_t, std::unique_ptr<CTStatBase>>;
 
-    /** Every statistic; bit 0x01 (best) is part of every mask the dialog builds. */
-    static constexpr int32_t kFullMask = 0x7F;
+    /** Every statistic of the table; bit 0x01 (best) is part of every mask the dialog builds. */
+    static constexpr int32_t kFullMask = Stats::FullMask();
     static constexpr const char* MsgResetNotEnabled = "Reset is not enabled.\nPlease Enable the reset";
     static constexpr const char* MsgNoResetMode = "You choose not to use Reset mode";
 
-    /** A mask the "Statistics and Charts" dialog can build: bit 0x01 set, no bit above 0x40. */
+    /** A mask the "Statistics and Charts" dialog can build: bit 0x01 set, no bit beyond kFullMask. */
     static bool IsValidMask(int32_t mask) {
         return mask >= 1 && mask <= kFullMask && (mask & StatBit(STAT_BEST)) != 0;
     }
@@ -46,8 +47,8 @@ public:
         m_registry = &registry;
     }
 
-    /** Destroys every statistic, then creates those of mask through the registry in ascending id
-     *  order, calling OnCreate with the run's settings on each. Throws std::runtime_error for an id
+    /** Destroys every statistic, then creates those of mask through the registry in the table's
+     *  (ascending id) order, calling OnCreate with the run's settings on each. Throws std::runtime_error for an id
      *  without a factory. */
     void Create(int32_t mask, const ProcessSettings& settings);
     /** Empties the container (redrawing it), then adds the charts of every statistic in ascending id

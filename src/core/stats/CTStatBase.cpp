@@ -5,6 +5,13 @@
 #include <stdexcept>
 
 #include "chart/CChartContainerData.h"
+#include "stats/StatisticTable.h"
+
+CTStatBase::CTStatBase(int32_t id) {
+    if (const StatisticDef* def = Stats::FindStatistic(id)) {
+        m_names = def->Names();
+    }
+}
 
 void CTStatBase::ReserveForRun(int32_t maxRun) {
     if (maxRun < 1) {

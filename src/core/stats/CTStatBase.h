@@ -21,9 +21,6 @@ enum StatisticID : int32_t {
     STAT_RST = 6,
 };
 
-/** Number of statistic ids. */
-inline constexpr int32_t kStatCount = 7;
-
 /** The bit of statistic id in the statistics mask. */
 constexpr int32_t StatBit(int32_t id) {
     return 1 << id;
@@ -41,7 +38,8 @@ public:
     virtual ~CTStatBase() = default;
 
     virtual int32_t GetID() const = 0;
-    /** The series names: the names of this statistic's charts in the chart container. */
+    /** The series names: the names of this statistic's charts in the chart container (the names of
+     *  its row in the statistics table). */
     virtual const std::vector<std::string>& GetNames() const {
         return m_names;
     }
@@ -75,6 +73,9 @@ public:
     }
 
 protected:
+    /** A statistic of id, its series named as the statistics table names them. */
+    explicit CTStatBase(int32_t id);
+
     /** How the series map onto the charts of GetNames. */
     enum class ChartForm {
         One,     ///< m_vals to chart 0

@@ -2,9 +2,7 @@
 
 #include "engine/CColony.h"
 
-CTStatBest::CTStatBest() {
-    m_names = {"Best", "BestToDate"};
-}
+CTStatBest::CTStatBest() : CTStatBase(STAT_BEST) {}
 
 void CTStatBest::Collect(const CColony& colony) {
     // Both ants are looked up before anything is stored, so a missing one leaves the series alike.

@@ -5,9 +5,7 @@
 #include "engine/CColony.h"
 #include "params/ProcessSettings.h"
 
-CTStatBranch::CTStatBranch() {
-    m_names = {"Avg_Branch", "Avg_Branch+Dev", "Avg_Branch-Dev"};
-}
+CTStatBranch::CTStatBranch() : CTStatBase(STAT_BRANCH) {}
 
 void CTStatBranch::OnCreate(const ProcessSettings& settings) {
     m_threshold = settings.BranchTrsh;

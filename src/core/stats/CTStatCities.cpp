@@ -7,9 +7,7 @@
 #include "engine/CColony.h"
 #include "stats/CStartCitiesTarget.h"
 
-CTStatCities::CTStatCities() {
-    m_names = {"Start_Cities"};
-}
+CTStatCities::CTStatCities() : CTStatBase(STAT_CITIES) {}
 
 void CTStatCities::Collect(const CColony& colony) {
     const auto n = static_cast<size_t>(colony.Graph.VertexCount());

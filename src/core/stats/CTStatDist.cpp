@@ -28,9 +28,7 @@ constexpr int32_t kMaxTableCities = 2048;
 
 } // namespace
 
-CTStatDist::CTStatDist() {
-    m_names = {"Avg_Distance", "Avg_Dst+Dev", "Avg_Dst-Dev"};
-}
+CTStatDist::CTStatDist() : CTStatBase(STAT_DIST) {}
 
 bool CTStatDist::ReadIds(const CAntPath& path, int32_t n) {
     m_ids.resize(path.size());

@@ -2,9 +2,7 @@
 
 #include "engine/CColony.h"
 
-CTStatLength::CTStatLength() {
-    m_names = {"Avg_Travel", "Avg_Travel+Dev", "Avg_Travel-Dev"};
-}
+CTStatLength::CTStatLength() : CTStatBase(STAT_LENGTH) {}
 
 void CTStatLength::Collect(const CColony& colony) {
     double sum = 0.0;

@@ -2,9 +2,7 @@
 
 #include "engine/CColony.h"
 
-CTStatRst::CTStatRst() {
-    m_names = {"BestAfterReset"};
-}
+CTStatRst::CTStatRst() : CTStatBase(STAT_RST) {}
 
 void CTStatRst::Collect(const CColony& colony) {
     m_vals.push_back(colony.AntAt(Ant_BestAfterReset).TravelLength);

@@ -2,9 +2,7 @@
 
 #include "engine/CColony.h"
 
-CTStatWorst::CTStatWorst() {
-    m_names = {"Worst", "WorstToDate"};
-}
+CTStatWorst::CTStatWorst() : CTStatBase(STAT_WORST) {}
 
 void CTStatWorst::Collect(const CColony& colony) {
     // Both ants are looked up before anything is stored, so a missing one leaves the series alike.

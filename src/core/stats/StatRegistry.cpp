@@ -2,13 +2,7 @@
 
 #include <stdexcept>
 
-#include "stats/CTStatBest.h"
-#include "stats/CTStatBranch.h"
-#include "stats/CTStatCities.h"
-#include "stats/CTStatDist.h"
-#include "stats/CTStatLength.h"
-#include "stats/CTStatRst.h"
-#include "stats/CTStatWorst.h"
+#include "stats/StatisticTable.h"
 
 const StatRegistry& StatRegistry::Instance() {
     static const StatRegistry registry = [] {
@@ -31,19 +25,9 @@ std::unique_ptr<CTStatBase> StatRegistry::Create(int32_t id) const {
     return it->second();
 }
 
-namespace {
-template <typename T> std::unique_ptr<CTStatBase> Make() {
-    return std::make_unique<T>();
-}
-} // namespace
-
 void StatRegistry::RegisterAll() {
     Clear();
-    Register(STAT_BEST, Make<CTStatBest>);
-    Register(STAT_WORST, Make<CTStatWorst>);
-    Register(STAT_LENGTH, Make<CTStatLength>);
-    Register(STAT_DIST, Make<CTStatDist>);
-    Register(STAT_BRANCH, Make<CTStatBranch>);
-    Register(STAT_CITIES, Make<CTStatCities>);
-    Register(STAT_RST, Make<CTStatRst>);
+    for (const StatisticDef& stat : Stats::Statistics()) {
+        Register(stat.Id, stat.Create);
+    }
 }

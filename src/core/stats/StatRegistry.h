@@ -7,13 +7,13 @@
 
 #include "stats/CTStatBase.h"
 
-/** A registry that creates a statistic object from its id: Instance() is the constant table of the
- *  seven; a registry of one's own (a plain value) can hold others. */
+/** A registry that creates a statistic object from its id: Instance() is the constant registry of
+ *  the statistics table; a registry of one's own (a plain value) can hold others. */
 class StatRegistry {
 public:
     using Factory = std::function<std::unique_ptr<CTStatBase>()>;
 
-    /** The seven statistics under their ids, made once and never changed. */
+    /** Every statistic of Stats::Statistics() under its id, made once and never changed. */
     static const StatRegistry& Instance();
 
     /** Inserts the factory of id; returns false (and changes nothing) when id has one already. */
@@ -28,7 +28,7 @@ public:
     void Clear() {
         m_factories.clear();
     }
-    /** Empties the registry and registers the seven statistics under their ids. */
+    /** Empties the registry and registers every statistic of the table under its id. */
     void RegisterAll();
 
 private:

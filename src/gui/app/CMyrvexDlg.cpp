@@ -26,7 +26,7 @@
 #include "engine/RandomEngines.h"
 #include "MyrvexVersion.h"
 #include "context/AppContext.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 #include "res/MyrvexDlgRes.h"
 #include "res/MyrvexIcon.h"

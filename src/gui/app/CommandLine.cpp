@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/AlgorithmTable.h"
 #include "params/ParamTables.h"
 
 namespace CommandLine {

@@ -3,7 +3,7 @@
 #include "dialogs/DlgPictures.h"
 #include "controls/chart/CChartContainer.h"
 #include "stats/CStatistics.h"
-#include "stats/StatRegistry.h"
+#include "stats/StatisticTable.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -102,15 +102,9 @@ void CDlgCharts::resizeEvent(QResizeEvent* event) {
 const std::vector<std::vector<std::string>>& CDlgCharts::Families() {
     static const std::vector<std::vector<std::string>> families = [] {
         std::vector<std::vector<std::string>> result;
-        StatRegistry registry;
-        registry.RegisterAll();
-        for (int32_t id = STAT_BEST; id <= STAT_RST; ++id) {
-            if (!registry.Contains(id)) {
-                continue;
-            }
-            const std::unique_ptr<CTStatBase> stat = registry.Create(id);
-            if (stat->GetNames().size() == 3) {
-                result.push_back(stat->GetNames());
+        for (const StatisticDef& stat : Stats::Statistics()) {
+            if (stat.Charted && stat.SeriesCount() == 3) {
+                result.push_back(stat.Names());
             }
         }
         return result;

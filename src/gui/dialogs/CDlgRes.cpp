@@ -5,6 +5,7 @@
 #include "params/ProcessSettings.h"
 #include "params/ParamTables.h"
 #include "dialogs/DlgMessage.h"
+#include "stats/StatisticTable.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -32,13 +33,13 @@ CDlgRes::CDlgRes(QWidget* owner)
     auto* statGroup = new QGroupBox(QStringLiteral("Select Statistics"), this);
     auto* statLayout = new QVBoxLayout(statGroup);
     const QIcon pictures = StatCheckIcon();
-    for (size_t i = 0; i < Buttons.size(); ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(Buttons[i].text), statGroup);
-        button->setObjectName(QString::fromUtf8(Buttons[i].name));
-        button->setProperty("ctrlId", Buttons[i].ctrlId);
+    for (const StatisticDef& stat : Stats::Statistics()) {
+        auto* button = new QPushButton(QString::fromUtf8(stat.Caption), statGroup);
+        button->setObjectName(QString::fromUtf8(stat.Key));
+        button->setProperty("ctrlId", stat.ButtonId);
         button->setCheckable(true);
-        button->setToolTip(i == 0 ? QStringLiteral("Always collected and charted")
-                                  : QStringLiteral("Collect and chart this statistic from the next Apply"));
+        button->setToolTip(m_buttons.empty() ? QStringLiteral("Always collected and charted")
+                                             : QStringLiteral("Collect and chart this statistic from the next Apply"));
         button->setIcon(pictures);
         button->setIconSize(QSize(20, 20));
         button->setFocusPolicy(Qt::StrongFocus);
@@ -49,7 +50,7 @@ CDlgRes::CDlgRes(QWidget* owner)
         button->setAutoDefault(false);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 8px;"));
         statLayout->addWidget(button);
-        m_buttons[i] = button;
+        m_buttons.push_back(button);
     }
     auto* trshGroup = new QGroupBox(QStringLiteral("Branch Factor Threshold"), this);
     trshGroup->setProperty("ctrlId", 1074);
@@ -70,18 +71,18 @@ void CDlgRes::LoadControls() {
     }
     LoadSlider(m_pTrsh, Params::BranchTrsh, s.BranchTrsh);
     m_buttons[0]->setChecked(true);
-    for (size_t i = 1; i < Buttons.size(); ++i) {
-        m_buttons[i]->setChecked((s.StatMask & Buttons[i].bit) != 0);
+    for (size_t i = 1; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setChecked((s.StatMask & Stats::Statistics()[i].Bit()) != 0);
     }
 }
 
 void CDlgRes::StoreControls() {
     ProcessSettings& s = Settings();
     s.BranchTrsh = m_pTrsh->GetValue();
-    int32_t mask = Buttons[0].bit;
-    for (size_t i = 1; i < Buttons.size(); ++i) {
+    int32_t mask = Stats::Statistics()[0].Bit();
+    for (size_t i = 1; i < m_buttons.size(); ++i) {
         if (m_buttons[i]->isChecked()) {
-            mask |= Buttons[i].bit;
+            mask |= Stats::Statistics()[i].Bit();
         }
     }
     s.StatMask = mask;

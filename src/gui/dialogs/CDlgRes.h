@@ -2,8 +2,9 @@
 
 #include "dialogs/CDlgParamBase.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class QPushButton;
 
@@ -20,29 +21,16 @@ public:
     static constexpr int IDC_BRANCH_TRSH = 1053;
     static constexpr const char* MsgBestAlwaysOn = "This button should be ON all times";
 
-    /** One check button: its control number, text and bit of the statistics mask. */
-    struct StatButton {
-        int ctrlId;
-        const char* text;
-        int32_t bit;
-        const char* name;
-    };
-    static constexpr std::array<StatButton, 7> Buttons = {{
-        {1054, "Best && BestToDate", 0x01, "StatBest"},
-        {1075, "Worst && WorstToDate", 0x02, "StatWorst"},
-        {1049, "Travel Length", 0x04, "StatLength"},
-        {1051, "Distance", 0x08, "StatDist"},
-        {1050, "Branch Factor", 0x10, "StatBranch"},
-        {1052, "Start Cities", 0x20, "StatCities"},
-        {1056, "Resets", 0x40, "StatRst"},
-    }};
-
     /** Throws std::invalid_argument when owner is not the main dialog. */
     explicit CDlgRes(QWidget* owner);
 
+    /** The check button of the statistics table's row i. */
     QPushButton* Button(size_t i) const {
         // cppcheck-suppress CastIntegerToAddressAtReturn
         return m_buttons[i];
+    }
+    size_t ButtonCount() const {
+        return m_buttons.size();
     }
 
 protected:
@@ -53,5 +41,6 @@ private:
     void OnBestClicked(bool bChecked);
 
     SliderGdi::CSliderGdiCtrl* m_pTrsh;
-    std::array<QPushButton*, Buttons.size()> m_buttons{};
+    /** One per row of the statistics table, "Best && BestToDate" first. */
+    std::vector<QPushButton*> m_buttons;
 };

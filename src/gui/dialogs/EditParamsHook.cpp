@@ -7,7 +7,7 @@
 #include "dialogs/CDlgMMAS.h"
 #include "dialogs/CDlgRAS.h"
 #include "dialogs/DlgMessage.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 
 #include <QPointer>
 
@@ -23,21 +23,23 @@ template <typename Dlg> CDlgParamBase* Make(QWidget* owner) {
     return new Dlg(owner);
 }
 
-/** The parameter dialog of each algorithm of the table; the Ant System has none. */
+/** The parameter dialog of an algorithm of the table; an algorithm without a row (the Ant System)
+ *  has none. */
+struct AlgorithmDialog {
+    AlgKind Kind;
+    DialogFactory Create;
+};
+
+constexpr AlgorithmDialog kDialogs[] = {
+    {AlgKind::EAS, &Make<CDlgEAS>},   {AlgKind::RAS, &Make<CDlgRAS>}, {AlgKind::MMAS, &Make<CDlgMMAS>},
+    {AlgKind::BWAS, &Make<CDlgBWAS>}, {AlgKind::ACS, &Make<CDlgACS>},
+};
+
 DialogFactory FactoryOf(AlgKind kind) {
-    switch (kind) {
-    case AlgKind::EAS:
-        return &Make<CDlgEAS>;
-    case AlgKind::RAS:
-        return &Make<CDlgRAS>;
-    case AlgKind::MMAS:
-        return &Make<CDlgMMAS>;
-    case AlgKind::BWAS:
-        return &Make<CDlgBWAS>;
-    case AlgKind::ACS:
-        return &Make<CDlgACS>;
-    case AlgKind::AS:
-        break;
+    for (const AlgorithmDialog& d : kDialogs) {
+        if (d.Kind == kind) {
+            return d.Create;
+        }
     }
     return nullptr;
 }

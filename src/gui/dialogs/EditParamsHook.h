@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CASTravelBase.h"
-#include "params/AlgorithmTable.h"
+#include "engine/AlgorithmTable.h"
 
 class CDlgParamBase;
 class QWidget;

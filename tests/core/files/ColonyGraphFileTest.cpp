@@ -6,6 +6,7 @@
 
 #include "ColonyFixture.h"
 #include "FileTestUtil.h"
+#include "TableTexts.h"
 #include "engine/CMMASTravel.h"
 #include "engine/LocalSearch.h"
 #include "engine/MutationReset.h"
@@ -362,7 +363,7 @@ TEST_F(ColonyGraphFile, RefusalsChangeNothing) {
         const ProcessSettings settings = Settings();
         const FileResult r = Load(file, live);
         EXPECT_EQ(FC_FAILED, r.Code);
-        EXPECT_EQ(c.message, r.Message);
+        EXPECT_EQ(tabletexts::WithAddedAlgorithms(c.message), r.Message);
         EXPECT_EQ(FileMessageKind::PlainBox, r.Kind);
         EXPECT_EQ(before, GraphSignature(live.colony.Graph));
         EXPECT_EQ(0, live.cityGraph.VertexCount());

@@ -11,6 +11,7 @@
 
 #include "FileReaderRuns.h"
 #include "FileTestUtil.h"
+#include "TableTexts.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_P(FileCase, ReaderGivesItsMessageAndChangesNothing) {
     ASSERT_NE(runs.end(), it) << "unknown reader " << e.reader;
     const filetest::ReaderRun run = it->second(dir / "input.xml");
     EXPECT_EQ(e.code, run.Result.Code);
-    EXPECT_EQ(e.message, run.Result.Message);
+    // The messages that list the algorithms name those added since the case was written, too.
+    EXPECT_EQ(tabletexts::WithAddedAlgorithms(e.message), run.Result.Message);
     EXPECT_EQ(e.kind, filetest::KindName(run.Result.Kind));
     if (e.code != 0) {
         EXPECT_TRUE(run.Unchanged) << "a failed read changed the caller's data";

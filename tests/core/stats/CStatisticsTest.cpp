@@ -31,7 +31,7 @@ TEST_F(CStatisticsTest, DefaultMaskChartsBestAndBestToDateAtEveryEpoch) {
     EXPECT_EQ(Ys(charts, "BestToDate"), bestToDate);
 }
 
-TEST_F(CStatisticsTest, FullMaskMakesFourteenChartsInTableOrder) {
+TEST_F(CStatisticsTest, TheSevenBitsMakeFourteenChartsInTableOrder) {
     struct Row {
         const char* name;
         uint32_t colour;
@@ -55,7 +55,7 @@ TEST_F(CStatisticsTest, FullMaskMakesFourteenChartsInTableOrder) {
         {"BestAfterReset", 0xFF8B0000u, 2.0f, false},
     };
     CStatistics stats;
-    stats.Create(CStatistics::kFullMask, Settings());
+    stats.Create(0x7F, Settings());
     ASSERT_EQ(stats.Map().size(), 7u);
     int32_t id = 0;
     for (const auto& [key, stat] : stats.Map()) {
@@ -81,6 +81,31 @@ TEST_F(CStatisticsTest, FullMaskMakesFourteenChartsInTableOrder) {
         EXPECT_EQ(c.GetNameY(), "Y");
         EXPECT_FALSE(c.HasPoints());
     }
+}
+
+TEST_F(CStatisticsTest, FullMaskMakesEveryStatisticOfTheTableWithItsCharts) {
+    CStatistics stats;
+    stats.Create(CStatistics::kFullMask, Settings());
+    CChartContainerData charts;
+    stats.CreateCharts(charts);
+    ASSERT_EQ(stats.Map().size(), Stats::Statistics().size());
+    auto chart = charts.GetCharts().begin();
+    auto stat = stats.Map().begin();
+    for (const StatisticDef& def : Stats::Statistics()) {
+        SCOPED_TRACE(def.Caption);
+        EXPECT_EQ(stat->first, def.Id);
+        EXPECT_EQ((stat++)->second->GetNames(), def.Names());
+        for (size_t c = 0; def.Charted && c < def.SeriesCount(); ++c) {
+            ASSERT_NE(chart, charts.GetCharts().end());
+            const CChart& made = (chart++)->second;
+            EXPECT_EQ(made.GetName(), def.Series[c].Name);
+            EXPECT_EQ(made.GetColour(), def.Series[c].Style.Colour);
+            EXPECT_EQ(made.GetPenWidth(), def.Series[c].Style.PenWidth);
+            EXPECT_EQ(made.GetDashStyle(), def.Series[c].Style.Dash);
+            EXPECT_EQ(made.IsVisible(), def.Series[c].Style.Visible);
+        }
+    }
+    EXPECT_EQ(chart, charts.GetCharts().end());
 }
 
 TEST_F(CStatisticsTest, SecondRunContinuesWithoutRepeatsAndApplyStartsOver) {
@@ -250,8 +275,10 @@ TEST_F(CStatisticsTest, ResetQuestionDropsTheResetsBitWhenDeclined) {
 }
 
 TEST_F(CStatisticsTest, MaskValidity) {
-    const std::pair<int32_t, bool> cases[] = {{0x01, true},  {0x7F, true},  {0x41, true},  {0x00, false},
-                                              {0x02, false}, {0x80, false}, {0xFF, false}, {-1, false}};
+    constexpr int32_t full = CStatistics::kFullMask;
+    const std::pair<int32_t, bool> cases[] = {{0x01, true}, {0x7F, true},      {0x41, true},
+                                              {full, true}, {0x00, false},     {0x02, false},
+                                              {-1, false},  {full + 1, false}, {(full << 1) | 1, false}};
     for (const auto& [mask, valid] : cases) {
         SCOPED_TRACE(mask);
         EXPECT_EQ(CStatistics::IsValidMask(mask), valid);
