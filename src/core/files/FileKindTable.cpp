@@ -20,168 +20,131 @@ FileSaveOutcome Saved(FileResult r) {
     return FileSaveOutcome{std::move(r), {}};
 }
 
-const FileKindDef kKinds[] = {
-    {FileKind::Cities,
-     "cities",
-     "cities file",
-     CCitiesFile::RootName,
-     {},
-     "Cities",
-     [](std::string_view bytes) {
-         CitiesTable cities;
-         float extent = 0.0f;
-         return CCitiesFile::Read(bytes, cities, extent);
-     },
-     &CCitiesFile::Summarize,
-     "--save-cities",
-     "Operation 'Save Cities' Failed",
-     [](const std::filesystem::path& path, const FileSources& s) {
-         return Saved(CCitiesFile::WriteFile(path, s.Cities, s.CitiesExtent));
-     },
-     nullptr,
-     nullptr},
-    {FileKind::ConfigGraph,
-     "config",
-     "configuration graph file",
-     CConfigGraphFile::RootName,
-     {},
-     "ConfigGraphs",
-     [](std::string_view bytes) {
-         CColonyGraph graph;
-         return CConfigGraphFile::Read(bytes, graph);
-     },
-     &CConfigGraphFile::Summarize,
-     "--save-config",
-     "Operation 'Save Configuration' Failed",
-     [](const std::filesystem::path& path, const FileSources& s) {
-         return Saved(CConfigGraphFile::WriteFile(path, s.Colony.Graph));
-     },
-     nullptr,
-     nullptr},
-    {FileKind::ColonyGraph,
-     "colony",
-     "colony graph file",
-     CColonyGraphFile::RootName,
-     {},
-     "Graphs",
-     [](std::string_view bytes) {
-         ColonyGraphData data;
-         return CColonyGraphFile::Read(bytes, data);
-     },
-     &CGraphCompanions::Summarize,
-     "--save-graph",
-     "Operation 'Save Graph' Failed",
-     [](const std::filesystem::path& path, const FileSources& s) {
-         CGraphCompanions::SaveOutcome out =
-             CGraphCompanions::Save(path, s.Colony, s.Algorithm, s.Charts, s.CitiesChart);
-         return FileSaveOutcome{std::move(out.Failure), std::move(out.FailedFile)};
-     },
-     [](const std::filesystem::path& path, bool startCitiesDue) {
-         std::vector<std::filesystem::path> companions{CGraphCompanions::ChartsPath(path)};
-         if (startCitiesDue) {
-             companions.push_back(CGraphCompanions::CitiesChartPath(path));
-         }
-         return companions;
-     },
-     &CColonyGraphFile::Refusal},
-    {FileKind::ColonyAnts,
-     "ants",
-     "colony ants file",
-     CColonyAntsFile::RootName,
-     {},
-     "Ants",
-     nullptr,
-     nullptr,
-     "--save-ants",
-     "Operation 'Save Colony Ants' Failed",
-     [](const std::filesystem::path& path, const FileSources& s) {
-         return Saved(CColonyAntsFile::WriteFile(path, s.Colony, s.Algorithm));
-     },
-     nullptr,
-     nullptr},
+constexpr FileKindDef kKinds[] = {
+    {.Kind = FileKind::Cities,
+     .Name = "cities",
+     .Title = "cities file",
+     .RootName = CCitiesFile::RootName,
+     .Folder = "Cities",
+     .Read =
+         [](std::string_view bytes) {
+             CitiesTable cities;
+             float extent = 0.0f;
+             return CCitiesFile::Read(bytes, cities, extent);
+         },
+     .Summarize = &CCitiesFile::Summarize,
+     .SaveOption = "--save-cities",
+     .SaveFailed = "Operation 'Save Cities' Failed",
+     .Save = [](const std::filesystem::path& path,
+                const FileSources& s) { return Saved(CCitiesFile::WriteFile(path, s.Cities, s.CitiesExtent)); }},
+    {.Kind = FileKind::ConfigGraph,
+     .Name = "config",
+     .Title = "configuration graph file",
+     .RootName = CConfigGraphFile::RootName,
+     .Folder = "ConfigGraphs",
+     .Read =
+         [](std::string_view bytes) {
+             CColonyGraph graph;
+             return CConfigGraphFile::Read(bytes, graph);
+         },
+     .Summarize = &CConfigGraphFile::Summarize,
+     .SaveOption = "--save-config",
+     .SaveFailed = "Operation 'Save Configuration' Failed",
+     .Save = [](const std::filesystem::path& path,
+                const FileSources& s) { return Saved(CConfigGraphFile::WriteFile(path, s.Colony.Graph)); }},
+    {.Kind = FileKind::ColonyGraph,
+     .Name = "colony",
+     .Title = "colony graph file",
+     .RootName = CColonyGraphFile::RootName,
+     .Folder = "Graphs",
+     .Read =
+         [](std::string_view bytes) {
+             ColonyGraphData data;
+             return CColonyGraphFile::Read(bytes, data);
+         },
+     .Summarize = &CGraphCompanions::Summarize,
+     .SaveOption = "--save-graph",
+     .SaveFailed = "Operation 'Save Graph' Failed",
+     .Save =
+         [](const std::filesystem::path& path, const FileSources& s) {
+             CGraphCompanions::SaveOutcome out =
+                 CGraphCompanions::Save(path, s.Colony, s.Algorithm, s.Charts, s.CitiesChart);
+             return FileSaveOutcome{std::move(out.Failure), std::move(out.FailedFile)};
+         },
+     .Companions =
+         [](const std::filesystem::path& path, bool startCitiesDue) {
+             std::vector<std::filesystem::path> companions{CGraphCompanions::ChartsPath(path)};
+             if (startCitiesDue) {
+                 companions.push_back(CGraphCompanions::CitiesChartPath(path));
+             }
+             return companions;
+         },
+     .Refusal = &CColonyGraphFile::Refusal},
+    {.Kind = FileKind::ColonyAnts,
+     .Name = "ants",
+     .Title = "colony ants file",
+     .RootName = CColonyAntsFile::RootName,
+     .Folder = "Ants",
+     .SaveOption = "--save-ants",
+     .SaveFailed = "Operation 'Save Colony Ants' Failed",
+     .Save = [](const std::filesystem::path& path,
+                const FileSources& s) { return Saved(CColonyAntsFile::WriteFile(path, s.Colony, s.Algorithm)); }},
     // Written by the snapshot window, whose save says its own failure.
-    {FileKind::AntGraph,
-     "antgraph",
-     "ant graph file",
-     CAntGraphFile::RootName,
-     {},
-     "AntGraphs",
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr},
+    {.Kind = FileKind::AntGraph,
+     .Name = "antgraph",
+     .Title = "ant graph file",
+     .RootName = CAntGraphFile::RootName,
+     .Folder = "AntGraphs"},
     // A companion of the colony graph file only: no dialog of its own.
-    {FileKind::StartCitiesChart,
-     "startcities",
-     "start-cities chart file",
-     CStartCitiesFile::RootName,
-     {},
-     nullptr,
-     [](std::string_view bytes) {
-         float x = 0.0f;
-         float y = 0.0f;
-         std::vector<StartCityBar> bars;
-         return CStartCitiesFile::Read(bytes, x, y, bars);
-     },
-     &CStartCitiesFile::Summarize,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr},
-    {FileKind::Charts,
-     "charts",
-     "charts file",
-     CChartsFile::RootName,
-     {},
-     "Charts",
-     [](std::string_view bytes) {
-         CChartContainerData charts;
-         return CChartsFile::Read(bytes, charts);
-     },
-     &CChartsFile::Summarize,
-     nullptr,
-     "Operation 'Save Charts' Failed",
-     nullptr,
-     nullptr,
-     nullptr},
+    {.Kind = FileKind::StartCitiesChart,
+     .Name = "startcities",
+     .Title = "start-cities chart file",
+     .RootName = CStartCitiesFile::RootName,
+     .Read =
+         [](std::string_view bytes) {
+             float x = 0.0f;
+             float y = 0.0f;
+             std::vector<StartCityBar> bars;
+             return CStartCitiesFile::Read(bytes, x, y, bars);
+         },
+     .Summarize = &CStartCitiesFile::Summarize},
+    {.Kind = FileKind::Charts,
+     .Name = "charts",
+     .Title = "charts file",
+     .RootName = CChartsFile::RootName,
+     .Folder = "Charts",
+     .Read =
+         [](std::string_view bytes) {
+             CChartContainerData charts;
+             return CChartsFile::Read(bytes, charts);
+         },
+     .Summarize = &CChartsFile::Summarize,
+     .SaveFailed = "Operation 'Save Charts' Failed"},
     // Instances and tours share the folder they were last taken from; no subfolder is proposed.
-    {FileKind::TsplibInstance,
-     "tsplib",
-     "TSPLIB instance",
-     nullptr,
-     {".tsp", ".atsp"},
-     "Tsplib",
-     [](std::string_view bytes) {
-         TsplibInstance instance;
-         return CTsplibFile::ReadInstance(bytes, instance);
-     },
-     &CTsplibColony::SummarizeInstance,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr},
+    {.Kind = FileKind::TsplibInstance,
+     .Name = "tsplib",
+     .Title = "TSPLIB instance",
+     .Extensions = {".tsp", ".atsp"},
+     .Folder = "Tsplib",
+     .Read =
+         [](std::string_view bytes) {
+             TsplibInstance instance;
+             return CTsplibFile::ReadInstance(bytes, instance);
+         },
+     .Summarize = &CTsplibColony::SummarizeInstance},
     // The runner's --save-tour writes the best tour with its own comments, among its TSPLIB options.
-    {FileKind::TsplibTour,
-     "tour",
-     "TSPLIB tour",
-     nullptr,
-     {".tour"},
-     "Tsplib",
-     [](std::string_view bytes) {
-         TsplibTour tour;
-         return CTsplibFile::ReadTour(bytes, tour);
-     },
-     &CTsplibColony::SummarizeTour,
-     nullptr,
-     "Operation 'Save Tour' Failed",
-     nullptr,
-     nullptr,
-     nullptr},
+    {.Kind = FileKind::TsplibTour,
+     .Name = "tour",
+     .Title = "TSPLIB tour",
+     .Extensions = {".tour"},
+     .Folder = "Tsplib",
+     .Read =
+         [](std::string_view bytes) {
+             TsplibTour tour;
+             return CTsplibFile::ReadTour(bytes, tour);
+         },
+     .Summarize = &CTsplibColony::SummarizeTour,
+     .SaveFailed = "Operation 'Save Tour' Failed"},
 };
 
 } // namespace

@@ -56,9 +56,9 @@ struct FileSaveOutcome {
 
 /**
  * One kind of file: how it is recognised, its reader, writer and summary, the folder its file
- * dialogs propose and the save of the command-line runner. A new kind is a new row; everything that
- * lists the kinds (the runner's `info` and saves, the desktop's folders and commands, the fuzz
- * targets, the fixture cases) walks this table.
+ * dialogs propose and the save of the command-line runner. A new kind is a new row that names what
+ * it has; everything that lists the kinds (the runner's `info` and saves, the desktop's folders and
+ * commands, the fuzz targets, the fixture cases) walks this table.
  */
 struct FileKindDef {
     FileKind Kind;
@@ -68,34 +68,34 @@ struct FileKindDef {
     /** What `myrvex-cli info` calls a file of the kind: "kind: cities file". */
     const char* Title;
     /** The XML root element that names the kind; null for a TSPLIB text file. */
-    const char* RootName;
+    const char* RootName = nullptr;
     /** The extensions `info` recognises a TSPLIB text file by (".tsp"); none for an XML file. */
-    std::array<const char*, 2> Extensions;
+    std::array<const char*, 2> Extensions{};
     /** The subfolder the file dialogs propose and the name its last folder is kept under (several
      *  kinds may share one); null when no dialog opens the kind. */
-    const char* Folder;
+    const char* Folder = nullptr;
 
     /** The reader on bytes, its data thrown away: whether and why a file is refused. Null for a
      *  kind the program writes only. */
-    FileResult (*Read)(std::string_view bytes);
+    FileResult (*Read)(std::string_view bytes) = nullptr;
     /** Reads the file with the kind's reader and writes its summary, as `info` prints it. Null for
      *  a kind the program writes only. */
-    FileResult (*Summarize)(const std::filesystem::path& path, FileSummary& summary);
+    FileResult (*Summarize)(const std::filesystem::path& path, FileSummary& summary) = nullptr;
 
     /** The runner's option that saves the kind at the end of a run ("--save-cities"); null for
      *  none. */
-    const char* SaveOption;
+    const char* SaveOption = nullptr;
     /** The line a failed save ends with ("Operation 'Save Cities' Failed"), the desktop's command
      *  and the runner's option alike; null when no such save exists. */
-    const char* SaveFailed;
+    const char* SaveFailed = nullptr;
     /** The save of the option: the file with its companions. */
-    FileSaveOutcome (*Save)(const std::filesystem::path& path, const FileSources& sources);
+    FileSaveOutcome (*Save)(const std::filesystem::path& path, const FileSources& sources) = nullptr;
     /** The companions Save writes beside path: the start-cities chart only when startCitiesDue
      *  (the run keeps one). Null for a kind without companions. */
-    std::vector<std::filesystem::path> (*Companions)(const std::filesystem::path& path, bool startCitiesDue);
+    std::vector<std::filesystem::path> (*Companions)(const std::filesystem::path& path, bool startCitiesDue) = nullptr;
     /** Why Save would refuse the colony at the end of its run, so that it is refused before; Ok
      *  when it would not. Null when Save refuses nothing. */
-    FileResult (*Refusal)(const CColony& colony);
+    FileResult (*Refusal)(const CColony& colony) = nullptr;
 };
 
 namespace FileKinds {
