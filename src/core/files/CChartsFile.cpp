@@ -238,7 +238,7 @@ FileResult CChartsFile::ReadFile(const std::filesystem::path& path, CChartContai
 
 FileResult CChartsFile::Summarize(const std::filesystem::path& path, FileSummary& summary) {
     CChartContainerData charts;
-    const FileResult r = ReadFile(path, charts);
+    FileResult r = ReadFile(path, charts);
     if (r.Ok()) {
         summary.Out << "charts: " << charts.GetChartCount() << "\n";
         for (const auto& [index, chart] : charts.GetCharts()) {

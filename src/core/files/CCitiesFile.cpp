@@ -125,7 +125,7 @@ FileResult CCitiesFile::ReadFile(const std::filesystem::path& path, CitiesTable&
 FileResult CCitiesFile::Summarize(const std::filesystem::path& path, FileSummary& summary) {
     CitiesTable cities;
     float extent = 0.0f;
-    const FileResult r = ReadFile(path, cities, extent);
+    FileResult r = ReadFile(path, cities, extent);
     if (r.Ok()) {
         summary.Out << "cities: " << cities.size() << "\nextent: " << extent << "\n";
     }

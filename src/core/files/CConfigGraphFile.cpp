@@ -164,7 +164,7 @@ FileResult CConfigGraphFile::ReadFile(const std::filesystem::path& path, CColony
 
 FileResult CConfigGraphFile::Summarize(const std::filesystem::path& path, FileSummary& summary) {
     CColonyGraph g;
-    const FileResult r = ReadFile(path, g);
+    FileResult r = ReadFile(path, g);
     if (r.Ok()) {
         summary.Out << "cities: " << g.VertexCount() << "\nedges: " << g.EdgeCount()
                     << "\nsymmetric: " << (g.Props().SymDist ? "true" : "false")

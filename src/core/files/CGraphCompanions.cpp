@@ -260,7 +260,7 @@ CGraphCompanions::LoadOutcome CGraphCompanions::Load(const std::filesystem::path
 
 FileResult CGraphCompanions::Summarize(const std::filesystem::path& graphPath, FileSummary& summary) {
     ColonyGraphData d;
-    const FileResult r = CColonyGraphFile::ReadFile(graphPath, d);
+    FileResult r = CColonyGraphFile::ReadFile(graphPath, d);
     if (!r.Ok()) {
         return r;
     }

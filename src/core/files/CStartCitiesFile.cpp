@@ -123,7 +123,7 @@ FileResult CStartCitiesFile::Summarize(const std::filesystem::path& path, FileSu
     float x = 0.0f;
     float y = 0.0f;
     std::vector<StartCityBar> bars;
-    const FileResult r = ReadFile(path, x, y, bars);
+    FileResult r = ReadFile(path, x, y, bars);
     if (r.Ok()) {
         float starts = 0.0f;
         for (const auto& b : bars) {

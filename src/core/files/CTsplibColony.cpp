@@ -183,7 +183,7 @@ TsplibTour CTsplibColony::TourOf(const CAnt& ant, const std::string& name) {
 
 FileResult CTsplibColony::SummarizeInstance(const std::filesystem::path& path, FileSummary& summary) {
     TsplibInstance instance;
-    const FileResult r = CTsplibFile::ReadInstanceFile(path, instance);
+    FileResult r = CTsplibFile::ReadInstanceFile(path, instance);
     if (!r.Ok()) {
         return r;
     }
@@ -210,7 +210,7 @@ FileResult CTsplibColony::SummarizeInstance(const std::filesystem::path& path, F
 
 FileResult CTsplibColony::SummarizeTour(const std::filesystem::path& path, FileSummary& summary) {
     TsplibTour tour;
-    const FileResult r = CTsplibFile::ReadTourFile(path, tour);
+    FileResult r = CTsplibFile::ReadTourFile(path, tour);
     if (!r.Ok()) {
         return r;
     }
