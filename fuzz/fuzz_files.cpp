@@ -39,6 +39,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         }
         std::exit(0);
     }
+    // A check under a name the table does not read back would never run.
+    for (const auto& [checked, check] : Checks()) {
+        const FileKindDef* k = FileKinds::ByName(checked);
+        if (k == nullptr || k->Read == nullptr) {
+            std::fprintf(stderr, "fuzz_files: a check for '%s', which is no kind that is read back\n", checked.c_str());
+            std::exit(2);
+        }
+    }
     g_kind = name != nullptr ? FileKinds::ByName(name) : nullptr;
     if (g_kind == nullptr || g_kind->Read == nullptr) {
         std::fprintf(stderr, "fuzz_files: MYRVEX_FUZZ_KIND names no kind that is read back (try \"list\")\n");
