@@ -74,7 +74,7 @@ tsan:
 	    ctest --output-on-failure -j $(JOBS) -L threads
 
 fuzz:
-	@if [ -f build-asan/fuzz/fuzz_colony ]; then FUZZ_BUILD=build-asan FUZZ_REUSE=1 JOBS=$(JOBS) bash scripts/fuzz.sh; \
+	@if [ -f build-asan/fuzz/fuzz_files ]; then FUZZ_BUILD=build-asan FUZZ_REUSE=1 JOBS=$(JOBS) bash scripts/fuzz.sh; \
 	else JOBS=$(JOBS) bash scripts/fuzz.sh; fi
 
 bench: build

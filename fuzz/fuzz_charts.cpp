@@ -1,14 +1,14 @@
-#include <cstddef>
-#include <cstdint>
 #include <sstream>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "chart/CChartContainerData.h"
 #include "files/CChartsFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void Check(std::string_view bytes) {
     CChartContainerData charts;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (CChartsFile::Read(bytes, charts).Ok()) {
         std::ostringstream out;
         CChartsFile::Write(out, charts, {}, true);
@@ -17,5 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
-    return 0;
 }
+
+[[maybe_unused]] const bool registered = RegisterFuzzCheck("charts", Check);
+
+} // namespace

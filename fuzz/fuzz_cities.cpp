@@ -1,14 +1,14 @@
-#include <cstddef>
-#include <cstdint>
 #include <sstream>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "files/CCitiesFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void Check(std::string_view bytes) {
     CitiesTable cities;
     float extent = 0.0f;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (CCitiesFile::Read(bytes, cities, extent).Ok()) {
         // What was read must write and read back the same.
         std::ostringstream out;
@@ -21,5 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
-    return 0;
 }
+
+[[maybe_unused]] const bool registered = RegisterFuzzCheck("cities", Check);
+
+} // namespace

@@ -1,31 +1,30 @@
-#include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <sstream>
 #include <string_view>
 
-#include "engine/CAlgRegistry.h"
+#include "FuzzCheck.h"
 #include "engine/EpochStep.h"
 #include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
 #include "files/CColonyGraphFile.h"
 #include "TestContext.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void Check(std::string_view bytes) {
     ResetProcessSettings();
     ResetEngines();
     ColonyGraphData read;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (!CColonyGraphFile::Read(bytes, read).Ok()) {
-        return 0;
+        return;
     }
     CColonyGraph cityGraph;
     CitiesTable cities;
     std::unique_ptr<CASTravelBase> alg;
     CColony colony = TestColony();
     if (!CColonyGraphFile::Commit(std::move(read), ColonyGraphTargets{cityGraph, cities, alg, colony}).Ok()) {
-        return 0;
+        return;
     }
     std::ostringstream out;
     if (!CColonyGraphFile::Write(out, colony, alg.get()).Ok()) {
@@ -37,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         step.Run(colony, *alg);
     } catch (const std::exception&) {
     }
-    return 0;
 }
+
+[[maybe_unused]] const bool registered = RegisterFuzzCheck("colony", Check);
+
+} // namespace

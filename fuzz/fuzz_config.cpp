@@ -1,13 +1,13 @@
-#include <cstddef>
-#include <cstdint>
 #include <sstream>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "files/CConfigGraphFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void Check(std::string_view bytes) {
     CColonyGraph graph;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (CConfigGraphFile::Read(bytes, graph).Ok()) {
         std::ostringstream out;
         CColonyGraph again;
@@ -16,5 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
-    return 0;
 }
+
+[[maybe_unused]] const bool registered = RegisterFuzzCheck("config", Check);
+
+} // namespace

@@ -1,14 +1,14 @@
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "files/CTsplibFile.h"
 
-// The TSPLIB instance and tour readers: whatever the text, a clear refusal or an instance whose
-// distances can all be asked for.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+// The TSPLIB instance reader: whatever the text, a clear refusal or an instance whose distances can
+// all be asked for; and the tour reader on the same texts.
+namespace {
+
+void Check(std::string_view text) {
     TsplibInstance instance;
     if (CTsplibFile::ReadInstance(text, instance).Ok()) {
         const int32_t n = std::min(instance.Dimension, int32_t{50});
@@ -21,5 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     TsplibTour tour;
     CTsplibFile::ReadTour(text, tour);
-    return 0;
 }
+
+[[maybe_unused]] const bool registered = RegisterFuzzCheck("tsplib", Check);
+
+} // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the file readers' fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) and runs each
-# briefly on a copy of its seed corpus in tests/data/<kind>/. A crash fails the script and leaves its
-# input in build-fuzz/artifacts/; add it to tests/data/files/ as a regression case.
+# Builds the file readers' fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) and runs it
+# briefly for each kind that is read back, as the file-kind table lists them (FUZZ_KINDS: some of
+# them), on a copy of the kind's seed corpus in tests/data/<kind>/. A crash fails the script and
+# leaves its input in build-fuzz/artifacts/; add it to tests/data/files/ as a regression case.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,17 +17,19 @@ if [ "${FUZZ_REUSE:-0}" != 1 ]; then
         -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DMYRVEX_SANITIZE=address,undefined \
         -DMYRVEX_BUILD_GUI=OFF -DMYRVEX_BUILD_TESTS=OFF -DMYRVEX_BUILD_BENCHMARKS=OFF -DMYRVEX_BUILD_FUZZERS=ON
 fi
-cmake --build "$BUILD" -j "$JOBS" --target fuzz_cities fuzz_config fuzz_colony fuzz_startcities fuzz_charts fuzz_tsplib
+cmake --build "$BUILD" -j "$JOBS" --target fuzz_files
+target="$BUILD/fuzz/fuzz_files"
+kinds=${FUZZ_KINDS:-$(MYRVEX_FUZZ_KIND=list ASAN_OPTIONS=detect_leaks=0 "$target")}
 
 mkdir -p "$BUILD/artifacts"
-for kind in ${FUZZ_KINDS:-cities config colony startcities charts tsplib}; do
+for kind in $kinds; do
     corpus="$BUILD/corpus/$kind"
     rm -rf "$corpus"
     mkdir -p "$corpus"
     cp tests/data/"$kind"/* "$corpus"/
     echo "fuzz: $kind for ${SECONDS_EACH}s"
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$BUILD/fuzz/fuzz_$kind" "$corpus" -max_total_time="$SECONDS_EACH" -rss_limit_mb=1024 -timeout=10 \
+    MYRVEX_FUZZ_KIND=$kind ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$target" "$corpus" -max_total_time="$SECONDS_EACH" -rss_limit_mb=1024 -timeout=10 \
         -artifact_prefix="$BUILD/artifacts/${kind}-" -print_final_stats=1 2>&1 | tail -n 12
 done
 echo "fuzz: no crash found"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <ostream>
+#include <sstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,34 +18,16 @@
 #include "engine/LocalSearch.h"
 #include "params/ProcessSettings.h"
 #include "files/CCitiesFile.h"
-#include "files/CChartsFile.h"
-#include "files/CColonyAntsFile.h"
 #include "files/CColonyGraphFile.h"
-#include "files/CConfigGraphFile.h"
 #include "files/CGraphCompanions.h"
 #include "files/CSafeFileWriter.h"
-#include "files/CStartCitiesFile.h"
 #include "files/XmlFile.h"
-#include "params/ParamTables.h"
 #include "stats/CStartCitiesData.h"
 
 namespace {
 
-// The menu commands' failure lines.
-constexpr const char* kSaveCitiesFailed = "Operation 'Save Cities' Failed";
-constexpr const char* kSaveConfigFailed = "Operation 'Save Configuration' Failed";
-constexpr const char* kSaveAntsFailed = "Operation 'Save Colony Ants' Failed";
-
 std::string Describe(const FileResult& r, const std::string& fallback) {
     return r.Message.empty() ? fallback : CliFiles::Printable(r.Message);
-}
-
-std::string ParamsText(const AttrList& list) {
-    std::string s;
-    for (const auto& [key, value] : list) {
-        s += (s.empty() ? "" : ", ") + EscapeForMessage(key) + " = " + EscapeForMessage(AttrToText(value));
-    }
-    return s.empty() ? "none" : s;
 }
 
 int InfoFail(std::ostream& err, const std::string& path, const FileResult& r) {
@@ -52,56 +35,22 @@ int InfoFail(std::ostream& err, const std::string& path, const FileResult& r) {
     return 1;
 }
 
-/** A message on one line: its headline and detail joined by ": ". */
-std::string OneLine(const std::string& message) {
-    std::string s = CliFiles::Printable(message);
-    for (size_t nl = s.find('\n'); nl != std::string::npos; nl = s.find('\n', nl)) {
-        size_t from = nl;
-        while (from > 0 && s[from - 1] == ' ') {
-            --from;
-        }
-        s.replace(from, nl + 1 - from, ": ");
-    }
-    return s;
-}
-
-/** A companion of a colony graph file: its name, and why a load would ignore it. */
-std::string CompanionLine(const std::filesystem::path& file, const FileResult& r) {
-    return file.filename().string() + (r.Ok() ? std::string() : " (ignored by a load: " + OneLine(r.Message) + ")");
-}
-
-/** The research options, as the file's optional element stores them; nothing when it has none. */
-std::string ResearchLine(const ColonyGraphData& d) {
-    const ProcessSettings defaults;
-    if (d.Candidates == defaults.Candidates && d.LocalSearch == defaults.LocalSearch &&
-        d.LsNeighbours == defaults.LsNeighbours && d.MmasTrails == defaults.MmasTrails) {
-        return {};
-    }
-    return "\nresearch: " + std::string(Params::Candidates.Key) + " = " + std::to_string(d.Candidates) + ", " +
-           Params::LocalSearch.Key + " = " + LocalSearchName(d.LocalSearch) + ", " + Params::LsNeighbours.Key + " = " +
-           std::to_string(d.LsNeighbours) + ", " + Params::MmasTrails.Key + " = " +
-           CMMASTravel::TrailsName(d.MmasTrails);
-}
-
 } // namespace
 
 std::string CliFiles::Printable(const std::string& text) {
-    std::string out;
-    size_t from = 0;
-    for (;;) {
-        const size_t nl = text.find('\n', from);
-        out += EscapeForMessage(std::string_view(text).substr(from, nl == std::string::npos ? nl : nl - from));
-        if (nl == std::string::npos) {
-            return out;
-        }
-        out += '\n';
-        from = nl + 1;
-    }
+    return EscapeLinesForMessage(text);
 }
 
 bool CliFiles::IsOption(const std::string& option) {
-    return option == "--cities-file" || option == "--load-graph" || option == "--save-cities" ||
-           option == "--save-config" || option == "--save-graph" || option == "--save-ants";
+    if (option == "--cities-file" || option == "--load-graph") {
+        return true;
+    }
+    for (const FileKindDef& k : FileKinds::All()) {
+        if (k.SaveOption != nullptr && option == k.SaveOption) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CliFiles::ParseOption(const std::string& option, const std::string& value, CliFileOptions& f) {
@@ -110,15 +59,15 @@ bool CliFiles::ParseOption(const std::string& option, const std::string& value, 
         target = &f.CitiesFile;
     } else if (option == "--load-graph") {
         target = &f.LoadGraph;
-    } else if (option == "--save-cities") {
-        target = &f.SaveCities;
-    } else if (option == "--save-config") {
-        target = &f.SaveConfig;
-    } else if (option == "--save-graph") {
-        target = &f.SaveGraph;
-    } else if (option == "--save-ants") {
-        target = &f.SaveAnts;
     } else {
+        for (const FileKindDef& k : FileKinds::All()) {
+            if (k.SaveOption != nullptr && option == k.SaveOption) {
+                target = &f.SavePaths[k.Kind];
+                break;
+            }
+        }
+    }
+    if (target == nullptr) {
         return false;
     }
     // The file dialogs take only names ending in ".xml".
@@ -178,92 +127,36 @@ FileResult RootOf(const std::string& path, std::string& root) {
 } // namespace
 
 int CliFiles::Info(const std::string& path, std::ostream& out, std::ostream& err) {
-    // The root names the kind; then the kind's own reader reads the file, once.
-    std::string root;
-    FileResult r = RootOf(path, root);
+    // A TSPLIB file is known by its extension, an XML file by its root; then the kind's own reader
+    // reads the file, once.
+    const FileKindDef* kind = FileKinds::ByExtension(path);
+    if (kind == nullptr) {
+        std::string root;
+        const FileResult r = RootOf(path, root);
+        if (!r.Ok()) {
+            return InfoFail(err, path, r);
+        }
+        kind = FileKinds::ByRoot(root);
+        if (kind == nullptr) {
+            err << "myrvex-cli: " << path << ": not a file of this program (root '" << EscapeForMessage(root) << "')\n";
+            return 1;
+        }
+    }
+    if (kind->Summarize == nullptr) {
+        out << "kind: " << kind->Title << "\nnot read back: written for inspection only\n";
+        return 0;
+    }
+    // Nothing of a file that fails to read is printed.
+    std::ostringstream text;
+    FileSummary summary{text, {}};
+    const FileResult r = kind->Summarize(path, summary);
+    for (const std::string& note : summary.Notes) {
+        err << "myrvex-cli: " << note << "\n";
+    }
     if (!r.Ok()) {
         return InfoFail(err, path, r);
     }
-
-    if (root == CCitiesFile::RootName) {
-        CitiesTable cities;
-        float extent = 0.0f;
-        r = CCitiesFile::ReadFile(path, cities, extent);
-        if (!r.Ok()) {
-            return InfoFail(err, path, r);
-        }
-        out << "kind: cities file\ncities: " << cities.size() << "\nextent: " << extent << "\n";
-    } else if (root == CConfigGraphFile::RootName) {
-        CColonyGraph g;
-        r = CConfigGraphFile::ReadFile(path, g);
-        if (!r.Ok()) {
-            return InfoFail(err, path, r);
-        }
-        out << "kind: configuration graph file\ncities: " << g.VertexCount() << "\nedges: " << g.EdgeCount()
-            << "\nsymmetric: " << (g.Props().SymDist ? "true" : "false") << "\nstart pheromone: " << g.Props().StartPher
-            << "\nextent: " << g.Props().CitiesExtent << "\n";
-    } else if (root == CColonyGraphFile::RootName) {
-        ColonyGraphData d;
-        r = CColonyGraphFile::ReadFile(path, d);
-        if (!r.Ok()) {
-            return InfoFail(err, path, r);
-        }
-        // The companions as a load would take them.
-        const auto chartsPath = CGraphCompanions::ChartsPath(path);
-        const auto citiesPath = CGraphCompanions::CitiesChartPath(path);
-        std::string chartsLine = "none";
-        if (std::filesystem::exists(chartsPath)) {
-            CChartContainerData charts;
-            FileResult cr = CChartsFile::ReadFile(chartsPath, charts);
-            cr = cr.Ok() ? CGraphCompanions::ChartsMatch(charts, d.Colony) : cr;
-            chartsLine = CompanionLine(chartsPath, cr);
-        }
-        std::string citiesLine = "none";
-        if (std::filesystem::exists(citiesPath)) {
-            float x = 0.0f;
-            float y = 0.0f;
-            std::vector<StartCityBar> bars;
-            FileResult sr = CStartCitiesFile::ReadFile(citiesPath, x, y, bars);
-            sr = sr.Ok() ? CGraphCompanions::CitiesChartMatches(bars, d.Graph.VertexCount()) : sr;
-            citiesLine = CompanionLine(citiesPath, sr);
-        }
-        out << "kind: colony graph file\ncities: " << d.Graph.VertexCount() << "\nalgorithm: " << d.AlgName
-            << "\nparameters: " << ParamsText(d.AlgParams) << "\nmutations: " << ParamsText(d.Mutations)
-            << "\nreset: " << ParamsText(d.Reset) << "\nepochs: " << d.Colony.Curr_Epoch << " (max run "
-            << d.Colony.MaxRun << ", charts from " << d.Colony.Init_Epoch << ")\nstatistics mask: " << d.StatMask
-            << ResearchLine(d) << "\ncharts: " << chartsLine << "\nstart-cities chart: " << citiesLine << "\n";
-    } else if (root == CStartCitiesFile::RootName) {
-        float x = 0.0f;
-        float y = 0.0f;
-        std::vector<StartCityBar> bars;
-        r = CStartCitiesFile::ReadFile(path, x, y, bars);
-        if (!r.Ok()) {
-            return InfoFail(err, path, r);
-        }
-        float starts = 0.0f;
-        for (const auto& b : bars) {
-            starts += b.second;
-        }
-        out << "kind: start-cities chart file\ncities: " << bars.size() << "\nstarts: " << starts << "\n";
-    } else if (root == CChartsFile::RootName) {
-        CChartContainerData charts;
-        r = CChartsFile::ReadFile(path, charts);
-        if (!r.Ok()) {
-            return InfoFail(err, path, r);
-        }
-        out << "kind: charts file\ncharts: " << charts.GetChartCount() << "\n";
-        for (const auto& [index, chart] : charts.GetCharts()) {
-            out << "  " << EscapeForMessage(chart.GetName()) << ": " << chart.GetPointCount() << " points"
-                << (chart.IsVisible() ? "" : ", hidden") << "\n";
-        }
-    } else if (root == CColonyAntsFile::RootName || root == "Ant_Graph") {
-        // Written for inspection only: the system has no reader for these kinds.
-        out << "kind: " << (root == "Ant_Graph" ? "ant graph file" : "colony ants file")
-            << "\nnot read back: written for inspection only\n";
-    } else {
-        err << "myrvex-cli: " << path << ": not a file of this program (root '" << EscapeForMessage(root) << "')\n";
-        return 1;
-    }
+    out << "kind: " << kind->Title << "\n" << text.str();
     return 0;
 }
 
@@ -328,30 +221,34 @@ void CliFiles::CheckOutputs(const std::vector<CliOutput>& outputs) {
 }
 
 std::vector<CliOutput> CliFiles::SaveOutputs(const CliFileOptions& f, bool citiesChartDue) {
-    std::vector<CliOutput> outputs{{"--save-cities", f.SaveCities, kSaveCitiesFailed},
-                                   {"--save-config", f.SaveConfig, kSaveConfigFailed}};
-    if (!f.SaveGraph.empty()) {
+    std::vector<CliOutput> outputs;
+    for (const FileKindDef& k : FileKinds::All()) {
+        if (k.SaveOption == nullptr) {
+            continue;
+        }
+        const std::string path = f.SavePath(k.Kind);
+        outputs.push_back({k.SaveOption, path, k.SaveFailed});
         // A run always leaves charts to save beside the graph.
-        outputs.push_back({"--save-graph", f.SaveGraph, CGraphCompanions::MsgSaveGraphFailed});
-        outputs.push_back(
-            {"--save-graph", CGraphCompanions::ChartsPath(f.SaveGraph).string(), CGraphCompanions::MsgSaveGraphFailed});
-        if (citiesChartDue) {
-            outputs.push_back({"--save-graph", CGraphCompanions::CitiesChartPath(f.SaveGraph).string(),
-                               CGraphCompanions::MsgSaveGraphFailed});
+        if (!path.empty() && k.Companions != nullptr) {
+            for (const std::filesystem::path& companion : k.Companions(path, citiesChartDue)) {
+                outputs.push_back({k.SaveOption, companion.string(), k.SaveFailed});
+            }
         }
     }
-    outputs.push_back({"--save-ants", f.SaveAnts, kSaveAntsFailed});
     return outputs;
 }
 
-void CliFiles::CheckGraphSavable(const std::string& path, const CColony& colony) {
-    if (path.empty()) {
-        return;
-    }
-    const FileResult r = CColonyGraphFile::Refusal(colony);
-    if (!r.Ok()) {
-        throw CliFileError{"--save-graph: '" + path + "': " + Describe(r, "not enough cities") + "\n" +
-                           CGraphCompanions::MsgSaveGraphFailed};
+void CliFiles::CheckSavable(const CliFileOptions& f, const CColony& colony) {
+    for (const auto& [kind, path] : f.SavePaths) {
+        const FileKindDef& k = FileKinds::Of(kind);
+        if (k.Refusal == nullptr) {
+            continue;
+        }
+        const FileResult r = k.Refusal(colony);
+        if (!r.Ok()) {
+            throw CliFileError{std::string(k.SaveOption) + ": '" + path + "': " + Describe(r, "not enough cities") +
+                               "\n" + k.SaveFailed};
+        }
     }
 }
 
@@ -434,27 +331,19 @@ bool CliFiles::SaveAll(const CliFileOptions& f, const CitiesTable& cities, const
                        const CASTravelBase* alg, const CChartContainerData& charts, const CStartCitiesData& citiesChart,
                        std::ostream& err) {
     bool ok = true;
-    auto report = [&](const std::string& path, const FileResult& r, const char* failed) {
-        if (r.Ok()) {
-            return;
+    // The cities go with the extent of the colony's graph.
+    const FileSources sources{cities, colony.Graph.Props().CitiesExtent, colony, alg, charts, citiesChart};
+    for (const FileKindDef& k : FileKinds::All()) {
+        const std::string path = f.SavePath(k.Kind);
+        if (k.SaveOption == nullptr || path.empty()) {
+            continue;
         }
-        ok = false;
-        err << "myrvex-cli: " << path << ": " << (r.Message.empty() ? "" : r.Message + "\n") << failed << "\n";
-    };
-    if (!f.SaveCities.empty()) {
-        report(f.SaveCities, CCitiesFile::WriteFile(f.SaveCities, cities, colony.Graph.Props().CitiesExtent),
-               kSaveCitiesFailed);
-    }
-    if (!f.SaveConfig.empty()) {
-        report(f.SaveConfig, CConfigGraphFile::WriteFile(f.SaveConfig, colony.Graph), kSaveConfigFailed);
-    }
-    if (!f.SaveGraph.empty()) {
-        const CGraphCompanions::SaveOutcome out = CGraphCompanions::Save(f.SaveGraph, colony, alg, charts, citiesChart);
-        report(out.FailedFile.empty() ? f.SaveGraph : out.FailedFile.string(), out.Failure,
-               CGraphCompanions::MsgSaveGraphFailed);
-    }
-    if (!f.SaveAnts.empty()) {
-        report(f.SaveAnts, CColonyAntsFile::WriteFile(f.SaveAnts, colony, alg), kSaveAntsFailed);
+        const FileSaveOutcome out = k.Save(path, sources);
+        if (!out.Result.Ok()) {
+            ok = false;
+            err << "myrvex-cli: " << (out.FailedFile.empty() ? path : out.FailedFile.string()) << ": "
+                << (out.Result.Message.empty() ? "" : out.Result.Message + "\n") << k.SaveFailed << "\n";
+        }
     }
     return ok;
 }

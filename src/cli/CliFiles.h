@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/CColony.h"
 #include "engine/CColonyGraph.h"
 #include "engine/CVertex.h"
+#include "files/FileKindTable.h"
 
 class CChartContainerData;
 class CStartCitiesData;
@@ -19,13 +21,16 @@ class CStartCitiesData;
 struct CliFileOptions {
     std::string CitiesFile; ///< --cities-file: the cities come from a cities file
     std::string LoadGraph;  ///< --load-graph: the colony comes from a colony graph file
-    std::string SaveCities; ///< --save-cities
-    std::string SaveConfig; ///< --save-config
-    std::string SaveGraph;  ///< --save-graph (with its companion files)
-    std::string SaveAnts;   ///< --save-ants
+    /** The files the kinds' save options name (--save-cities, --save-graph with its companions...). */
+    std::map<FileKind, std::string> SavePaths;
 
     bool SavesAny() const {
-        return !SaveCities.empty() || !SaveConfig.empty() || !SaveGraph.empty() || !SaveAnts.empty();
+        return !SavePaths.empty();
+    }
+    /** The file the kind's save option names; empty when none does. */
+    std::string SavePath(FileKind kind) const {
+        const auto it = SavePaths.find(kind);
+        return it != SavePaths.end() ? it->second : std::string();
     }
 };
 
@@ -81,12 +86,14 @@ public:
 
     /** Whether option is one of the file options. */
     static bool IsOption(const std::string& option);
-    /** Takes one --cities-file, --load-graph or --save-* option with its value; false when the
-     *  option is none of them. Throws CliUsageError for a name without the ".xml" extension. */
+    /** Takes one --cities-file, --load-graph or save option of a file kind with its value; false
+     *  when the option is none of them. Throws CliUsageError for a name without the ".xml"
+     *  extension. */
     static bool ParseOption(const std::string& option, const std::string& value, CliFileOptions& files);
 
-    /** "info": recognises the file kind by its root, reads it with the system's reader and prints
-     *  a summary to out; the reader's message goes to err. Returns the exit code (0 or 1). */
+    /** "info": recognises the file kind by its extension (TSPLIB) or its root, reads it with the
+     *  kind's reader and prints its summary to out; the reader's message and notes go to err.
+     *  Returns the exit code (0 or 1). */
     static int Info(const std::string& path, std::ostream& out, std::ostream& err);
 
     /** Reads a cities file; throws CliFileError with the reader's message. */
@@ -112,14 +119,13 @@ public:
      *  output's failure line) for the first that fails. */
     static void CheckOutputs(const std::vector<CliOutput>& outputs);
 
-    /** The outputs that SaveAll writes: a colony graph file with the companions it will have
-     *  (the start-cities chart only when citiesChartDue), and the other files. */
+    /** The outputs that SaveAll writes, each file with the companions it will have (the
+     *  start-cities chart only when citiesChartDue), in the order of the kinds. */
     static std::vector<CliOutput> SaveOutputs(const CliFileOptions& files, bool citiesChartDue);
 
-    /** Refuses before the run a colony graph file (--save-graph path, nothing when empty) that the
-     *  writer would refuse at its end, a colony too large to be read back; throws CliFileError
-     *  with the writer's message. */
-    static void CheckGraphSavable(const std::string& path, const CColony& colony);
+    /** Refuses before the run a file that its writer would refuse at the end (a colony graph file
+     *  of a colony too large to be read back); throws CliFileError with the writer's message. */
+    static void CheckSavable(const CliFileOptions& files, const CColony& colony);
 
     /** "NAME: can't be written", with the system's reason when err is not 0. */
     static std::string WriteError(const std::string& name, int err);

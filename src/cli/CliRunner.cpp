@@ -30,6 +30,7 @@
 #include "engine/RoundTo.h"
 #include "files/CTsplibColony.h"
 #include "engine/AlgorithmTable.h"
+#include "files/FileKindTable.h"
 #include "params/ParamTables.h"
 #include "run/RunEpoch.h"
 #include "stats/CStartCitiesData.h"
@@ -471,7 +472,8 @@ void ColonyRun::Apply() {
 }
 
 void ColonyRun::CreateStatistics() {
-    m_withCharts = !m_o.Files.SaveGraph.empty() || !m_o.StatsCsv.empty() || !m_o.StartCitiesCsv.empty();
+    m_withCharts =
+        !m_o.Files.SavePath(FileKind::ColonyGraph).empty() || !m_o.StatsCsv.empty() || !m_o.StartCitiesCsv.empty();
     if (m_withCharts) {
         ProcessSettings& settings = m_colony.Settings();
         // As a user who declines the reset question.
@@ -510,12 +512,12 @@ std::optional<double> ColonyRun::Optimum() const {
 void ColonyRun::CheckOutputs() {
     std::vector<CliOutput> outputs{{"--stats-csv", m_o.StatsCsv},
                                    {"--start-cities-csv", m_o.StartCitiesCsv},
-                                   {"--save-tour", m_o.SaveTour, CliTsplib::MsgSaveTourFailed}};
+                                   {"--save-tour", m_o.SaveTour, FileKinds::Of(FileKind::TsplibTour).SaveFailed}};
     for (CliOutput& save : CliFiles::SaveOutputs(m_o.Files, m_stats.Map().count(STAT_CITIES) != 0)) {
         outputs.push_back(std::move(save));
     }
     CliFiles::CheckOutputs(outputs);
-    CliFiles::CheckGraphSavable(m_o.Files.SaveGraph, m_colony);
+    CliFiles::CheckSavable(m_o.Files, m_colony);
 }
 
 void ColonyRun::CheckBeforeRun() {
@@ -683,8 +685,7 @@ int CliRunner::Main(const std::vector<std::string>& args) {
             if (args.size() != 2) {
                 throw CliUsageError{"info: expected one FILE"};
             }
-            return CliTsplib::IsTsplibPath(args[1]) ? CliTsplib::Info(args[1], m_out, m_err)
-                                                    : CliFiles::Info(args[1], m_out, m_err);
+            return CliFiles::Info(args[1], m_out, m_err);
         }
         throw CliUsageError{"unknown command '" + args[0] + "'"};
     } catch (const CliUsageError& e) {

@@ -7,17 +7,9 @@
 #include "engine/CColony.h"
 #include "files/CTsplibFile.h"
 
-/** The TSPLIB files of the command-line runner: instances in, tours out, and `info` on both. */
+/** The TSPLIB files of the command-line runner: instances in, tours out. */
 class CliTsplib {
 public:
-    static constexpr const char* MsgSaveTourFailed = "Operation 'Save Tour' Failed";
-
-    /** Whether info should read path as a TSPLIB file (.tsp, .atsp or .tour). */
-    static bool IsTsplibPath(const std::string& path);
-
-    /** `myrvex-cli info` on a TSPLIB instance or tour; the reader's message goes to err. */
-    static int Info(const std::string& path, std::ostream& out, std::ostream& err);
-
     /** Reads an instance; throws CliFileError with the reader's message. */
     static TsplibInstance LoadInstance(const std::string& path);
 

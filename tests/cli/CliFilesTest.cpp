@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 #include "chart/CChartContainerData.h"
 #include "cli/CliRunner.h"
 #include "files/CChartsFile.h"
+#include "files/FileKindTable.h"
 #include "params/ProcessSettings.h"
 
 #include "CliRun.h"
@@ -29,26 +33,43 @@ std::string LastLine(const std::string& text) {
 
 TEST(CliFiles, SavesEveryKindAndInfoRecognisesEach) {
     filetest::TempDir dir;
-    const std::string g = (dir / "g.xml").string();
-    Cli run({"run", "--cities", "12", "--epochs", "120", "--seed", "3", "--save-graph", g, "--save-cities",
-             (dir / "c.xml").string(), "--save-config", (dir / "k.xml").string(), "--save-ants",
-             (dir / "a.xml").string()});
+    // Every kind the runner saves, each file named after its kind.
+    std::vector<std::string> args{"run", "--cities", "12", "--epochs", "120", "--seed", "3"};
+    std::vector<std::pair<std::string, FileKind>> files;
+    for (const FileKindDef& k : FileKinds::All()) {
+        if (k.SaveOption != nullptr) {
+            const std::string file = std::string(k.Name) + ".xml";
+            args.insert(args.end(), {k.SaveOption, (dir / file).string()});
+            files.emplace_back(file, k.Kind);
+        }
+    }
+    Cli run(args);
     ASSERT_EQ(0, run.code) << run.err;
-    const std::pair<std::string, std::string> kinds[] = {{"g.xml", "kind: colony graph file\ncities: 12\n"},
-                                                         {"g_Charts.xml", "kind: charts file\ncharts: 2\n"},
-                                                         {"c.xml", "kind: cities file\ncities: 12\n"},
-                                                         {"k.xml", "kind: configuration graph file\ncities: 12\n"},
-                                                         {"a.xml", "kind: colony ants file\n"}};
-    for (const auto& [file, start] : kinds) {
+    files.emplace_back("colony_Charts.xml", FileKind::Charts);
+    // How info begins (of a kind not listed here: with its kind).
+    const std::map<FileKind, std::string> starts{
+        {FileKind::ColonyGraph, "kind: colony graph file\ncities: 12\n"},
+        {FileKind::Charts, "kind: charts file\ncharts: 2\n"},
+        {FileKind::Cities, "kind: cities file\ncities: 12\n"},
+        {FileKind::ConfigGraph, "kind: configuration graph file\ncities: 12\n"},
+        {FileKind::ColonyAnts, "kind: colony ants file\n"}};
+    for (const auto& [file, kind] : files) {
         SCOPED_TRACE(file);
         Cli info({"info", (dir / file).string()});
         EXPECT_EQ(0, info.code) << info.err;
-        EXPECT_EQ(0u, info.out.find(start)) << info.out;
+        const auto start = starts.find(kind);
+        EXPECT_EQ(0u, info.out.find(start != starts.end() ? start->second
+                                                          : "kind: " + std::string(FileKinds::Of(kind).Title) + "\n"))
+            << info.out;
     }
-    Cli info({"info", g});
+    for (const auto& [kind, start] : starts) {
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [kind](const auto& f) { return f.second == kind; }))
+            << "not saved: " << start;
+    }
+    Cli info({"info", (dir / "colony.xml").string()});
     EXPECT_NE(std::string::npos, info.out.find("algorithm: Ant System\n"));
     EXPECT_NE(std::string::npos, info.out.find("epochs: 120 (max run 120"));
-    EXPECT_NE(std::string::npos, info.out.find("charts: g_Charts.xml\n"));
+    EXPECT_NE(std::string::npos, info.out.find("charts: colony_Charts.xml\n"));
     EXPECT_EQ(std::string::npos, info.out.find("research:")) << "no research options, no line";
 
     const std::string r = (dir / "r.xml").string();

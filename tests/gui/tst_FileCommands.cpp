@@ -8,6 +8,7 @@
 #include "app/CMyrvexDlg.h"
 #include "cli/CliRunner.h"
 #include "commands/CFileCommand.h"
+#include "commands/FileCommandTable.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/CAlgRegistry.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +129,7 @@ private slots:
     void savedAtEpoch300ContinuesAsTheUninterruptedRun();
     void windowAndRunnerShareTheFiles();
     void startFolders();
+    void everyCommandOfTheTableIsOfferedWithItsDialog();
     void aKindsSaveAndLoadShareAFolder_data();
     void aKindsSaveAndLoadShareAFolder();
     void foldersKeptPerCommandStillCount_data();
@@ -755,6 +758,43 @@ void tst_FileCommands::startFolders() {
     RunColony();
     Trigger(SaveCities);
     QCOMPARE(m_requests.last().Folder, Path("mine"));
+}
+
+void tst_FileCommands::everyCommandOfTheTableIsOfferedWithItsDialog() {
+    RunColony();
+    const QString lab = Path("Tools/MyrvexLab");
+    CFileCommand::SetExecutablePath(lab + QStringLiteral("/bin/myrvex"));
+    QSet<int> deferred;
+    for (const FileCommandDef& c : FileCommandTable::All()) {
+        const QString name = QString::fromUtf8(c.Text != nullptr ? c.Text : c.Title);
+        if (c.Command != 0) {
+            QAction* a = Action(c.Command);
+            QVERIFY2(a != nullptr, qPrintable(name));
+            QCOMPARE(a->text(), QString::fromUtf8(c.Text));
+        } else {
+            QVERIFY2(Find<QComboBox>("comboCitiesGen")->count() > c.GenType, qPrintable(name));
+        }
+        QVERIFY2(c.Deferred == 0 || !deferred.contains(c.Deferred), qPrintable(name));
+        deferred.insert(c.Deferred);
+        if (c.Title == nullptr) {
+            continue; // a dialog of its own
+        }
+        // Its dialog, in the folder of its kind; cancelled.
+        QVERIFY(QDir().mkpath(lab + QStringLiteral("/") + QString::fromUtf8(c.Kind.Folder)));
+        const qsizetype asked = m_requests.size();
+        if (c.Command != 0) {
+            Action(c.Command)->trigger();
+        } else {
+            SelectGen(c.GenType);
+        }
+        QCOMPARE(m_requests.size(), asked + 1);
+        const FileDialogRequest& r = m_requests.last();
+        QCOMPARE(r.Title, QString::fromUtf8(c.Title));
+        QCOMPARE(r.Filter, QString::fromUtf8(c.Filter));
+        QCOMPARE(r.Save, c.Save);
+        QCOMPARE(r.Folder, lab + QStringLiteral("/") + QString::fromUtf8(c.Kind.Folder));
+    }
+    QVERIFY(m_messages.isEmpty());
 }
 
 void tst_FileCommands::aKindsSaveAndLoadShareAFolder_data() {

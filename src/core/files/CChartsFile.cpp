@@ -10,6 +10,7 @@
 #include "chart/CChartContainerData.h"
 #include "files/CFileError.h"
 #include "files/CXmlAttrs.h"
+#include "files/FileKindTable.h"
 #include "files/XmlFile.h"
 
 namespace {
@@ -233,6 +234,19 @@ FileResult CChartsFile::Read(std::istream& in, CChartContainerData& target) {
 
 FileResult CChartsFile::ReadFile(const std::filesystem::path& path, CChartContainerData& target) {
     return ReadFileThen(path, FileMsg::CantLoadChart, [&](std::string_view d) { return Read(d, target); });
+}
+
+FileResult CChartsFile::Summarize(const std::filesystem::path& path, FileSummary& summary) {
+    CChartContainerData charts;
+    FileResult r = ReadFile(path, charts);
+    if (r.Ok()) {
+        summary.Out << "charts: " << charts.GetChartCount() << "\n";
+        for (const auto& [index, chart] : charts.GetCharts()) {
+            summary.Out << "  " << EscapeForMessage(chart.GetName()) << ": " << chart.GetPointCount() << " points"
+                        << (chart.IsVisible() ? "" : ", hidden") << "\n";
+        }
+    }
+    return r;
 }
 
 int CChartsFileIO::WriteCharts(const std::string& path, const CChartContainerData& container,

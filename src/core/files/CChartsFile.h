@@ -9,6 +9,7 @@
 #include "files/FileResult.h"
 
 class CChartContainerData;
+struct FileSummary;
 
 /** The charts file (root "Charts"): a chart container's names and X precision and, for each saved
  *  chart, its names, colour, line style, visibility and points. */
@@ -44,6 +45,9 @@ public:
     static FileResult Read(std::string_view data, CChartContainerData& target);
     static FileResult Read(std::istream& in, CChartContainerData& target);
     static FileResult ReadFile(const std::filesystem::path& path, CChartContainerData& target);
+
+    /** Reads the file and summarises it: each chart with its number of points. */
+    static FileResult Summarize(const std::filesystem::path& path, FileSummary& summary);
 };
 
 /** The charts file and the safe writer as the chart container's save, load and export operations

@@ -7,6 +7,7 @@
 
 #include "files/CFileError.h"
 #include "files/CXmlAttrs.h"
+#include "files/FileKindTable.h"
 #include "files/XmlFile.h"
 #include "params/ParamTables.h"
 
@@ -126,4 +127,14 @@ FileResult CCitiesFile::Read(std::istream& in, CitiesTable& cities, float& exten
 
 FileResult CCitiesFile::ReadFile(const std::filesystem::path& path, CitiesTable& cities, float& extent) {
     return ReadFileThen(path, FileMsg::CantLoad, [&](std::string_view d) { return Read(d, cities, extent); });
+}
+
+FileResult CCitiesFile::Summarize(const std::filesystem::path& path, FileSummary& summary) {
+    CitiesTable cities;
+    float extent = 0.0f;
+    FileResult r = ReadFile(path, cities, extent);
+    if (r.Ok()) {
+        summary.Out << "cities: " << cities.size() << "\nextent: " << extent << "\n";
+    }
+    return r;
 }

@@ -7,6 +7,8 @@
 #include "engine/CVertex.h"
 #include "files/FileResult.h"
 
+struct FileSummary;
+
 /** The cities file (root "Ant_Cities"): the map's extent and the cities with their coordinates. */
 class CCitiesFile {
 public:
@@ -31,4 +33,7 @@ public:
     static FileResult Read(std::string_view data, CitiesTable& cities, float& extent);
     static FileResult Read(std::istream& in, CitiesTable& cities, float& extent);
     static FileResult ReadFile(const std::filesystem::path& path, CitiesTable& cities, float& extent);
+
+    /** Reads the file and summarises it: its number of cities and its extent. */
+    static FileResult Summarize(const std::filesystem::path& path, FileSummary& summary);
 };

@@ -7,6 +7,7 @@
 #include "files/CFileError.h"
 #include "files/CTsplibColony.h"
 #include "files/CXmlAttrs.h"
+#include "files/FileKindTable.h"
 #include "files/XmlFile.h"
 #include "params/ParamTables.h"
 
@@ -187,4 +188,15 @@ FileResult CConfigGraphFile::Read(std::istream& in, CColonyGraph& cityGraph) {
 
 FileResult CConfigGraphFile::ReadFile(const std::filesystem::path& path, CColonyGraph& cityGraph) {
     return ReadFileThen(path, FileMsg::CantLoad, [&](std::string_view d) { return Read(d, cityGraph); });
+}
+
+FileResult CConfigGraphFile::Summarize(const std::filesystem::path& path, FileSummary& summary) {
+    CColonyGraph g;
+    FileResult r = ReadFile(path, g);
+    if (r.Ok()) {
+        summary.Out << "cities: " << g.VertexCount() << "\nedges: " << g.EdgeCount()
+                    << "\nsymmetric: " << (g.Props().SymDist ? "true" : "false")
+                    << "\nstart pheromone: " << g.Props().StartPher << "\nextent: " << g.Props().CitiesExtent << "\n";
+    }
+    return r;
 }

@@ -7,6 +7,8 @@
 #include "engine/CColonyGraph.h"
 #include "files/FileResult.h"
 
+struct FileSummary;
+
 /** The configuration graph file (root "Config_Graph"): a problem instance without run state: the
  *  shaping graph properties, the cities and every city's out-edges with their distances. */
 class CConfigGraphFile {
@@ -32,6 +34,9 @@ public:
     static FileResult Read(std::string_view data, CColonyGraph& cityGraph);
     static FileResult Read(std::istream& in, CColonyGraph& cityGraph);
     static FileResult ReadFile(const std::filesystem::path& path, CColonyGraph& cityGraph);
+
+    /** Reads the file and summarises it: cities, edges, symmetry, start pheromone and extent. */
+    static FileResult Summarize(const std::filesystem::path& path, FileSummary& summary);
 
     /** The extent as the graph readers keep it: (1, 100) stays, 100 or more becomes 100, anything
      *  else 1. */

@@ -4,11 +4,16 @@
 #include <system_error>
 
 #include "chart/CChartContainerData.h"
+#include "engine/CMMASTravel.h"
+#include "engine/LocalSearch.h"
+#include "params/ProcessSettings.h"
 #include "files/CChartsFile.h"
 #include "files/CColonyGraphFile.h"
 #include "files/CSafeFileWriter.h"
 #include "files/CStartCitiesFile.h"
+#include "files/FileKindTable.h"
 #include "files/XmlFile.h"
+#include "params/ParamTables.h"
 #include "stats/CStartCitiesData.h"
 #include "stats/CTStatBase.h"
 
@@ -23,6 +28,45 @@ std::filesystem::path WithSuffix(const std::filesystem::path& graphPath, const c
 
 FileResult Mismatch(const std::string& message) {
     return FileResult::Failure(FC_FAILED, message, FileMessageKind::ErrorBox);
+}
+
+std::string ParamsText(const AttrList& list) {
+    std::string s;
+    for (const auto& [key, value] : list) {
+        s += (s.empty() ? "" : ", ") + EscapeForMessage(key) + " = " + EscapeForMessage(AttrToText(value));
+    }
+    return s.empty() ? "none" : s;
+}
+
+/** A message on one line: its headline and detail joined by ": ". */
+std::string OneLine(const std::string& message) {
+    std::string s = EscapeLinesForMessage(message);
+    for (size_t nl = s.find('\n'); nl != std::string::npos; nl = s.find('\n', nl)) {
+        size_t from = nl;
+        while (from > 0 && s[from - 1] == ' ') {
+            --from;
+        }
+        s.replace(from, nl + 1 - from, ": ");
+    }
+    return s;
+}
+
+/** A companion: its name, and why a load would ignore it. */
+std::string CompanionLine(const std::filesystem::path& file, const FileResult& r) {
+    return file.filename().string() + (r.Ok() ? std::string() : " (ignored by a load: " + OneLine(r.Message) + ")");
+}
+
+/** The research options, as the file's optional element stores them; nothing when it has none. */
+std::string ResearchLine(const ColonyGraphData& d) {
+    const ProcessSettings defaults;
+    if (d.Candidates == defaults.Candidates && d.LocalSearch == defaults.LocalSearch &&
+        d.LsNeighbours == defaults.LsNeighbours && d.MmasTrails == defaults.MmasTrails) {
+        return {};
+    }
+    return "\nresearch: " + std::string(Params::Candidates.Key) + " = " + std::to_string(d.Candidates) + ", " +
+           Params::LocalSearch.Key + " = " + LocalSearchName(d.LocalSearch) + ", " + Params::LsNeighbours.Key + " = " +
+           std::to_string(d.LsNeighbours) + ", " + Params::MmasTrails.Key + " = " +
+           CMMASTravel::TrailsName(d.MmasTrails);
 }
 
 } // namespace
@@ -213,4 +257,37 @@ CGraphCompanions::LoadOutcome CGraphCompanions::Load(const std::filesystem::path
         citiesChart.Clear();
     }
     return out;
+}
+
+FileResult CGraphCompanions::Summarize(const std::filesystem::path& graphPath, FileSummary& summary) {
+    ColonyGraphData d;
+    FileResult r = CColonyGraphFile::ReadFile(graphPath, d);
+    if (!r.Ok()) {
+        return r;
+    }
+    // The companions as a load would take them.
+    const auto chartsPath = ChartsPath(graphPath);
+    const auto citiesPath = CitiesChartPath(graphPath);
+    std::string chartsLine = "none";
+    if (std::filesystem::exists(chartsPath)) {
+        CChartContainerData charts;
+        FileResult cr = CChartsFile::ReadFile(chartsPath, charts);
+        cr = cr.Ok() ? ChartsMatch(charts, d.Colony) : cr;
+        chartsLine = CompanionLine(chartsPath, cr);
+    }
+    std::string citiesLine = "none";
+    if (std::filesystem::exists(citiesPath)) {
+        float x = 0.0f;
+        float y = 0.0f;
+        std::vector<StartCityBar> bars;
+        FileResult sr = CStartCitiesFile::ReadFile(citiesPath, x, y, bars);
+        sr = sr.Ok() ? CitiesChartMatches(bars, d.Graph.VertexCount()) : sr;
+        citiesLine = CompanionLine(citiesPath, sr);
+    }
+    summary.Out << "cities: " << d.Graph.VertexCount() << "\nalgorithm: " << d.AlgName
+                << "\nparameters: " << ParamsText(d.AlgParams) << "\nmutations: " << ParamsText(d.Mutations)
+                << "\nreset: " << ParamsText(d.Reset) << "\nepochs: " << d.Colony.Curr_Epoch << " (max run "
+                << d.Colony.MaxRun << ", charts from " << d.Colony.Init_Epoch << ")\nstatistics mask: " << d.StatMask
+                << ResearchLine(d) << "\ncharts: " << chartsLine << "\nstart-cities chart: " << citiesLine << "\n";
+    return r;
 }

@@ -10,6 +10,7 @@
 
 class CChartContainerData;
 class CStartCitiesData;
+struct FileSummary;
 
 /**
  * A colony graph file travels with two companions in its folder: its title followed by
@@ -20,7 +21,6 @@ class CGraphCompanions {
 public:
     static constexpr const char* ChartsSuffix = "_Charts.xml";
     static constexpr const char* CitiesChartSuffix = "_CitiesChart.xml";
-    static constexpr const char* MsgSaveGraphFailed = "Operation 'Save Graph' Failed";
     static constexpr const char* MsgChartsOfAnotherRun = "The charts file is not this colony's";
     static constexpr const char* MsgCitiesChartOfAnotherRun = "The start-cities chart file is not this colony's";
 
@@ -86,4 +86,8 @@ public:
      */
     static LoadOutcome Load(const std::filesystem::path& graphPath, CColony& colony, int32_t& statMask,
                             CChartContainerData& charts, CStartCitiesData& citiesChart);
+
+    /** Reads a colony graph file and summarises it: the colony, its settings, and its companions
+     *  as a load would take them (each named, with why a load would ignore it). */
+    static FileResult Summarize(const std::filesystem::path& graphPath, FileSummary& summary);
 };

@@ -5,6 +5,7 @@
 
 #include "files/CFileError.h"
 #include "files/CXmlAttrs.h"
+#include "files/FileKindTable.h"
 #include "files/XmlFile.h"
 #include "stats/CStartCitiesData.h"
 
@@ -116,4 +117,19 @@ FileResult CStartCitiesFile::Read(std::istream& in, float& offsX, float& offsY, 
 FileResult CStartCitiesFile::ReadFile(const std::filesystem::path& path, float& offsX, float& offsY,
                                       std::vector<StartCityBar>& bars) {
     return ReadFileThen(path, FileMsg::CantLoad, [&](std::string_view d) { return Read(d, offsX, offsY, bars); });
+}
+
+FileResult CStartCitiesFile::Summarize(const std::filesystem::path& path, FileSummary& summary) {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::vector<StartCityBar> bars;
+    FileResult r = ReadFile(path, x, y, bars);
+    if (r.Ok()) {
+        float starts = 0.0f;
+        for (const auto& b : bars) {
+            starts += b.second;
+        }
+        summary.Out << "cities: " << bars.size() << "\nstarts: " << starts << "\n";
+    }
+    return r;
 }

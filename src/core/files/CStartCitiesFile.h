@@ -10,6 +10,7 @@
 #include "stats/CStartCitiesTarget.h"
 
 class CStartCitiesData;
+struct FileSummary;
 
 /** The start-cities chart file (root "StartCitiesData"), a companion of the colony graph file: the
  *  chart's two drawing offsets and its bars, each with the name of its city. */
@@ -39,4 +40,7 @@ public:
     static FileResult Read(std::istream& in, float& offsX, float& offsY, std::vector<StartCityBar>& bars);
     static FileResult ReadFile(const std::filesystem::path& path, float& offsX, float& offsY,
                                std::vector<StartCityBar>& bars);
+
+    /** Reads the file and summarises it: its number of cities and of starts. */
+    static FileResult Summarize(const std::filesystem::path& path, FileSummary& summary);
 };

@@ -2,11 +2,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 
 #include "engine/CityPlacement.h"
+#include "files/FileKindTable.h"
 #include "files/TsplibOptima.h"
+#include "files/XmlFile.h"
+
+namespace {
+
+std::string Format17(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+/** The instance a tour file belongs to: NAME.tsp beside it, NAME without ".opt.tour" or ".tour". */
+std::optional<std::filesystem::path> InstanceBeside(const std::filesystem::path& tourPath, std::string name) {
+    for (const char* suffix : {".opt.tour", ".tour"}) {
+        if (EndsWith(name, suffix)) {
+            name.resize(name.size() - std::string(suffix).size());
+            break;
+        }
+    }
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+        return std::nullopt;
+    }
+    for (const char* ext : {".tsp", ".atsp"}) {
+        const std::filesystem::path p = tourPath.parent_path() / (name + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 float CTsplibColony::Extent(double largestDistance) {
     const auto q = static_cast<float>(largestDistance / std::sqrt(2.0));
@@ -140,4 +179,53 @@ TsplibTour CTsplibColony::TourOf(const CAnt& ant, const std::string& name) {
         tour.Nodes.push_back(path.Id(i) + 1);
     }
     return tour;
+}
+
+FileResult CTsplibColony::SummarizeInstance(const std::filesystem::path& path, FileSummary& summary) {
+    TsplibInstance instance;
+    FileResult r = CTsplibFile::ReadInstanceFile(path, instance);
+    if (!r.Ok()) {
+        return r;
+    }
+    std::ostream& out = summary.Out;
+    out << "name: " << EscapeForMessage(instance.Name) << "\ntype: " << (instance.Asymmetric ? "ATSP" : "TSP")
+        << "\ncities: " << instance.Dimension << "\nedge weight type: " << TsplibWeightTypeName(instance.WeightType);
+    if (instance.WeightType == TsplibWeightType::Explicit) {
+        out << " (" << TsplibWeightFormatName(instance.WeightFormat) << ")";
+    }
+    out << "\n";
+    for (const std::string& c : instance.Comments) {
+        out << "comment: " << EscapeForMessage(c) << "\n";
+    }
+    std::string source;
+    std::string warning;
+    const auto optimum = FindOptimum(instance, path, &source, &warning);
+    if (!warning.empty()) {
+        summary.Notes.push_back(warning);
+    }
+    out << "optimum: " << (optimum ? Format17(*optimum) + " (" + source + ")" : std::string("unknown")) << "\n";
+    out << "display: " << (instance.HasDisplayCoords() ? "coordinates" : "none (drawn on a circle)") << "\n";
+    return r;
+}
+
+FileResult CTsplibColony::SummarizeTour(const std::filesystem::path& path, FileSummary& summary) {
+    TsplibTour tour;
+    FileResult r = CTsplibFile::ReadTourFile(path, tour);
+    if (!r.Ok()) {
+        return r;
+    }
+    std::ostream& out = summary.Out;
+    out << "name: " << EscapeForMessage(tour.Name) << "\ncities: " << tour.Nodes.size() << "\n";
+    for (const std::string& c : tour.Comments) {
+        out << "comment: " << EscapeForMessage(c) << "\n";
+    }
+    if (const auto instancePath = InstanceBeside(path, tour.Name)) {
+        TsplibInstance instance;
+        if (CTsplibFile::ReadInstanceFile(*instancePath, instance).Ok() &&
+            instance.Dimension == static_cast<int32_t>(tour.Nodes.size())) {
+            out << "length: " << Format17(CTsplibFile::TourLength(instance, tour.Nodes)) << " (on "
+                << instancePath->filename().string() << ")\n";
+        }
+    }
+    return r;
 }

@@ -12,6 +12,8 @@
 #include "engine/ColonyApply.h"
 #include "files/CTsplibFile.h"
 
+struct FileSummary;
+
 /** What the colony of an instance is built with besides the instance itself. */
 struct TsplibColonySettings {
     double Alpha = 1.0; ///< rounded to 3 decimals by the caller
@@ -60,4 +62,11 @@ public:
 
     /** The tour of an ant as a TSPLIB tour (node ids = vertex + 1, the closing city dropped). */
     static TsplibTour TourOf(const CAnt& ant, const std::string& name);
+
+    /** Reads an instance file and summarises it: name, type, size, edge weights, comments, the
+     *  optimum as FindOptimum finds it (its warning a note) and whether it brings coordinates. */
+    static FileResult SummarizeInstance(const std::filesystem::path& path, FileSummary& summary);
+    /** Reads a tour file and summarises it: name, size, comments, and its length on the instance
+     *  of its NAME beside it (NAME.tsp or NAME.atsp) when that is readable and of its size. */
+    static FileResult SummarizeTour(const std::filesystem::path& path, FileSummary& summary);
 };

@@ -270,6 +270,20 @@ std::string EscapeForMessage(std::string_view text) {
     return out;
 }
 
+std::string EscapeLinesForMessage(std::string_view text) {
+    std::string out;
+    size_t from = 0;
+    for (;;) {
+        const size_t nl = text.find('\n', from);
+        out += EscapeForMessage(text.substr(from, nl == std::string_view::npos ? nl : nl - from));
+        if (nl == std::string_view::npos) {
+            return out;
+        }
+        out += '\n';
+        from = nl + 1;
+    }
+}
+
 std::string SystemReason(int error, const char* fallback) {
     return error == 0 ? std::string(fallback) : std::generic_category().message(error);
 }

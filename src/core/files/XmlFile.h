@@ -102,6 +102,8 @@ FileResult WriteXmlFile(const std::filesystem::path& path, const std::function<F
  *  are not UTF-8 become \xHH (C1 \u00HH) escapes, so that nothing a file holds can drive a
  *  terminal. Backslashes stay as they are, so escaping twice changes nothing more. */
 std::string EscapeForMessage(std::string_view text);
+/** EscapeForMessage line by line: the line breaks of a message stay. */
+std::string EscapeLinesForMessage(std::string_view text);
 
 /** Why path cannot be read as a file, in the system's words where it has them ("No such file or
  *  directory", "Permission denied", "Is a directory"); empty for a regular file. The path is not

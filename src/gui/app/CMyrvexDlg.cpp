@@ -16,6 +16,7 @@
 #include "app/RunStateTable.h"
 #include "commands/CFileCommands.h"
 #include "commands/CTsplibCommands.h"
+#include "commands/FileCommandTable.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "dialogs/EditParamsHook.h"
@@ -131,6 +132,8 @@ CMyrvexDlg::CMyrvexDlg(QWidget* parent) : QDialog(parent) {
         m_c.resAlg->SetText(m_alg ? Q(m_alg->GetStatusText(Settings())) : QString());
         m_engine->SetAlgorithm(m_alg.get());
     };
+    // The colony is held while it is saved (a pause, no worker, or closing).
+    files.GraphSaved = [this](int32_t epoch) { m_savedEpoch = epoch; };
     m_files = std::make_unique<CFileCommands>(files);
 
     ConnectControls();
@@ -447,15 +450,12 @@ void CMyrvexDlg::OnGenChanged(int index) {
     case GEN_MANUAL:
         StartManualPlacement();
         break;
-    case GEN_LOAD_CITIES:
-    case GEN_LOAD_CONFIG:
-    case GEN_LOAD_GRAPH:
-        if (!LoadAndApply(index)) {
+    default:
+        // The entries that load a file.
+        if (FileCommandTable::ForGenType(index) != nullptr && !LoadAndApply(index)) {
             ReselectGenType();
             SetRunState(RS_CONFIG);
         }
-        break;
-    default:
         break;
     }
 }
@@ -537,14 +537,20 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         int32_t deferred;
         Check ready;
     };
+    if (const FileCommandDef* file = FileCommandTable::ForCommand(command)) {
+        FileCommandTargets targets{*m_files, *m_tsplib};
+        if (file->Ready != nullptr && !file->Ready(targets)) {
+            return;
+        }
+        if (file->Deferred != 0) {
+            m_engine->DeferOrRun(file->Deferred);
+        } else {
+            file->Run(targets);
+        }
+        return;
+    }
     static const Row rows[] = {
         // "Symmetrical Paths" toggles its own check mark; Apply reads it.
-        {ID_OPTIONS_SAVECITIES, [](CMyrvexDlg& d) { d.SaveCities(); }, 0, nullptr},
-        {ID_OPTIONS_SAVEGRAPH, nullptr, PA_SAVE_GRAPH, nullptr},
-        {ID_OPTIONS_SAVECONFIG, nullptr, PA_SAVE_CONFIG, nullptr},
-        {ID_OPTIONS_SAVECOLANTS, nullptr, PA_SAVE_ANTS, nullptr},
-        {ID_OPTIONS_SAVECHARTS, nullptr, PA_SAVE_CHARTS,
-         [](CMyrvexDlg& d) { return d.m_files->SaveCharts.HasEnoughData(); }},
         {ID_OPTIONS_PRINTREPORT, nullptr, PA_PRINT_REPORT,
          [](CMyrvexDlg& d) {
              if (d.m_engine->ColonyEpochs().Current < 1) {
@@ -559,8 +565,6 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
         {ID_OPTIONS_VIEWCHARTS, nullptr, PA_VIEW_CHARTS, nullptr},
         {ID_OPTIONS_SNAPSHOTSETTINGS, nullptr, PA_SNAPSHOT_SETTINGS, nullptr},
         {ID_OPTIONS_VIEWSNAPSHOT, [](CMyrvexDlg& d) { d.ViewSnapshot(); }, 0, nullptr},
-        {ID_OPTIONS_IMPORTTSPLIB, [](CMyrvexDlg& d) { d.m_tsplib->Import(); }, 0, nullptr},
-        {ID_OPTIONS_EXPORTTOUR, [](CMyrvexDlg& d) { d.m_tsplib->Export(); }, 0, nullptr},
         {IDM_ABOUTBOX, [](CMyrvexDlg& d) { d.OnAbout(); }, 0, nullptr},
         {ID_OPTIONS_RANDOMSEED, [](CMyrvexDlg& d) { d.m_seed->ShowDialog(&d, !d.HasWorker()); }, 0, nullptr},
         {ID_OPTIONS_RUNSPEED, [](CMyrvexDlg& d) { RunSpeed::Ask(&d, *d.m_engine); }, 0, nullptr},
@@ -581,6 +585,11 @@ void CMyrvexDlg::OnOptionsCommand(int command) {
 }
 
 void CMyrvexDlg::RunPendingAction(int32_t action) {
+    if (const FileCommandDef* file = FileCommandTable::ForPending(action)) {
+        FileCommandTargets targets{*m_files, *m_tsplib};
+        file->Run(targets);
+        return;
+    }
     using Action = void (*)(CMyrvexDlg&);
     struct Row {
         int32_t action;
@@ -588,10 +597,6 @@ void CMyrvexDlg::RunPendingAction(int32_t action) {
     };
     static const Row rows[] = {
         {PA_VIEW_CHARTS, [](CMyrvexDlg& d) { d.m_options->ShowChartsWindow(); }},
-        {PA_SAVE_CHARTS, [](CMyrvexDlg& d) { d.SaveCharts(); }},
-        {PA_SAVE_ANTS, [](CMyrvexDlg& d) { d.SaveColonyAnts(); }},
-        {PA_SAVE_GRAPH, [](CMyrvexDlg& d) { d.SaveGraphAndMark(); }},
-        {PA_SAVE_CONFIG, [](CMyrvexDlg& d) { d.SaveConfiguration(); }},
         {PA_SNAPSHOT_SETTINGS, [](CMyrvexDlg& d) { d.ShowSnapshotSettings(); }},
         {PA_SNAPSHOT, [](CMyrvexDlg& d) { d.ShowSnapshot(); }},
         {PA_PRINT_REPORT, [](CMyrvexDlg& d) { d.PrintReport(); }},
@@ -672,26 +677,6 @@ void CMyrvexDlg::ViewSnapshot() {
     m_snapshots->ViewSnapshot();
 }
 
-void CMyrvexDlg::SaveCities() {
-    m_files->SaveCities.Run();
-}
-
-bool CMyrvexDlg::SaveGraph() {
-    return m_files->SaveGraph.Run();
-}
-
-void CMyrvexDlg::SaveConfiguration() {
-    m_files->SaveConfig.Run();
-}
-
-void CMyrvexDlg::SaveColonyAnts() {
-    m_files->SaveAnts.Run();
-}
-
-void CMyrvexDlg::SaveCharts() {
-    m_files->SaveCharts.Run();
-}
-
 void CMyrvexDlg::PrintReport() {
     if (m_alg == nullptr) {
         throw std::invalid_argument("Print Report without an algorithm");
@@ -700,9 +685,7 @@ void CMyrvexDlg::PrintReport() {
 }
 
 bool CMyrvexDlg::LoadAndApply(int genType) {
-    CLoadCommand& load = genType == GEN_LOAD_CITIES   ? static_cast<CLoadCommand&>(m_files->LoadCities)
-                         : genType == GEN_LOAD_CONFIG ? static_cast<CLoadCommand&>(m_files->LoadConfig)
-                                                      : static_cast<CLoadCommand&>(m_files->LoadGraph);
+    CLoadCommand& load = FileCommandTable::SelectorEntry(genType).Load(*m_files);
     if (!load.Run()) {
         return false;
     }
@@ -748,16 +731,6 @@ void CMyrvexDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool CMyrvexDlg::SaveGraphAndMark() {
-    // The colony is held here (a pause, no worker, or closing).
-    const int32_t epoch = m_colony.Curr_Epoch;
-    if (!SaveGraph()) {
-        return false;
-    }
-    m_savedEpoch = epoch;
-    return true;
-}
-
 bool CMyrvexDlg::ConfirmClose() {
     const bool active = HasWorker();
     if (!active && m_engine->ColonyEpochs().Current == m_savedEpoch) {
@@ -786,7 +759,7 @@ bool CMyrvexDlg::ConfirmClose() {
         bool saved = false;
         // A running worker waits at its next epoch while the graph is written.
         std::unique_lock<std::recursive_mutex> lock = m_engine->LockColony();
-        Guard([&] { saved = SaveGraphAndMark(); });
+        Guard([&] { saved = m_files->SaveGraph.Run(); });
         return saved;
     }
     return true;

@@ -154,8 +154,6 @@ private:
     void ShutdownRun();
     /** Closing while a run is active or epochs are not saved asks first; true to close. */
     bool ConfirmClose();
-    /** Save Graph for the menu, a pause and closing; remembers the epoch saved. */
-    bool SaveGraphAndMark();
 
     void StartManualPlacement();
     void EndManualPlacement();
@@ -168,12 +166,6 @@ private:
     void ShowSnapshotSettings();
     void ShowSnapshot();
     void ViewSnapshot();
-    void SaveCities();
-    /** True only when the colony was saved: a cancelled or failed save keeps what it would lose. */
-    bool SaveGraph();
-    void SaveConfiguration();
-    void SaveColonyAnts();
-    void SaveCharts();
     void PrintReport();
     /** The selector's load entries (3, 4, 5): load, then Apply at once; false when nothing changed. */
     bool LoadAndApply(int genType);

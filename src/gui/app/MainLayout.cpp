@@ -2,6 +2,7 @@
 
 #include "controls/label/CElidedLabel.h"
 #include "app/RunStateTable.h"
+#include "commands/FileCommandTable.h"
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrlT.h"
 #include "params/ParamTables.h"
@@ -92,22 +93,19 @@ const char* const kRecordItems[] = {
     "Ant 0", "Ant 1", "Ant 2",       "Ant 3",      "Ant 4",      "Ant 5",        "Ant 6",       "Ant 7",
     "Ant 8", "Ant 9", "BestForIter", "BestToDate", "Best (Rst)", "WorstForIter", "WorstToDate", "Slide Show"};
 
-/** The "Options..." menu in its order; each action carries its command number. */
+/** The "Options..." menu in its order; each action carries its command number. An entry of a
+ *  group stands for the file commands of that group, in the order of their table. */
 struct MenuItem {
     int command;
     const char* text;
     bool separatorBefore;
+    FileMenuGroup group = FileMenuGroup::None;
 };
 const MenuItem kMenuItems[] = {
     {ID_OPTIONS_SYMMETRICAL, "Symmetrical Paths", false},
-    {ID_OPTIONS_SAVECITIES, "Save Cities", true},
-    {ID_OPTIONS_SAVEGRAPH, "Save Graph", false},
-    {ID_OPTIONS_SAVECONFIG, "Save Configuration", false},
-    {ID_OPTIONS_SAVECOLANTS, "Save Col. Ants", false},
-    {ID_OPTIONS_SAVECHARTS, "Save Charts", false},
+    {0, nullptr, true, FileMenuGroup::Save},
     {ID_OPTIONS_PRINTREPORT, "Print Report", false},
-    {ID_OPTIONS_IMPORTTSPLIB, "Import TSPLIB Instance...", true},
-    {ID_OPTIONS_EXPORTTOUR, "Export Best Tour...", false},
+    {0, nullptr, true, FileMenuGroup::Exchange},
     {ID_OPTIONS_RESET, "Reset", true},
     {ID_OPTIONS_MUTATIONS, "Mutations", false},
     {ID_OPTIONS_SETSTATISTICS, "Set Statistics && Charts", true},
@@ -126,15 +124,28 @@ const MenuItem kMenuItems[] = {
 QMenu* BuildOptionsMenu(QDialog* window) {
     auto* menu = new QMenu(QStringLiteral("Options"), window);
     menu->setObjectName(QStringLiteral("menuOptions"));
-    for (const MenuItem& item : kMenuItems) {
-        if (item.separatorBefore) {
+    auto add = [menu](int command, const char* text, bool separatorBefore) {
+        if (separatorBefore) {
             menu->addSeparator();
         }
-        QAction* a = menu->addAction(Q(item.text));
-        a->setData(item.command);
-        a->setObjectName(QStringLiteral("action%1").arg(item.command));
-        if (item.command == ID_OPTIONS_SYMMETRICAL) {
+        QAction* a = menu->addAction(Q(text));
+        a->setData(command);
+        a->setObjectName(QStringLiteral("action%1").arg(command));
+        if (command == ID_OPTIONS_SYMMETRICAL) {
             a->setCheckable(true);
+        }
+    };
+    for (const MenuItem& item : kMenuItems) {
+        if (item.group == FileMenuGroup::None) {
+            add(item.command, item.text, item.separatorBefore);
+            continue;
+        }
+        bool first = true;
+        for (const FileCommandDef& file : FileCommandTable::All()) {
+            if (file.Group == item.group) {
+                add(file.Command, file.Text, first && item.separatorBefore);
+                first = false;
+            }
         }
     }
     return menu;

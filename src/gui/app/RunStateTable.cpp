@@ -1,6 +1,7 @@
 #include "app/RunStateTable.h"
 
 #include "app/MainLayout.h"
+#include "commands/FileCommandTable.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "res/MyrvexDlgRes.h"
 #include "run/RunTypes.h"
@@ -37,29 +38,40 @@ struct MenuRow {
     std::initializer_list<int> disable;
 };
 
+// The file commands' items change as their table says.
 const MenuRow kMenu[] = {
     {RunStateTable::MenuMoment::StartUp,
      {ID_OPTIONS_SYMMETRICAL, ID_OPTIONS_PRINTREPORT, ID_OPTIONS_RESET, ID_OPTIONS_MUTATIONS, ID_OPTIONS_SETSTATISTICS,
-      ID_OPTIONS_IMPORTTSPLIB, ID_OPTIONS_RESEARCH},
-     {ID_OPTIONS_SAVECITIES, ID_OPTIONS_SAVECONFIG, ID_OPTIONS_SAVEGRAPH, ID_OPTIONS_SAVECOLANTS, ID_OPTIONS_SAVECHARTS,
-      ID_OPTIONS_VIEWCHARTS, ID_OPTIONS_SNAPSHOTSETTINGS, ID_OPTIONS_VIEWSNAPSHOT, ID_OPTIONS_EXPORTTOUR,
-      ID_OPTIONS_COPYCMDLINE, ID_OPTIONS_SAVEMAPIMAGE}},
+      ID_OPTIONS_RESEARCH},
+     {ID_OPTIONS_VIEWCHARTS, ID_OPTIONS_SNAPSHOTSETTINGS, ID_OPTIONS_VIEWSNAPSHOT, ID_OPTIONS_COPYCMDLINE,
+      ID_OPTIONS_SAVEMAPIMAGE}},
     // "View Charts" after Apply depends on whether the charts go on: the window decides.
     {RunStateTable::MenuMoment::Applied,
-     {ID_OPTIONS_SAVECITIES, ID_OPTIONS_SAVECONFIG, ID_OPTIONS_SAVEGRAPH, ID_OPTIONS_SAVECOLANTS, ID_OPTIONS_SAVECHARTS,
-      ID_OPTIONS_SNAPSHOTSETTINGS, ID_OPTIONS_EXPORTTOUR, ID_OPTIONS_COPYCMDLINE, ID_OPTIONS_SAVEMAPIMAGE},
+     {ID_OPTIONS_SNAPSHOTSETTINGS, ID_OPTIONS_COPYCMDLINE, ID_OPTIONS_SAVEMAPIMAGE},
      {ID_OPTIONS_VIEWSNAPSHOT}},
     // The worker reads the settings these dialogs change: none opens while it exists.
     {RunStateTable::MenuMoment::RunStarting,
-     {ID_OPTIONS_SAVECITIES, ID_OPTIONS_SAVEGRAPH, ID_OPTIONS_SAVECOLANTS, ID_OPTIONS_SAVECHARTS,
-      ID_OPTIONS_VIEWCHARTS},
-     {ID_OPTIONS_SYMMETRICAL, ID_OPTIONS_MUTATIONS, ID_OPTIONS_RESET, ID_OPTIONS_SETSTATISTICS, ID_OPTIONS_IMPORTTSPLIB,
-      ID_OPTIONS_RESEARCH}},
+     {ID_OPTIONS_VIEWCHARTS},
+     {ID_OPTIONS_SYMMETRICAL, ID_OPTIONS_MUTATIONS, ID_OPTIONS_RESET, ID_OPTIONS_SETSTATISTICS, ID_OPTIONS_RESEARCH}},
     // "Symmetrical Paths" comes back only for a graph with symmetric mutations: the window decides.
     {RunStateTable::MenuMoment::WorkerEnded,
-     {ID_OPTIONS_MUTATIONS, ID_OPTIONS_RESET, ID_OPTIONS_SETSTATISTICS, ID_OPTIONS_IMPORTTSPLIB, ID_OPTIONS_RESEARCH},
+     {ID_OPTIONS_MUTATIONS, ID_OPTIONS_RESET, ID_OPTIONS_SETSTATISTICS, ID_OPTIONS_RESEARCH},
      {}},
 };
+
+MenuChange ChangeAt(const MenuChanges& changes, RunStateTable::MenuMoment moment) {
+    switch (moment) {
+    case RunStateTable::MenuMoment::StartUp:
+        return changes.StartUp;
+    case RunStateTable::MenuMoment::Applied:
+        return changes.Applied;
+    case RunStateTable::MenuMoment::RunStarting:
+        return changes.RunStarting;
+    case RunStateTable::MenuMoment::WorkerEnded:
+        return changes.WorkerEnded;
+    }
+    return MenuChange::Keep;
+}
 
 } // namespace
 
@@ -99,6 +111,12 @@ void RunStateTable::ApplyMenuMoment(const CMainControls& c, MenuMoment moment) {
         if (row.moment == moment) {
             c.EnableMenu(row.disable, false);
             c.EnableMenu(row.enable, true);
+        }
+    }
+    for (const FileCommandDef& file : FileCommandTable::All()) {
+        const MenuChange change = ChangeAt(file.Menu, moment);
+        if (file.Command != 0 && change != MenuChange::Keep) {
+            c.MenuAction(file.Command)->setEnabled(change == MenuChange::Enable);
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "files/CDataFolders.h"
 #include "files/CGraphCompanions.h"
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -41,33 +43,36 @@ void CFileCommand::SetExecutablePath(const QString& path) {
 
 QString CFileCommand::StartFolder() const {
     const QString exe = ExecutablePath().isEmpty() ? QCoreApplication::applicationFilePath() : ExecutablePath();
-    QString proposed = QString::fromStdString(CDataFolders::Propose(exe.toStdString(), std::string(m_def.Subfolder)));
+    QString proposed = QString::fromStdString(CDataFolders::Propose(exe.toStdString(), m_def.Kind.Folder));
     // A proposed folder that does not exist cannot be started in; the platform's choice follows.
     if (!proposed.isEmpty() && QFileInfo(proposed).isDir()) {
         return proposed;
     }
-    QString last = LastFolder(m_def.Subfolder);
+    QString last = LastFolder(m_def.Kind.Folder);
     return last.isEmpty() ? QDir::homePath() : last;
 }
 
-QString CFileCommand::LastFolder(const char* kind) {
+QString CFileCommand::LastFolder(const char* folder) {
     const QSettings settings = ProgramSettings();
-    std::vector<std::string> keys{CDataFolders::LastFolderKey(kind)};
-    // A configuration from before the kinds shared their folder still knows where the user was.
-    for (std::string& former : CDataFolders::FormerLastFolderKeys(kind)) {
-        keys.push_back(std::move(former));
+    std::vector<std::string> keys{CDataFolders::LastFolderKey(folder)};
+    // A configuration from before the kinds shared their folder still knows where the user was;
+    // the table lists each kind's save before its load.
+    for (const FileCommandDef& c : FileCommandTable::All()) {
+        if (c.FormerFolderKey != nullptr && c.Kind.Folder != nullptr && std::strcmp(c.Kind.Folder, folder) == 0) {
+            keys.push_back(CDataFolders::LastFolderKey(c.FormerFolderKey));
+        }
     }
     for (const std::string& key : keys) {
-        QString folder = settings.value(QString::fromStdString(key)).toString();
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-            return folder;
+        QString last = settings.value(QString::fromStdString(key)).toString();
+        if (!last.isEmpty() && QFileInfo(last).isDir()) {
+            return last;
         }
     }
     return {};
 }
 
-void CFileCommand::RememberFolder(const char* kind, const QString& chosenFile) {
-    ProgramSettings().setValue(QString::fromStdString(CDataFolders::LastFolderKey(kind)),
+void CFileCommand::RememberFolder(const char* folder, const QString& chosenFile) {
+    ProgramSettings().setValue(QString::fromStdString(CDataFolders::LastFolderKey(folder)),
                                QFileInfo(chosenFile).absolutePath());
 }
 
@@ -98,7 +103,7 @@ QString CFileCommand::AskPath() const {
                              request.DefaultSuffix);
     }
     if (!path.isEmpty()) {
-        RememberFolder(m_def.Subfolder, path);
+        RememberFolder(m_def.Kind.Folder, path);
     }
     return path;
 }

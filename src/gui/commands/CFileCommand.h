@@ -10,6 +10,7 @@
 #include "engine/CASTravelBase.h"
 #include "engine/CColony.h"
 #include "engine/CColonyGraph.h"
+#include "commands/FileCommandTable.h"
 #include "engine/CVertex.h"
 #include "files/FileResult.h"
 
@@ -69,25 +70,17 @@ struct CFileCommandContext {
     QAction* ViewCharts = nullptr;
     /** A loaded colony brought its own algorithm object: the window follows it. */
     std::function<void()> AlgorithmReplaced;
+    /** "Save Graph" wrote the colony as it stood at this epoch. */
+    std::function<void(int32_t epoch)> GraphSaved;
 };
 
 /**
  * The shared part of every save and load command: the folder its dialog starts in, the dialog (or
  * the hook that stands in for it), the extension check, and showing a reader's or writer's message.
+ * What tells one command's dialog from another's is its row of the command table.
  */
 class CFileCommand {
 public:
-    /** What tells one command's dialog from another's. */
-    struct Def {
-        bool Save;
-        const char* Title;
-        const char* Subfolder; ///< also the kind of file, whose last folder its save and load share
-        const char* Filter;
-    };
-
-    static constexpr const char* FilterXml = "Xml Files (*.xml)";
-    static constexpr const char* FilterCharts = "XML Files (*.xml)";
-
     virtual ~CFileCommand() = default;
     CFileCommand(const CFileCommand&) = delete;
     CFileCommand& operator=(const CFileCommand&) = delete;
@@ -101,23 +94,25 @@ public:
      *  folder last used for its kind of file, else the home folder. */
     QString StartFolder() const;
 
-    /** The folder last used for a kind of file (kept in the program's settings), when it still
-     *  exists; empty otherwise. */
-    static QString LastFolder(const char* kind);
-    /** Remembers the folder of a chosen file as the last one of its kind. */
-    static void RememberFolder(const char* kind, const QString& chosenFile);
+    /** The folder last used for the kinds of file of a data folder (kept in the program's
+     *  settings), when it still exists; empty otherwise. Where the kinds' commands kept folders of
+     *  their own, those still count while the shared one is missing. */
+    static QString LastFolder(const char* folder);
+    /** Remembers the folder of a chosen file as the last one of the kinds of a data folder. */
+    static void RememberFolder(const char* folder, const QString& chosenFile);
     /** The platform's file dialog for a save or an open; the chosen path, empty for Cancel. */
     static QString RunFileDialog(QWidget* parent, bool save, const QString& title, const QString& folder,
                                  const QString& filter, const QString& defaultSuffix);
-    const Def& GetDef() const {
-        return m_def;
-    }
 
     /** The extension check of the dialogs: exactly "xml", letter case included. */
     static bool HasXmlExtension(const QString& path);
 
 protected:
-    CFileCommand(CFileCommandContext& context, const Def& def) : m_ctx(context), m_def(def) {}
+    CFileCommand(CFileCommandContext& context, const FileCommandDef& def) : m_ctx(context), m_def(def) {}
+    /** The failure line of the command's kind ("Operation 'Save Cities' Failed"). */
+    QString FailedText() const {
+        return QString::fromUtf8(m_def.Kind.SaveFailed);
+    }
 
     /** Shows the dialog; the chosen path, or empty when the user cancelled. */
     QString AskPath() const;
@@ -130,5 +125,5 @@ protected:
     CFileCommandContext& m_ctx;
 
 private:
-    Def m_def;
+    const FileCommandDef& m_def;
 };

@@ -3,10 +3,10 @@
 
 #include "controls/chart/CChartContainer.h"
 #include "controls/slider/CSliderGdiCtrl.h"
+#include "engine/ColonyApply.h"
 #include "files/CCitiesFile.h"
 #include "files/CColonyGraphFile.h"
 #include "files/CConfigGraphFile.h"
-#include "files/CDataFolders.h"
 #include "files/CGraphCompanions.h"
 #include "stats/CStartCitiesData.h"
 #include "views/CCitiesChart.h"
@@ -79,7 +79,7 @@ void CLoadCommand::Undo() {
 // ---------------------------------------------------------------------------------------------
 
 CLoadCitiesCommand::CLoadCitiesCommand(CFileCommandContext& context)
-    : CLoadCommand(context, {false, "Load Cities from File", CDataFolders::Cities, FilterXml}) {}
+    : CLoadCommand(context, FileCommandTable::SelectorEntry(GEN_LOAD_CITIES)) {}
 
 bool CLoadCitiesCommand::Run() {
     m_saved.reset();
@@ -108,7 +108,7 @@ bool CLoadCitiesCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CLoadConfigCommand::CLoadConfigCommand(CFileCommandContext& context)
-    : CLoadCommand(context, {false, "Load Configuration from File", CDataFolders::ConfigGraphs, FilterXml}) {}
+    : CLoadCommand(context, FileCommandTable::SelectorEntry(GEN_LOAD_CONFIG)) {}
 
 bool CLoadConfigCommand::Run() {
     m_saved.reset();
@@ -145,7 +145,7 @@ bool CLoadConfigCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CLoadGraphCommand::CLoadGraphCommand(CFileCommandContext& context)
-    : CLoadCommand(context, {false, "Load Graph", CDataFolders::Graphs, FilterXml}) {}
+    : CLoadCommand(context, FileCommandTable::SelectorEntry(GEN_LOAD_GRAPH)) {}
 
 bool CLoadGraphCommand::Run() {
     m_saved.reset();

@@ -4,8 +4,8 @@
 #include "files/CCitiesFile.h"
 #include "files/CColonyAntsFile.h"
 #include "files/CConfigGraphFile.h"
-#include "files/CDataFolders.h"
 #include "files/CGraphCompanions.h"
+#include "res/MyrvexDlgRes.h"
 #include "stats/CStartCitiesData.h"
 #include "views/CCitiesChart.h"
 
@@ -26,7 +26,7 @@ QString Q(const char* text) {
 // ---------------------------------------------------------------------------------------------
 
 CSaveCitiesCommand::CSaveCitiesCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Cities As...", CDataFolders::Cities, FilterXml}) {}
+    : CFileCommand(context, FileCommandTable::MenuCommand(ID_OPTIONS_SAVECITIES)) {}
 
 bool CSaveCitiesCommand::Run() {
     if (m_ctx.Cities->empty()) {
@@ -44,14 +44,14 @@ bool CSaveCitiesCommand::Run() {
         }
         ShowResult(r);
     }
-    Message(QMessageBox::Critical, Q(MsgFailed));
+    Message(QMessageBox::Critical, FailedText());
     return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 
 CSaveGraphCommand::CSaveGraphCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Graph As ...", CDataFolders::Graphs, FilterXml}) {}
+    : CFileCommand(context, FileCommandTable::MenuCommand(ID_OPTIONS_SAVEGRAPH)) {}
 
 bool CSaveGraphCommand::Run() {
     // Called at a pause of the worker or with none; a direct call waits for the epoch to end.
@@ -60,15 +60,22 @@ bool CSaveGraphCommand::Run() {
         Message(QMessageBox::NoIcon, Q(MsgNotEnoughVertices));
         return false;
     }
+    const int32_t epoch = m_ctx.Colony->Curr_Epoch;
     const QString path = AskPath();
     if (path.isEmpty()) {
         return false;
     }
     if (!HasXmlExtension(path)) {
-        Message(QMessageBox::Critical, Q(MsgFailed));
+        Message(QMessageBox::Critical, FailedText());
         return false;
     }
-    return SaveTo(path);
+    if (!SaveTo(path)) {
+        return false;
+    }
+    if (m_ctx.GraphSaved) {
+        m_ctx.GraphSaved(epoch);
+    }
+    return true;
 }
 
 bool CSaveGraphCommand::SaveTo(const QString& path) {
@@ -83,14 +90,14 @@ bool CSaveGraphCommand::SaveTo(const QString& path) {
         return true;
     }
     ShowResult(out.Failure);
-    Message(QMessageBox::Critical, Q(MsgFailed));
+    Message(QMessageBox::Critical, FailedText());
     return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 
 CSaveConfigCommand::CSaveConfigCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Congiguration Graph As ...", CDataFolders::ConfigGraphs, FilterXml}) {}
+    : CFileCommand(context, FileCommandTable::MenuCommand(ID_OPTIONS_SAVECONFIG)) {}
 
 bool CSaveConfigCommand::Run() {
     std::unique_lock<std::recursive_mutex> lock = Lock();
@@ -103,8 +110,10 @@ bool CSaveConfigCommand::Run() {
     if (r.Ok()) {
         return true;
     }
+    // A writer without a message of its own (a folder that cannot be written) gets the command's:
+    // a failed save is never silent.
     if (!ShowResult(r)) {
-        Message(QMessageBox::Critical, Q(MsgFailed));
+        Message(QMessageBox::Critical, FailedText());
     }
     return false;
 }
@@ -112,7 +121,7 @@ bool CSaveConfigCommand::Run() {
 // ---------------------------------------------------------------------------------------------
 
 CSaveAntsCommand::CSaveAntsCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Colony Ants As...", CDataFolders::Ants, FilterXml}) {}
+    : CFileCommand(context, FileCommandTable::MenuCommand(ID_OPTIONS_SAVECOLANTS)) {}
 
 bool CSaveAntsCommand::Run() {
     std::unique_lock<std::recursive_mutex> lock = Lock();
@@ -127,14 +136,14 @@ bool CSaveAntsCommand::Run() {
         }
         ShowResult(r);
     }
-    Message(QMessageBox::Critical, Q(MsgFailed));
+    Message(QMessageBox::Critical, FailedText());
     return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 
 CSaveChartsCommand::CSaveChartsCommand(CFileCommandContext& context)
-    : CFileCommand(context, {true, "Save Charts As ...", CDataFolders::Charts, FilterCharts}) {}
+    : CFileCommand(context, FileCommandTable::MenuCommand(ID_OPTIONS_SAVECHARTS)) {}
 
 bool CSaveChartsCommand::HasEnoughData() const {
     std::unique_lock<std::recursive_mutex> lock = Lock();
@@ -155,7 +164,7 @@ bool CSaveChartsCommand::Run() {
     // is a failure to the person who asked for the file.
     const bool written = path.contains(QStringLiteral(".xml")) && m_ctx.Charts->SaveCharts(path, true) == 0;
     if (!written) {
-        Message(QMessageBox::Critical, Q(MsgFailed));
+        Message(QMessageBox::Critical, FailedText());
     }
     return written;
 }

@@ -8,7 +8,6 @@ public:
     static constexpr const char* MsgNoCities = "There are no cities to save.\n"
                                                "First, select the cities generation method,\n"
                                                "and number of cities and click 'Apply'";
-    static constexpr const char* MsgFailed = "Operation 'Save Cities' Failed";
 
     explicit CSaveCitiesCommand(CFileCommandContext& context);
     /** True when the file was written. */
@@ -20,11 +19,10 @@ class CSaveGraphCommand : public CFileCommand {
 public:
     static constexpr const char* MsgNotEnoughVertices = "Colony Graph is empty or has not enough vertices\n"
                                                         "First, set the session and click 'Apply' to init the graph";
-    static constexpr const char* MsgFailed = "Operation 'Save Graph' Failed";
 
     explicit CSaveGraphCommand(CFileCommandContext& context);
     /** True only when the graph was saved: false when refused, cancelled or failed, so that a
-     *  caller about to discard the colony can keep it. */
+     *  caller about to discard the colony can keep it. A save tells the context's GraphSaved. */
     bool Run();
     /** The save once the path is chosen (the extension already checked). */
     bool SaveTo(const QString& path);
@@ -33,10 +31,6 @@ public:
 /** "Save Configuration": the colony's graph as a configuration graph file. */
 class CSaveConfigCommand : public CFileCommand {
 public:
-    /** Shown only when the writer failed without a message of its own (say, a folder that cannot
-     *  be written): a failed save is never silent. */
-    static constexpr const char* MsgFailed = "Operation 'Save Configuration' Failed";
-
     explicit CSaveConfigCommand(CFileCommandContext& context);
     bool Run();
 };
@@ -44,8 +38,6 @@ public:
 /** "Save Col. Ants": the fifteen ants of the colony into a colony ants file. */
 class CSaveAntsCommand : public CFileCommand {
 public:
-    static constexpr const char* MsgFailed = "Operation 'Save Colony Ants' Failed";
-
     explicit CSaveAntsCommand(CFileCommandContext& context);
     bool Run();
 };
@@ -54,7 +46,6 @@ public:
 class CSaveChartsCommand : public CFileCommand {
 public:
     static constexpr const char* MsgNotEnoughData = "Not enough data to save charts.\nNeed at least 3 data points";
-    static constexpr const char* MsgFailed = "Operation 'Save Charts' Failed";
 
     explicit CSaveChartsCommand(CFileCommandContext& context);
     /** The precondition, checked before the command is deferred: at least 3 epochs of chart data,

@@ -4,7 +4,7 @@
 #include "commands/CFileCommand.h"
 #include "controls/slider/CSliderGdiCtrl.h"
 #include "engine/ColonyApply.h"
-#include "files/CDataFolders.h"
+#include "files/FileKindTable.h"
 #include "files/CTsplibColony.h"
 #include "files/CTsplibFile.h"
 #include "params/ParamTables.h"
@@ -63,7 +63,8 @@ CTsplibCommands::CTsplibCommands(Context context) : m_ctx(std::move(context)) {
 QString CTsplibCommands::AskPath(DialogRequest request) const {
     // Instances and tours share a folder of their own. Without one the platform's dialog would
     // start wherever the last dialog of any kind was, such as the charts' folder.
-    request.Folder = CFileCommand::LastFolder(CDataFolders::Tsplib);
+    const char* folder = FileKinds::Of(request.Save ? FileKind::TsplibTour : FileKind::TsplibInstance).Folder;
+    request.Folder = CFileCommand::LastFolder(folder);
     if (request.Folder.isEmpty()) {
         request.Folder = QDir::homePath();
     }
@@ -75,7 +76,7 @@ QString CTsplibCommands::AskPath(DialogRequest request) const {
                                            request.DefaultSuffix);
     }
     if (!path.isEmpty()) {
-        CFileCommand::RememberFolder(CDataFolders::Tsplib, path);
+        CFileCommand::RememberFolder(folder, path);
     }
     return path;
 }

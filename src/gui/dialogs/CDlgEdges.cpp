@@ -6,6 +6,7 @@
 #include "engine/MutationReset.h"
 #include "files/CAntGraphFile.h"
 #include "files/CDataFolders.h"
+#include "files/FileKindTable.h"
 #include "snapshot/CSnapshotTexts.h"
 #include "dialogs/CDlgEdgeView.h"
 #include "views/CStCities.h"
@@ -299,7 +300,7 @@ void CDlgEdges::ShowAgain() {
 QString CDlgEdges::AntGraphsFolder(const QString& executableDir) {
     // The rule wants the executable's path; any file name in its folder gives the same folder.
     const std::string executable = (executableDir + QStringLiteral("/myrvex")).toStdString();
-    return QString::fromStdString(CDataFolders::Propose(executable, CDataFolders::AntGraphs));
+    return QString::fromStdString(CDataFolders::Propose(executable, FileKinds::Of(FileKind::AntGraph).Folder));
 }
 
 void CDlgEdges::Save() {

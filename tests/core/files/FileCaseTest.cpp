@@ -12,6 +12,7 @@
 #include "FileReaderRuns.h"
 #include "FileTestUtil.h"
 #include "TableTexts.h"
+#include "files/FileKindTable.h"
 
 namespace {
 
@@ -91,6 +92,28 @@ TEST_P(FileCase, ReaderGivesItsMessageAndChangesNothing) {
 // Without its data folder the suite above would pass with no cases at all.
 TEST(FileCaseData, FolderHoldsTheCases) {
     EXPECT_GE(CaseNames().size(), 70u) << "tests/data/files is missing or lost cases";
+}
+
+// Each case folder is named after the kind whose reader it gives its file to, and every XML kind
+// of the table that is read back has cases and a run of its reader.
+TEST(FileCaseData, EveryKindReadBackHasItsCases) {
+    std::map<std::string, size_t> cases;
+    for (const std::string& name : CaseNames()) {
+        SCOPED_TRACE(name);
+        const Expect e = ReadExpect(filetest::DataDir() / "files" / name / "expect.txt");
+        const FileKindDef* kind = FileKinds::ByName(e.reader);
+        ASSERT_NE(nullptr, kind) << "no kind " << e.reader;
+        EXPECT_EQ(0u, name.find(e.reader + "_")) << "a case is named after its kind";
+        ++cases[e.reader];
+    }
+    for (const FileKindDef& k : FileKinds::All()) {
+        if (k.RootName == nullptr || k.Read == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(k.Name);
+        EXPECT_NE(filetest::ReaderRuns().end(), filetest::ReaderRuns().find(k.Name));
+        EXPECT_GT(cases[k.Name], 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FileCase, ::testing::ValuesIn(CaseNames()),

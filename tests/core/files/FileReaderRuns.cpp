@@ -7,6 +7,7 @@
 #include "chart/CChartContainerData.h"
 #include "files/CConfigGraphFile.h"
 #include "files/CColonyGraphFile.h"
+#include "files/FileKindTable.h"
 #include "engine/CAlgRegistry.h"
 #include "params/ProcessSettings.h"
 #include "GraphSignature.h"
@@ -100,8 +101,11 @@ ReaderRun RunCharts(const std::filesystem::path& path) {
 
 const std::map<std::string, ReaderRunFn>& ReaderRuns() {
     static const std::map<std::string, ReaderRunFn> runs{
-        {"cities", RunCities},           {"config", RunConfig}, {"colony", RunColony},
-        {"startcities", RunStartCities}, {"charts", RunCharts},
+        {FileKinds::Of(FileKind::Cities).Name, RunCities},
+        {FileKinds::Of(FileKind::ConfigGraph).Name, RunConfig},
+        {FileKinds::Of(FileKind::ColonyGraph).Name, RunColony},
+        {FileKinds::Of(FileKind::StartCitiesChart).Name, RunStartCities},
+        {FileKinds::Of(FileKind::Charts).Name, RunCharts},
     };
     return runs;
 }

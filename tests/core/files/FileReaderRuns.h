@@ -18,7 +18,8 @@ struct ReaderRun {
 
 using ReaderRunFn = std::function<ReaderRun(const std::filesystem::path&)>;
 
-/** The readers by the names the fixture cases use: cities, config, colony, startcities, charts. */
+/** The XML readers by the names of their kinds (FileKindDef::Name), which the fixture cases use;
+ *  every XML kind of the table that is read back has one (FileKindTable tests that). */
 const std::map<std::string, ReaderRunFn>& ReaderRuns();
 
 } // namespace filetest

@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "FileTestUtil.h"
 #include "files/CCitiesFile.h"
 #include "files/CColonyGraphFile.h"
+#include "files/FileKindTable.h"
 #include "files/XmlFile.h"
 
 namespace {
@@ -175,10 +177,15 @@ TEST(XmlFileDocument, EveryReaderRefusesDeepNestingWithItsMessage) {
     for (int i = 0; i < 300000; ++i) {
         deep += "</Vertex>";
     }
+    std::vector<std::string> roots;
+    for (const FileKindDef& k : FileKinds::All()) {
+        if (k.RootName != nullptr && k.Read != nullptr) {
+            roots.emplace_back(k.RootName);
+        }
+    }
     for (const auto& [name, run] : filetest::ReaderRuns()) {
         SCOPED_TRACE(name);
         filetest::TempDir dir;
-        const std::string roots[] = {"Ant_Cities", "Config_Graph", "City_Graph", "StartCitiesData", "Charts"};
         for (const std::string& root : roots) {
             filetest::Spit(dir / "deep.xml", "<" + root + ">" + deep + "</" + root + ">");
             const filetest::ReaderRun r = run(dir / "deep.xml");
