@@ -62,9 +62,10 @@ TEST(CliFiles, SavesEveryKindAndInfoRecognisesEach) {
                                                           : "kind: " + std::string(FileKinds::Of(kind).Title) + "\n"))
             << info.out;
     }
-    for (const auto& [kind, start] : starts) {
+    for (const auto& entry : starts) {
+        const FileKind kind = entry.first;
         EXPECT_TRUE(std::any_of(files.begin(), files.end(), [kind](const auto& f) { return f.second == kind; }))
-            << "not saved: " << start;
+            << "not saved: " << entry.second;
     }
     Cli info({"info", (dir / "colony.xml").string()});
     EXPECT_NE(std::string::npos, info.out.find("algorithm: Ant System\n"));
