@@ -27,10 +27,10 @@ Colony Make(const std::string& alg, int32_t cities, uint32_t seed, bool localSea
     Colony c;
     c.Colony.Context = std::make_shared<RunContext>();
     c.Colony.Context->Threads.Set(1);
-    c.Colony.Engines().Seed(seed);
+    c.Colony.Context->Engines.Seed(seed);
     if (localSearch) {
-        c.Colony.Settings().LocalSearch = LS_3OPT;
-        c.Colony.Settings().Candidates = 20;
+        c.Colony.Context->Settings.LocalSearch = LS_3OPT;
+        c.Colony.Context->Settings.Candidates = 20;
     }
     ColonyApplySettings a;
     a.GenType = GEN_RANDOM;

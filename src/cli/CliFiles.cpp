@@ -175,7 +175,7 @@ bool CliFiles::LoadGraph(const std::string& path, CColonyGraph& cityGraph, Citie
         throw CliFileError{path + ": " + Describe(r, "not a colony graph file") + "\nFailed to load file " + path};
     }
     const CGraphCompanions::LoadOutcome out =
-        CGraphCompanions::Load(path, colony, colony.Settings().StatMask, charts, citiesChart);
+        CGraphCompanions::Load(path, colony, colony.Context->Settings.StatMask, charts, citiesChart);
     // What was ignored is said: the run goes on without those charts.
     for (size_t i = 0; i < out.Messages.size(); ++i) {
         err << "myrvex-cli: " << out.MessageFiles[i].string() << ": " << Printable(out.Messages[i].Message) << "\n";

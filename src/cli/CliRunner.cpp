@@ -395,9 +395,9 @@ private:
 void ColonyRun::StartUp() {
     const CAlgRegistry& registry = CAlgRegistry::Instance();
     if (m_o.Seed) {
-        m_colony.Engines().Seed(*m_o.Seed);
+        m_colony.Context->Engines.Seed(*m_o.Seed);
     } else {
-        m_colony.Engines().SeedFromClock();
+        m_colony.Context->Engines.SeedFromClock();
     }
     m_alg = registry.Create(m_o.Alg);
     if (m_o.Threads) {
@@ -407,7 +407,7 @@ void ColonyRun::StartUp() {
 
 void ColonyRun::ApplySets(int32_t citiesNum) {
     for (const auto& [key, text] : m_o.Sets) {
-        CliSettings::Apply(key, text, {citiesNum}, m_colony.Settings());
+        CliSettings::Apply(key, text, {citiesNum}, m_colony.Context->Settings);
     }
 }
 
@@ -475,7 +475,7 @@ void ColonyRun::CreateStatistics() {
     m_withCharts =
         !m_o.Files.SavePath(FileKind::ColonyGraph).empty() || !m_o.StatsCsv.empty() || !m_o.StartCitiesCsv.empty();
     if (m_withCharts) {
-        ProcessSettings& settings = m_colony.Settings();
+        ProcessSettings& settings = m_colony.Context->Settings;
         // As a user who declines the reset question.
         if (CStatistics::DropResetsIfNotAllowed(settings)) {
             m_err << "myrvex-cli: StatMask: resets are not allowed (RstAllowed=false): " << CStatistics::MsgNoResetMode
@@ -495,7 +495,7 @@ void ColonyRun::CreateStatistics() {
 }
 
 void ColonyRun::CheckResearchOptions() const {
-    const ProcessSettings& settings = m_colony.Settings();
+    const ProcessSettings& settings = m_colony.Context->Settings;
     if (settings.LocalSearch != LS_NONE && settings.LocalSearch != LS_2OPT &&
         !CLocalSearch::SymmetricDistances(m_colony.Graph)) {
         throw CliUsageError{std::string("--set LocalSearch=") + LocalSearchName(settings.LocalSearch) +

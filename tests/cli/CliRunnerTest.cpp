@@ -193,10 +193,10 @@ TEST(CliRunner, AGraphSavedBeforeItsFirstEpochStartsAsANewRunThenTakesTheSets) {
         ColonyApplySettings s;
         s.AlgName = "Ant System";
         ApplyColony(s, cities, graph, colony);
-        colony.Settings().MutAllowed = true;
-        colony.Settings().MutPeriod = 50;
-        colony.Settings().MutRstTrsh = 3;
-        colony.Settings().RstAllowed = false;
+        colony.Context->Settings.MutAllowed = true;
+        colony.Context->Settings.MutPeriod = 50;
+        colony.Context->Settings.MutRstTrsh = 3;
+        colony.Context->Settings.RstAllowed = false;
         colony.MutRstCnt = 2;
         const std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create(s.AlgName);
         ASSERT_TRUE(CColonyGraphFile::WriteFile(saved, colony, alg.get()).Ok());

@@ -334,7 +334,7 @@ struct CACSTravel::Steps {
         bool symmetric;
 
         static Rule Of(const CColony& colony) {
-            return {colony.Settings().AcsLocEvapFactor, colony.Graph.Props().StartPher,
+            return {colony.Context->Settings.AcsLocEvapFactor, colony.Graph.Props().StartPher,
                     colony.Graph.Props().TreatedAsSymmetric()};
         }
     };
@@ -415,7 +415,7 @@ struct CACSTravel::Steps {
         s.prefix.resize(n);
         s.blockMax.resize(n / 4 + 1);
         double* prefix = s.prefix.data();
-        std::mt19937& engine = colony.Engines().Tour;
+        std::mt19937& engine = colony.Context->Engines.Tour;
         int32_t countdown = kAntsNumber;
         while (countdown > 0) {
             for (size_t i = 0; i < ants.size(); ++i) {
@@ -544,12 +544,12 @@ uint8_t CACSTravel::Travel(CColony& colony) {
         }
     }
 
-    const double q0 = colony.Settings().AcsRndSelTrsh;
+    const double q0 = colony.Context->Settings.AcsRndSelTrsh;
     const Steps::Rule rule = Steps::Rule::Of(colony);
-    std::mt19937& engine = colony.Engines().Tour;
+    std::mt19937& engine = colony.Context->Engines.Tour;
     // City ids equal to the vertex numbers (as in every graph the program builds) let the local
     // update use the walked edge's index in the colony's graph directly.
-    bool direct = lists && shared && colony.Settings().Candidates == 0;
+    bool direct = lists && shared && colony.Context->Settings.Candidates == 0;
     for (int32_t v = 0, n = colony.Graph.VertexCount(); direct && v < n; ++v) {
         direct = colony.Graph.VertexId(v) == v;
     }
@@ -567,7 +567,7 @@ uint8_t CACSTravel::Travel(CColony& colony) {
                 if (!uniform) {
                     cache.Sync(ant.Graph);
                 }
-                const NeighbourLists* nl = Candidates(ant.Graph, colony.Settings());
+                const NeighbourLists* nl = Candidates(ant.Graph, colony.Context->Settings);
                 const int32_t to =
                     q0 > r ? Steps::Exploit(ant, cache, list, nl) : Steps::Explore(ant, cache, list, nl, engine);
                 // Shared writes are marked once at the end: only this cache reads them meanwhile.
@@ -628,7 +628,7 @@ void CACSTravel::UpdatePheromone(CColony& colony) {
             }
         }
     };
-    switch (colony.Settings().AcsPherSource) {
+    switch (colony.Context->Settings.AcsPherSource) {
     case ACS_BEST_IN_ITER:
         reinforce(colony.AntAt(Ant_LastIterBest));
         break;
@@ -645,7 +645,7 @@ void CACSTravel::UpdatePheromone(CColony& colony) {
         break;
     default:
         throw std::invalid_argument("Ant Colony System: unknown pheromone source " +
-                                    std::to_string(colony.Settings().AcsPherSource));
+                                    std::to_string(colony.Context->Settings.AcsPherSource));
     }
 }
 

@@ -15,7 +15,7 @@ void CASETravel::UpdatePheromone(CColony& colony) {
     for (int32_t i = 0; i < kAntsNumber; ++i) {
         Deposit(colony.Graph, colony.AntAt(i));
     }
-    DepositWeighted(colony.Settings().EasFactor, colony.Graph, colony.AntAt(Ant_BestToDate));
+    DepositWeighted(colony.Context->Settings.EasFactor, colony.Graph, colony.AntAt(Ant_BestToDate));
     Evaporate(colony, colony.Graph.Props().Evap);
 }
 

@@ -323,7 +323,7 @@ void CASTravelBase::Evaporate(CColony& colony, double rho) {
 }
 
 uint8_t CASTravelBase::SharedTravel(CColony& colony) {
-    if (colony.Settings().LocalSearch != LS_NONE) {
+    if (colony.Context->Settings.LocalSearch != LS_NONE) {
         return AntsOnThePool(colony);
     }
     for (int32_t i = 0; i < kAntsNumber; ++i) {
@@ -337,7 +337,7 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     // tour is the same on whichever thread builds it, and builds and improves it there.
     std::array<uint32_t, kAntsNumber> seeds{};
     for (uint32_t& seed : seeds) {
-        seed = static_cast<uint32_t>(colony.Engines().Tour());
+        seed = static_cast<uint32_t>(colony.Context->Engines.Tour());
     }
     std::array<CAnt*, kAntsNumber> ants{};
     for (int32_t i = 0; i < kAntsNumber; ++i) {
@@ -348,7 +348,7 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     for (const CAnt* ant : ants) {
         shared = shared && ant->Graph.Topology().Stamp == g.Topology().Stamp && ant->Graph.PherStamp() == g.PherStamp();
     }
-    const int32_t k = colony.Settings().Candidates;
+    const int32_t k = colony.Context->Settings.Candidates;
     if (!shared) {
         // Ants on graphs of their own (only a damaged or hand-made colony): one after another.
         for (size_t i = 0; i < ants.size(); ++i) {

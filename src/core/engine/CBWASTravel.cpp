@@ -13,7 +13,7 @@ uint8_t CBWASTravel::Travel(CColony& colony) {
 }
 
 void CBWASTravel::UpdatePheromone(CColony& colony) {
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     // Both named ants must exist before anything changes.
     const CAnt& best = colony.AntAt(Ant_BestToDate);
     colony.AntAt(Ant_LastIterWorst);

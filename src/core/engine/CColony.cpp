@@ -75,7 +75,7 @@ StartCities CColony::DrawStartCities(int32_t n) {
         throw std::invalid_argument("DrawStartCities: fewer cities than ants");
     }
     StartCities starts{};
-    std::mt19937& engine = Engines().StartCities;
+    std::mt19937& engine = Context->Engines.StartCities;
     int32_t filled = 0;
     while (filled < kAntsNumber) {
         const auto city = static_cast<int32_t>(UniformInt(engine, static_cast<uint32_t>(n)));

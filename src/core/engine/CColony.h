@@ -43,12 +43,6 @@ public:
     /** The settings and engines this colony's run reads: a new colony has a context of its own,
      *  copies (snapshots) share it, and the window gives all of its colonies its one context. */
     std::shared_ptr<RunContext> Context = std::make_shared<RunContext>();
-    ProcessSettings& Settings() const {
-        return Context->Settings;
-    }
-    RandomEngines& Engines() const {
-        return Context->Engines;
-    }
 
     std::map<int32_t, CAnt> Ants;
     CColonyGraph Graph;

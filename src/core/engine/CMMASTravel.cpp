@@ -131,7 +131,7 @@ int32_t CMMASTravel::AdaptiveDepositingAnt(int32_t since, int32_t idle, int32_t 
 }
 
 bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     CColonyGraph& g = colony.Graph;
     const int32_t n = g.VertexCount();
     const double q = static_cast<double>(g.Props().CitiesExtent);
@@ -186,7 +186,7 @@ bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
 }
 
 void CMMASTravel::UpdatePheromone(CColony& colony) {
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     if (AdaptiveTrails(s) && AdaptiveUpdate(colony)) {
         return;
     }

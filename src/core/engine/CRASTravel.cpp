@@ -14,7 +14,7 @@ uint8_t CRASTravel::Travel(CColony& colony) {
 }
 
 void CRASTravel::UpdatePheromone(CColony& colony) {
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     const int32_t w = s.RasNmb;
     DepositWeighted(static_cast<double>(w) * s.RasFactor, colony.Graph, colony.AntAt(Ant_BestToDate));
     const auto ranks = colony.RankAnts();

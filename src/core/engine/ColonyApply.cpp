@@ -20,7 +20,7 @@ ColonyApplyResult ApplyColony(const ColonyApplySettings& s, CitiesTable& cities,
     case GEN_RANDOM:
         r.CitiesNum = s.CitiesNum;
         r.Extent = s.Extent;
-        RandomPlacement(cities, r.CitiesNum, r.Extent, colony.Engines().Cities);
+        RandomPlacement(cities, r.CitiesNum, r.Extent, colony.Context->Engines.Cities);
         break;
     case GEN_MANUAL:
         r.CitiesNum = static_cast<int32_t>(cities.size());
@@ -50,7 +50,7 @@ ColonyApplyResult ApplyColony(const ColonyApplySettings& s, CitiesTable& cities,
     colony.InitRun(s.MaxTests, cityGraph);
     if (colony.Curr_Epoch == 0) {
         colony.MutRstCnt = 0;
-        PrepareSettingsForNewRun(colony.Settings(), colony.Graph.VertexCount());
+        PrepareSettingsForNewRun(colony.Context->Settings, colony.Graph.VertexCount());
     }
     return r;
 }
@@ -75,7 +75,7 @@ ColonyApplyResult ApplyLoadedConfig(int32_t maxTests, const CColonyGraph& cityGr
     colony = std::move(started);
     cities = std::move(loaded);
     colony.MutRstCnt = 0;
-    PrepareSettingsForNewRun(colony.Settings(), colony.Graph.VertexCount());
+    PrepareSettingsForNewRun(colony.Context->Settings, colony.Graph.VertexCount());
     return r;
 }
 
@@ -86,7 +86,7 @@ ColonyApplyResult ApplyLoadedGraph(float extent, const CitiesTable& cities, CCol
     r.StartPher = colony.Graph.Props().StartPher;
     if (colony.Curr_Epoch == 0) {
         colony.MutRstCnt = 0;
-        PrepareSettingsForNewRun(colony.Settings(), colony.Graph.VertexCount());
+        PrepareSettingsForNewRun(colony.Context->Settings, colony.Graph.VertexCount());
     }
     return r;
 }
@@ -114,7 +114,7 @@ ColonyApplyResult StartInstanceColony(CColonyGraph graph, CitiesTable table, int
     CColony fresh;
     fresh.Context = colony.Context;
     fresh.InitRun(maxTests, graph);
-    PrepareSettingsForNewRun(colony.Settings(), graph.VertexCount());
+    PrepareSettingsForNewRun(colony.Context->Settings, graph.VertexCount());
     ColonyApplyResult r;
     r.CitiesNum = graph.VertexCount();
     r.Extent = kInstanceMapExtent;

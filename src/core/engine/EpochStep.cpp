@@ -16,7 +16,7 @@ EpochOutcome CEpochStep::Run(CColony& colony, CASTravelBase& alg, const CollectF
     }
 
     m_resetInPreviousEpoch = false;
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     if (s.RstAllowed) {
         out.ResetCode = ResetTest(colony);
         if (out.ResetCode != RST_NONE) {

@@ -602,7 +602,7 @@ void CLocalSearch::ImproveAnt(CAnt& ant, int32_t kind, int32_t k) {
 }
 
 void CLocalSearch::ImproveColony(CColony& colony) {
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     if (s.LocalSearch == LS_NONE) {
         return;
     }

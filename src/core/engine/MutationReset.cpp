@@ -10,7 +10,7 @@
 #include "params/ParamTables.h"
 
 int32_t ResetTest(CColony& colony) {
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     if (!s.RstAllowed || s.RstAction == RST_NONE) {
         throw std::invalid_argument("ResetTest: resets are not enabled");
     }
@@ -32,7 +32,7 @@ int32_t ResetTest(CColony& colony) {
 }
 
 double MutationAmount(const CColony& colony, double meanPher) {
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     const int32_t sinceReset = colony.Curr_Epoch - colony.LastReset;
     int64_t span = static_cast<int64_t>(colony.MaxRun) - colony.LastReset;
     if (colony.LastReset >= colony.MaxRun && colony.MaxRun > 0) {
@@ -59,7 +59,7 @@ std::vector<std::pair<int32_t, int32_t>> ChooseMutationEdges(const CColony& colo
     count = static_cast<int32_t>(std::min<int64_t>(count, possible));
     std::vector<uint8_t> taken(static_cast<size_t>(n) * static_cast<size_t>(n), 0); // by u * n + v
     std::vector<int32_t> perCity(static_cast<size_t>(n), 0); // chosen pairs a source can still produce
-    std::mt19937& engine = colony.Engines().Mutation;
+    std::mt19937& engine = colony.Context->Engines.Mutation;
     chosen.reserve(static_cast<size_t>(count));
     while (static_cast<int32_t>(chosen.size()) < count) {
         const auto u = static_cast<int32_t>(UniformInt(engine, static_cast<uint32_t>(n)));
@@ -94,7 +94,7 @@ std::vector<std::pair<int32_t, int32_t>> ChooseMutationEdges(const CColony& colo
 }
 
 void Mutate(CColony& colony) {
-    const ProcessSettings& s = colony.Settings();
+    const ProcessSettings& s = colony.Context->Settings;
     CColonyGraph& g = colony.Graph;
     const double amount = MutationAmount(colony, colony.BestTourMeanPher());
     const int64_t n = g.VertexCount();
@@ -118,7 +118,7 @@ void Mutate(CColony& colony) {
     for (const auto& pair : chosen) {
         pairs[start[static_cast<size_t>(pair.first)]++] = pair;
     }
-    std::mt19937& engine = colony.Engines().Mutation;
+    std::mt19937& engine = colony.Context->Engines.Mutation;
     double* pher = g.MutablePher();
     for (const auto& [u, v] : pairs) {
         const double r = UniformReal(engine);

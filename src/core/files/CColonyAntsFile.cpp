@@ -27,12 +27,12 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         // The lists and props are taken before the document is built.
         AttrList algParams;
         if (alg != nullptr) {
-            alg->WriteParams(colony.Settings(), algParams);
+            alg->WriteParams(colony.Context->Settings, algParams);
         }
         AttrList mutations;
-        WriteMutationSettings(colony.Settings(), mutations, colony.MutRstCnt);
+        WriteMutationSettings(colony.Context->Settings, mutations, colony.MutRstCnt);
         AttrList reset;
-        WriteResetSettings(colony.Settings(), reset);
+        WriteResetSettings(colony.Context->Settings, reset);
         const CGraphProps props = colony.Graph.Props();
         const int32_t epoch = colony.Curr_Epoch;
 

@@ -122,12 +122,12 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
 
         AttrList list;
         if (alg != nullptr) {
-            alg->WriteParams(colony.Settings(), list);
+            alg->WriteParams(colony.Context->Settings, list);
         }
         SetAttrList(root.Child("Alg_Params"), list);
-        WriteMutationSettings(colony.Settings(), list, colony.MutRstCnt);
+        WriteMutationSettings(colony.Context->Settings, list, colony.MutRstCnt);
         SetAttrList(root.Child("Mutations"), list);
-        WriteResetSettings(colony.Settings(), list);
+        WriteResetSettings(colony.Context->Settings, list);
         SetAttrList(root.Child("Reset"), list);
 
         pugi::xml_node gp = root.Child("Graph_Prop");
@@ -187,7 +187,7 @@ FileResult WriteTo(std::ostream& out, const CColony& colony, const CASTravelBase
         }
 
         pugi::xml_node st = root.Child("Stat");
-        const ProcessSettings& ps = colony.Settings();
+        const ProcessSettings& ps = colony.Context->Settings;
         SetDoubleAttr(st, Params::BranchTrsh.Key, ps.BranchTrsh);
         SetIntAttr(st, Params::StatMask.Key, ps.StatMask);
 
@@ -997,7 +997,7 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
 
         // The settings are read into a copy and take effect with the rest at the end.
         std::unique_ptr<CASTravelBase> alg = data.Algorithms->Create(data.AlgName);
-        ProcessSettings settings = colony.Settings();
+        ProcessSettings settings = colony.Context->Settings;
         alg->ReadParams(data.AlgParams, settings);
         ReadMutationSettings(data.Mutations, settings, colony.MutRstCnt);
         ReadResetSettings(data.Reset, settings);
@@ -1012,7 +1012,7 @@ FileResult CColonyGraphFile::Commit(ColonyGraphData&& data, const ColonyGraphTar
         targets.Cities.swap(cities);
         targets.Algorithm = std::move(alg);
         targets.Colony = std::move(colony);
-        targets.Colony.Settings() = settings;
+        targets.Colony.Context->Settings = settings;
         return FileResult::Success();
     } catch (const std::exception&) {
         return FileResult::Failure(FC_FAILED, FileMsg::ExceptionOccured, FileMessageKind::PlainBox);

@@ -126,7 +126,7 @@ TEST(LocalSearchThreads, EachContextHasItsOwnPool) {
     ResetEngines();
     CColony other = RandomColony(51, 100.0f, true);
     other.Context = std::make_shared<RunContext>();
-    other.Settings().LocalSearch = LS_2OPT;
+    other.Context->Settings.LocalSearch = LS_2OPT;
     other.Context->Threads.Set(3);
     other.PlaceAnts(other.DrawStartCities(51));
     CASTravel().Travel(other);

@@ -30,9 +30,9 @@ CColony Start(const Recipe& r, std::unique_ptr<CASTravelBase>& alg) {
     CColony colony;
     colony.Context = std::make_shared<RunContext>();
     colony.Context->Threads.Set(3); // the 3-opt colony's tours go to its pool
-    colony.Engines().Seed(r.Seed);
+    colony.Context->Engines.Seed(r.Seed);
     if (r.Tune != nullptr) {
-        r.Tune(colony.Settings());
+        r.Tune(colony.Context->Settings);
     }
     ColonyApplySettings a;
     a.GenType = GEN_RANDOM;
@@ -123,8 +123,8 @@ TEST_F(TwoColonies, FilesOfOtherSettingsChangeNeitherRun) {
     // A colony with settings of its own, saved and read back over and over meanwhile.
     std::unique_ptr<CASTravelBase> otherAlg;
     const CColony other = Start(kRanked, otherAlg);
-    other.Settings().MutAllowed = true;
-    other.Settings().StatMask = 0x7F;
+    other.Context->Settings.MutAllowed = true;
+    other.Context->Settings.StatMask = 0x7F;
     std::ostringstream saved;
     ASSERT_TRUE(CColonyGraphFile::Write(saved, other, otherAlg.get()).Ok());
     const std::string bytes = saved.str();
@@ -141,7 +141,7 @@ TEST_F(TwoColonies, FilesOfOtherSettingsChangeNeitherRun) {
             CColony loaded;
             loaded.Context = std::make_shared<RunContext>();
             ASSERT_TRUE(CColonyGraphFile::Commit(std::move(data), {graph, cities, alg, loaded}).Ok());
-            EXPECT_EQ(loaded.Settings().RasNmb, 4);
+            EXPECT_EQ(loaded.Context->Settings.RasNmb, 4);
             std::ostringstream again;
             ASSERT_TRUE(CColonyGraphFile::Write(again, loaded, alg.get()).Ok());
             ++rounds;
