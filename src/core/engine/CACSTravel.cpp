@@ -27,6 +27,7 @@ struct AcsScratch {
     std::vector<double> blockMax;
     std::vector<int32_t> city;
     std::array<std::vector<int32_t>, kAntsNumber> unvisited;
+    std::array<std::vector<int32_t>, kAntsNumber> place; // a city's index in unvisited (candidate lists)
 };
 
 AcsScratch& Scratch() {
@@ -489,6 +490,160 @@ struct CACSTravel::Steps {
             }
         }
     }
+
+    /** FastTravel with candidate lists: the steps of Exploit and Explore over the current city's
+     *  unvisited candidates, and LargestWeight over the cities left when none is, kept in a list
+     *  in no order with O(1) removal. */
+    static void CandidateTravel(CColony& colony, const std::array<CAnt*, kAntsNumber>& ants, TourWeightCache& cache,
+                                const Rule& rule, double q0, const NeighbourLists& nl) {
+        CColonyGraph& cg = colony.Graph;
+        const GraphTopology& topo = cg.Topology();
+        const auto n = static_cast<size_t>(topo.VertexCount());
+        const double* dist = topo.Dist.data();
+        double* pher = cg.SharedPherData();
+        const double* w = cache.W();
+        const double* v = cache.V();
+        const double keep = 1.0 - rule.xi;
+        const double add = rule.xi * rule.tau0;
+        AcsScratch& s = Scratch();
+        const auto k = static_cast<size_t>(std::max(nl.K(), 1));
+        s.prefix.resize(std::max(s.prefix.size(), k));
+        s.city.resize(std::max(s.city.size(), k));
+        double* prefix = s.prefix.data();
+        int32_t* city = s.city.data();
+        for (size_t i = 0; i < ants.size(); ++i) {
+            const CColonyGraph& g = ants[i]->Graph;
+            std::vector<int32_t>& list = s.unvisited[i];
+            std::vector<int32_t>& place = s.place[i];
+            list.clear();
+            place.assign(n, -1);
+            for (size_t c = 0; c < n; ++c) {
+                if (!g.Visited(static_cast<int32_t>(c))) {
+                    place[c] = static_cast<int32_t>(list.size());
+                    list.push_back(static_cast<int32_t>(c));
+                }
+            }
+        }
+        std::mt19937& engine = colony.Context->Engines.Tour;
+        int32_t countdown = kAntsNumber;
+        while (countdown > 0) {
+            for (size_t i = 0; i < ants.size(); ++i) {
+                CAnt& ant = *ants[i];
+                CColonyGraph& g = ant.Graph;
+                std::vector<int32_t>& list = s.unvisited[i];
+                std::vector<int32_t>& place = s.place[i];
+                const int32_t c = CheckedCurrent(ant);
+                const auto cs = static_cast<size_t>(c);
+                const double r = UniformReal(engine);
+                const int32_t* cand = nl.Of(c);
+                const int32_t size = nl.Size(c);
+                int32_t next = -1;
+                bool fallback = false;
+                if (q0 > r) {
+                    double best = -1.0;
+                    bool any = false;
+                    for (int32_t j = 0; j < size; ++j) {
+                        if (g.Visited(cand[j])) {
+                            continue;
+                        }
+                        any = true;
+                        const double value = v[cs * n + static_cast<size_t>(cand[j])];
+                        if (value >= best) {
+                            best = value;
+                            next = cand[j];
+                        }
+                    }
+                    fallback = !any;
+                    next = any ? next : ant.StartCity;
+                } else {
+                    size_t m = 0;
+                    double sum = 0.0;
+                    for (int32_t j = 0; j < size; ++j) {
+                        if (!g.Visited(cand[j])) {
+                            sum += w[cs * n + static_cast<size_t>(cand[j])];
+                            prefix[m] = sum;
+                            city[m++] = cand[j];
+                        }
+                    }
+                    fallback = m == 0;
+                    next = ant.StartCity;
+                    if (m > 0) {
+                        const double target = UniformReal(engine) * sum;
+                        size_t pos = m;
+                        if (cache.WMonotone() && target == target) {
+                            pos = FirstReaching(prefix, m, target);
+                        } else {
+                            for (size_t j = 0; j < m; ++j) {
+                                if (target <= prefix[j]) {
+                                    pos = j;
+                                    break;
+                                }
+                            }
+                        }
+                        next = pos < m ? city[pos] : ant.StartCity;
+                    }
+                }
+                if (fallback) {
+                    // LargestWeight: in out-edge order (ascending cities) the last of the largest,
+                    // so in list order the largest city among equal weights.
+                    const double* row = w + cs * n;
+                    double best = -std::numeric_limits<double>::infinity();
+                    int32_t pick = -1;
+                    int32_t first = -1;
+                    for (const int32_t j : list) {
+                        first = first < 0 || j < first ? j : first;
+                        const double value = row[j];
+                        if (value > best || (value == best && j > pick)) {
+                            best = value;
+                            pick = j;
+                        }
+                    }
+                    pick = pick >= 0 ? pick : first;
+                    next = pick >= 0 ? pick : ant.StartCity;
+                }
+                if (next == c) {
+                    throw std::invalid_argument("Ant Colony System: the walked edge is missing from the ant's graph");
+                }
+                const auto ks = static_cast<size_t>(next);
+                const size_t e = cs * (n - 1) + ks - (ks > cs ? 1 : 0);
+                g.SetVisited(next, true);
+                g.SetTraveled(static_cast<int32_t>(e), true);
+                ant.CurrCity = next;
+                CAntPath& path = ant.Travel_Path;
+                if (path.BackedBy(&topo)) {
+                    path.AppendBacked(next);
+                } else {
+                    path.PushVertex(g, next);
+                }
+                ant.TravelLength += dist[e];
+                if (next == ant.StartCity) {
+                    if (path.size() != n + 1) {
+                        throw std::invalid_argument("Ant Colony System: the tour closed before every city was visited");
+                    }
+                    ++ant.Curr_Epoch;
+                    --countdown;
+                } else if (place[ks] >= 0) {
+                    const auto at = static_cast<size_t>(place[ks]);
+                    const int32_t last = list.back();
+                    list[at] = last;
+                    place[static_cast<size_t>(last)] = static_cast<int32_t>(at);
+                    place[ks] = -1;
+                    list.pop_back();
+                }
+                double tau = keep * pher[e] + add;
+                if (tau < kPherFloor) {
+                    tau = kPherFloor;
+                }
+                pher[e] = tau;
+                cache.UpdateSlot(cs * n + ks, tau);
+                if (rule.symmetric) {
+                    const size_t rev = ks * (n - 1) + cs - (cs > ks ? 1 : 0);
+                    pher[rev] = tau;
+                    cache.UpdateSlot(ks * n + cs, tau);
+                }
+            }
+        }
+    }
 };
 
 int32_t CACSTravel::ExploitStep(CAnt& ant, RunContext& context) {
@@ -549,14 +704,18 @@ uint8_t CACSTravel::Travel(CColony& colony) {
     std::mt19937& engine = colony.Context->Engines.Tour;
     // City ids equal to the vertex numbers (as in every graph the program builds) let the local
     // update use the walked edge's index in the colony's graph directly.
-    bool direct = lists && shared && colony.Context->Settings.Candidates == 0;
+    bool direct = lists && shared;
     for (int32_t v = 0, n = colony.Graph.VertexCount(); direct && v < n; ++v) {
         direct = colony.Graph.VertexId(v) == v;
     }
     try {
         int32_t countdown = direct ? 0 : kAntsNumber;
         if (direct) {
-            Steps::FastTravel(colony, ants, cache, rule, q0);
+            if (colony.Context->Settings.Candidates > 0) {
+                Steps::CandidateTravel(colony, ants, cache, rule, q0, *Candidates(first, colony.Context->Settings));
+            } else {
+                Steps::FastTravel(colony, ants, cache, rule, q0);
+            }
         }
         while (countdown > 0) {
             for (size_t i = 0; i < ants.size(); ++i) {
@@ -602,6 +761,10 @@ void CACSTravel::UpdatePheromone(CColony& colony) {
     const double q = static_cast<double>(g.Props().CitiesExtent);
     const double keep = 1.0 - g.Props().Evap;
     const bool symmetric = g.Props().TreatedAsSymmetric();
+    // Only the reinforced tour's edges change: a cache in step with the graph takes just those,
+    // instead of going over every edge again at the next tour step.
+    TourWeightCache& cache = TourWeightCache::ForThisThread();
+    const bool follow = cache.InStepWith(g);
     auto reinforce = [&](const CAnt& ant) {
         double delta = 0.0;
         if (!TourDeposit(1.0, q, ant, delta)) {
@@ -619,13 +782,22 @@ void CACSTravel::UpdatePheromone(CColony& colony) {
                 throw std::invalid_argument("Ant Colony System: a tour edge is missing from the graph");
             }
             pher[e] = (pher[e] + delta) * keep;
+            if (follow) {
+                cache.UpdateSlot(cache.Slot(a, b, e), pher[e]);
+            }
             if (symmetric) {
                 const int32_t r = g.FindEdge(b, a);
                 if (r < 0) {
                     throw std::invalid_argument("Ant Colony System: a reverse tour edge is missing from the graph");
                 }
                 pher[r] = pher[e];
+                if (follow) {
+                    cache.UpdateSlot(cache.Slot(b, a, r), pher[r]);
+                }
             }
+        }
+        if (follow) {
+            cache.Follow(g.PherStamp());
         }
     };
     switch (colony.Context->Settings.AcsPherSource) {

@@ -23,6 +23,7 @@ struct TourScratch {
     std::vector<double> prefix;
     std::vector<int32_t> edge;
     std::vector<int32_t> unvisited;
+    std::vector<int32_t> place; // a city's index in unvisited
 };
 
 TourScratch& Scratch() {
@@ -74,6 +75,22 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
     s.edge.resize(std::max(s.edge.size(), k));
     double* prefix = s.prefix.data();
     int32_t* edge = s.edge.data();
+    // In a standard complete graph the cities left are kept in a list in no order, with O(1)
+    // removal, for the fallback to scan instead of every out-edge.
+    const bool square = cache.Square();
+    const int32_t n = g.VertexCount();
+    if (square) {
+        s.unvisited.clear();
+        s.place.assign(static_cast<size_t>(n), -1);
+        for (int32_t v = 0; v < n; ++v) {
+            if (!g.Visited(v)) {
+                s.place[static_cast<size_t>(v)] = static_cast<int32_t>(s.unvisited.size());
+                s.unvisited.push_back(v);
+            }
+        }
+    }
+    ant.Travel_Path.Reserve(static_cast<size_t>(n) + 1);
+    const bool backed = ant.Travel_Path.BackedBy(&g.Topology());
     int32_t c = ant.CurrCity;
     for (;;) {
         if (!g.Visited(c)) {
@@ -94,6 +111,26 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
         if (m > 0) {
             const double r = UniformReal(engine);
             e = edge[Roulette(prefix, m, r * sum, monotone)];
+        } else if (square) {
+            // The scan below in out-edge order (ascending targets) keeps the last of the largest:
+            // in list order that is the largest target among equal weights.
+            const double* row = w + static_cast<size_t>(c) * static_cast<size_t>(n);
+            double best = -std::numeric_limits<double>::infinity();
+            int32_t bestCity = -1;
+            int32_t first = n;
+            for (const int32_t t : s.unvisited) {
+                first = t < first ? t : first;
+                const double value = row[t];
+                if (value > best || (value == best && t > bestCity)) {
+                    best = value;
+                    bestCity = t;
+                }
+            }
+            bestCity = bestCity < 0 ? first : bestCity;
+            if (bestCity >= n) {
+                break;
+            }
+            e = g.FindEdge(c, bestCity);
         } else {
             double best = -std::numeric_limits<double>::infinity();
             int32_t first = -1;
@@ -118,8 +155,19 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
         const int32_t next = g.Target(e);
         g.SetVisited(next, true);
         g.SetTraveled(e, true);
+        if (square) {
+            const auto at = static_cast<size_t>(s.place[static_cast<size_t>(next)]);
+            const int32_t last = s.unvisited.back();
+            s.unvisited[at] = last;
+            s.place[static_cast<size_t>(last)] = static_cast<int32_t>(at);
+            s.unvisited.pop_back();
+        }
         c = next;
-        ant.Travel_Path.PushVertex(g, next);
+        if (backed) {
+            ant.Travel_Path.AppendBacked(next);
+        } else {
+            ant.Travel_Path.PushVertex(g, next);
+        }
         ant.TravelLength += g.Dist(e);
     }
     CloseTour(ant, c);
@@ -305,7 +353,10 @@ void CASTravelBase::Deposit(CColonyGraph& graph, const CAnt& ant) {
 void CASTravelBase::Evaporate(CColony& colony, double rho) {
     CColonyGraph& g = colony.Graph;
     const double keep = 1.0 - rho;
-    double* pher = g.MutablePher();
+    // Read from the array the ants saw, write into the colony's own: no copy first.
+    const CColonyGraph::PherRewrite pher = g.RewritePher();
+    const double* src = pher.Src;
+    double* dst = pher.Dst;
     const auto count = static_cast<size_t>(g.EdgeCount());
     size_t e = 0;
 #if defined(__SSE2__)
@@ -313,12 +364,12 @@ void CASTravelBase::Evaporate(CColony& colony, double rho) {
     const __m128d k = _mm_set1_pd(keep);
     const __m128d floor = _mm_set1_pd(kPherFloor);
     for (; e + 2 <= count; e += 2) {
-        _mm_storeu_pd(pher + e, _mm_max_pd(_mm_mul_pd(_mm_loadu_pd(pher + e), k), floor));
+        _mm_storeu_pd(dst + e, _mm_max_pd(_mm_mul_pd(_mm_loadu_pd(src + e), k), floor));
     }
 #endif
     for (; e < count; ++e) {
-        const double tau = pher[e] * keep;
-        pher[e] = tau > kPherFloor ? tau : kPherFloor;
+        const double tau = src[e] * keep;
+        dst[e] = tau > kPherFloor ? tau : kPherFloor;
     }
 }
 

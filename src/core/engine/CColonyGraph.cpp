@@ -5,6 +5,7 @@
 #include <bit>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 uint64_t NextGraphStamp() {
     static std::atomic<uint64_t> counter{0};
@@ -33,12 +34,36 @@ GraphTopology& CColonyGraph::MutableTopology() {
     return *m_topo;
 }
 
+std::shared_ptr<PherStore> CColonyGraph::FreeStore(size_t count) {
+    std::shared_ptr<PherStore> store = std::move(m_spare.Store);
+    if (!store || store.use_count() > 1) {
+        store = std::make_shared<PherStore>();
+    }
+    store->Pher.resize(count);
+    return store;
+}
+
 double* CColonyGraph::MutablePher() {
     if (m_pher.use_count() > 1) {
-        m_pher = std::make_shared<PherStore>(*m_pher);
+        std::shared_ptr<PherStore> own = FreeStore(m_pher->Pher.size());
+        std::copy(m_pher->Pher.begin(), m_pher->Pher.end(), own->Pher.begin());
+        m_spare.Store = std::exchange(m_pher, std::move(own));
     }
     m_pher->Stamp = NextGraphStamp();
     return m_pher->Pher.data();
+}
+
+CColonyGraph::PherRewrite CColonyGraph::RewritePher() {
+    if (m_pher.use_count() > 1) {
+        std::shared_ptr<PherStore> own = FreeStore(m_pher->Pher.size());
+        const double* src = m_pher->Pher.data();
+        m_spare.Store = std::exchange(m_pher, std::move(own));
+        m_pher->Stamp = NextGraphStamp();
+        // The old array stays alive as the spare, held by the copies that share it.
+        return {src, m_pher->Pher.data()};
+    }
+    m_pher->Stamp = NextGraphStamp();
+    return {m_pher->Pher.data(), m_pher->Pher.data()};
 }
 
 void CColonyGraph::WriteSharedPher(int32_t e, double pher) {
@@ -228,7 +253,7 @@ int32_t CColonyGraph::FindEdgeScan(int32_t u, int32_t v) const {
 }
 
 int32_t CColonyGraph::SetAllPher(double value) {
-    double* p = MutablePher();
+    double* p = RewritePher().Dst;
     std::fill(p, p + EdgeCount(), value);
     return EdgeCount();
 }

@@ -181,6 +181,14 @@ public:
     }
     /** Write access: detaches the pheromone from other copies first and marks it changed. */
     double* MutablePher();
+    /** Write access for a pass that sets every value from the values as they were: read src[e],
+     *  write dst[e]. When other copies share the array, dst is a buffer of this graph's own and
+     *  nothing is copied first; else dst is src. Marks the pheromone changed. */
+    struct PherRewrite {
+        const double* Src;
+        double* Dst;
+    };
+    PherRewrite RewritePher();
     uint64_t PherStamp() const {
         return m_pher->Stamp;
     }
@@ -214,7 +222,24 @@ public:
     }
 
 private:
+    /** The array this graph last detached from, kept to be written over at the next detach once
+     *  no other copy reads it: an epoch's update then reuses memory instead of mapping fresh pages.
+     *  Copies of the graph do not take it along. */
+    struct SpareStore {
+        std::shared_ptr<PherStore> Store;
+        SpareStore() = default;
+        SpareStore(const SpareStore&) {}
+        SpareStore& operator=(const SpareStore&) {
+            return *this;
+        }
+        SpareStore(SpareStore&&) noexcept = default;
+        SpareStore& operator=(SpareStore&&) noexcept = default;
+        ~SpareStore() = default;
+    };
+
     GraphTopology& MutableTopology();
+    /** A store of count values that no other graph reads (their values are left as they are). */
+    std::shared_ptr<PherStore> FreeStore(size_t count);
     void SetTraveledSlow(int32_t e, bool traveled);
     int32_t FindEdgeScan(int32_t u, int32_t v) const;
 
@@ -223,4 +248,5 @@ private:
     std::shared_ptr<std::vector<uint64_t>> m_traveled; // null: no edge traveled
     std::vector<uint8_t> m_visited;
     CGraphProps m_props;
+    SpareStore m_spare;
 };

@@ -46,11 +46,11 @@ void CappedDeposit(CColonyGraph& g, const CAnt& ant, double delta, double tauMax
     }
 }
 
-/** tau * keep on the edges [from, to), never below tau min. */
-void FlooredEvaporation(double* pher, int32_t from, int32_t to, double keep, double tauMin) {
+/** dst = src * keep on the edges [from, to), never below tau min (dst may be src). */
+void FlooredEvaporation(const double* src, double* dst, int32_t from, int32_t to, double keep, double tauMin) {
     for (int32_t e = from; e < to; ++e) {
-        const double tau = pher[e] * keep;
-        pher[e] = tauMin < tau ? tau : tauMin;
+        const double tau = src[e] * keep;
+        dst[e] = tauMin < tau ? tau : tauMin;
     }
 }
 
@@ -158,18 +158,18 @@ bool CMMASTravel::AdaptiveUpdate(CColony& colony) {
     }
     const CAnt& ant = colony.AntAt(AdaptiveDepositingAnt(since, colony.Curr_Epoch - colony.TrailsImproved,
                                                          colony.Curr_Epoch, s.LocalSearch != LS_NONE));
-    double* pher = g.MutablePher();
+    const CColonyGraph::PherRewrite pher = g.RewritePher();
     const double keep = 1.0 - rho;
     const int32_t count = g.EdgeCount();
     if (s.LocalSearch != LS_NONE) {
         // The local search's threads are there: the edges in ten parts, each on its own.
         constexpr int32_t kParts = 10;
         colony.Context->Threads.RunParts(n, kParts, [&](int32_t part) {
-            FlooredEvaporation(pher, static_cast<int32_t>(static_cast<int64_t>(count) * part / kParts),
+            FlooredEvaporation(pher.Src, pher.Dst, static_cast<int32_t>(static_cast<int64_t>(count) * part / kParts),
                                static_cast<int32_t>(static_cast<int64_t>(count) * (part + 1) / kParts), keep, tauMin);
         });
     } else {
-        FlooredEvaporation(pher, 0, count, keep, tauMin);
+        FlooredEvaporation(pher.Src, pher.Dst, 0, count, keep, tauMin);
     }
     // Evaporation first, so that the tour's edges can reach tau max (the limits are finite here).
     CappedDeposit(g, ant, q / ant.TravelLength, tauMax);
@@ -193,7 +193,8 @@ void CMMASTravel::UpdatePheromone(CColony& colony) {
     const CAnt& ant = colony.AntAt(DepositingAnt(s.MmasUpdateMode, s.MmasPeriodUpdate, colony.Curr_Epoch));
     CColonyGraph& g = colony.Graph;
     CappedDeposit(g, ant, static_cast<double>(g.Props().CitiesExtent) / ant.TravelLength, s.MmasMaxPher);
-    FlooredEvaporation(g.MutablePher(), 0, g.EdgeCount(), 1.0 - g.Props().Evap, s.MmasMinPher);
+    double* pher = g.MutablePher();
+    FlooredEvaporation(pher, pher, 0, g.EdgeCount(), 1.0 - g.Props().Evap, s.MmasMinPher);
 }
 
 std::string CMMASTravel::GetName() const {

@@ -129,6 +129,19 @@ void TourWeightCache::RecomputeAll(const CColonyGraph& graph, const PartRunner* 
     m_badW = bad;
 }
 
+bool TourWeightCache::InStepWith(const CColonyGraph& graph) const {
+    const GraphTopology& topo = graph.Topology();
+    const auto n = static_cast<size_t>(topo.VertexCount());
+    const bool square = topo.StandardComplete();
+    const size_t count = square ? n * n : static_cast<size_t>(topo.EdgeCount());
+    return m_valid && m_pherStamp == graph.PherStamp() && m_topoStamp == topo.Stamp && m_square == square &&
+           m_heur.size() == count && m_w.size() == count &&
+           std::bit_cast<uint64_t>(graph.Props().Alpha) == std::bit_cast<uint64_t>(m_alpha) &&
+           std::bit_cast<uint64_t>(graph.Props().Beta) == std::bit_cast<uint64_t>(m_beta) &&
+           std::bit_cast<uint64_t>(static_cast<double>(graph.Props().CitiesExtent)) == std::bit_cast<uint64_t>(m_q) &&
+           (m_alphaOne || m_tauBits.size() == count);
+}
+
 void TourWeightCache::Sync(const CColonyGraph& graph) {
     Sync(graph, PartRunner());
 }

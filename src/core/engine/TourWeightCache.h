@@ -39,6 +39,8 @@ public:
             Recompute(s, tau);
         }
     }
+    /** True when the cache is up to date with graph as Sync would leave it (nothing to do). */
+    bool InStepWith(const CColonyGraph& graph) const;
     /** Marks the cache as following the graph's pheromone as it is now. */
     void Follow(uint64_t pherStamp) {
         m_pherStamp = pherStamp;
