@@ -68,6 +68,8 @@ void CloseTour(CAnt& ant, int32_t c) {
 void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache, const NeighbourLists& nl) {
     CColonyGraph& g = ant.Graph;
     const double* w = cache.W();
+    const double* cw = cache.CandidateW();
+    const auto kk = static_cast<size_t>(nl.K());
     const bool monotone = cache.WMonotone();
     TourScratch& s = Scratch();
     const auto k = static_cast<size_t>(std::max(nl.K(), 1));
@@ -97,20 +99,26 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
             throw std::invalid_argument("BuildTour: the current city is not visited");
         }
         const int32_t* city = nl.Of(c);
-        const int32_t* cityEdge = nl.EdgesOf(c);
+        const double* cityW = cw + static_cast<size_t>(c) * kk;
         size_t m = 0;
         double sum = 0.0;
         for (int32_t i = 0, size = nl.Size(c); i < size; ++i) {
             if (!g.Visited(city[i])) {
-                sum += w[cache.Slot(c, city[i], cityEdge[i])];
+                sum += cityW[i];
                 prefix[m] = sum;
-                edge[m++] = cityEdge[i];
+                edge[m++] = i;
             }
         }
         int32_t e = -1;
+        int32_t next = -1;
+        double step = 0.0;
         if (m > 0) {
+            // The candidate's city, edge and distance from the lists: no read of the whole tables.
             const double r = UniformReal(engine);
-            e = edge[Roulette(prefix, m, r * sum, monotone)];
+            const int32_t i = edge[Roulette(prefix, m, r * sum, monotone)];
+            next = city[i];
+            e = nl.EdgesOf(c)[i];
+            step = nl.DistOf(c)[i];
         } else if (square) {
             // The scan below in out-edge order (ascending targets) keeps the last of the largest:
             // in list order that is the largest target among equal weights.
@@ -131,6 +139,8 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
                 break;
             }
             e = g.FindEdge(c, bestCity);
+            next = bestCity;
+            step = g.Dist(e);
         } else {
             double best = -std::numeric_limits<double>::infinity();
             int32_t first = -1;
@@ -151,8 +161,9 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
             if (e < 0) {
                 break;
             }
+            next = g.Target(e);
+            step = g.Dist(e);
         }
-        const int32_t next = g.Target(e);
         g.SetVisited(next, true);
         g.SetTraveled(e, true);
         if (square) {
@@ -168,7 +179,7 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
         } else {
             ant.Travel_Path.PushVertex(g, next);
         }
-        ant.TravelLength += g.Dist(e);
+        ant.TravelLength += step;
     }
     CloseTour(ant, c);
 }
@@ -306,7 +317,11 @@ void CASTravelBase::BuildTour(CAnt& ant, RunContext& context) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     cache.Sync(ant.Graph);
     const int32_t k = context.Settings.Candidates;
-    Walk(ant, context.Engines.Tour, cache, k > 0 ? &NeighbourLists::For(ant.Graph, k) : nullptr);
+    const NeighbourLists* lists = k > 0 ? &NeighbourLists::For(ant.Graph, k) : nullptr;
+    if (lists != nullptr) {
+        cache.SyncCandidates(*lists);
+    }
+    Walk(ant, context.Engines.Tour, cache, lists);
 }
 
 void CASTravelBase::WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
@@ -406,7 +421,11 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
             std::mt19937 engine(seeds[i]);
             TourWeightCache& cache = TourWeightCache::ForThisThread();
             cache.Sync(ants[i]->Graph);
-            WalkTour(*ants[i], engine, cache, k > 0 ? &NeighbourLists::For(ants[i]->Graph, k) : nullptr);
+            const NeighbourLists* lists = k > 0 ? &NeighbourLists::For(ants[i]->Graph, k) : nullptr;
+            if (lists != nullptr) {
+                cache.SyncCandidates(*lists);
+            }
+            WalkTour(*ants[i], engine, cache, lists);
         }
         CLocalSearch::ImproveColony(colony);
         return colony.UpdateNamedAnts();
@@ -422,6 +441,9 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
         k > 0 ? colony.Context->Caches.Get<NeighbourLists>(RunCaches::Candidates, g.Topology().Stamp, k,
                                                            [&] { return std::make_shared<const NeighbourLists>(g, k); })
               : nullptr;
+    if (candidates) {
+        cache.SyncCandidates(*candidates);
+    }
     const CColonyLocalSearch search(g, *colony.Context);
     threads.RunForEachAnt(n, [&](int32_t i) {
         std::mt19937 engine(seeds[static_cast<size_t>(i)]);

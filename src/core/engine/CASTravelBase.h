@@ -58,8 +58,9 @@ public:
 
     /** Builds the complete tour of one placed ant on its own graph copy (random-proportional rule). */
     static void BuildTour(CAnt& ant, RunContext& context);
-    /** BuildTour drawing from engine, with the weights of cache (synced to the ant's graph) and the
-     *  candidate lists (null: every city); reads nothing else that another thread writes. */
+    /** BuildTour drawing from engine, with the weights of cache (synced to the ant's graph, and to
+     *  the candidate lists with SyncCandidates) and the candidate lists (null: every city); reads
+     *  nothing else that another thread writes. */
     static void WalkTour(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache,
                          const NeighbourLists* candidates);
     /** The deposit (weight * Q) / L of the ant's tour into delta; false, with nothing to deposit,

@@ -12,6 +12,7 @@ NeighbourLists::NeighbourLists(const CColonyGraph& graph, int32_t k) : m_k(std::
     const auto kk = static_cast<size_t>(m_k);
     m_city.assign(static_cast<size_t>(n) * kk, -1);
     m_edge.assign(static_cast<size_t>(n) * kk, -1);
+    m_dist.assign(static_cast<size_t>(n) * kk, 0.0);
     m_size.assign(static_cast<size_t>(n), 0);
     std::vector<int32_t> edges;
     for (int32_t c = 0; c < n; ++c) {
@@ -36,6 +37,7 @@ NeighbourLists::NeighbourLists(const CColonyGraph& graph, int32_t k) : m_k(std::
         for (size_t i = 0; i < take; ++i) {
             m_edge[row + i] = edges[i];
             m_city[row + i] = graph.Target(edges[i]);
+            m_dist[row + i] = graph.Dist(edges[i]);
         }
         m_size[static_cast<size_t>(c)] = static_cast<int32_t>(take);
     }

@@ -27,6 +27,10 @@ public:
     const int32_t* EdgesOf(int32_t c) const {
         return m_edge.data() + static_cast<size_t>(c) * static_cast<size_t>(m_k);
     }
+    /** The distances of those edges, in list order. */
+    const double* DistOf(int32_t c) const {
+        return m_dist.data() + static_cast<size_t>(c) * static_cast<size_t>(m_k);
+    }
     int32_t Size(int32_t c) const {
         return m_size[static_cast<size_t>(c)];
     }
@@ -38,5 +42,6 @@ private:
     int32_t m_k = 0;
     std::vector<int32_t> m_city;
     std::vector<int32_t> m_edge;
+    std::vector<double> m_dist;
     std::vector<int32_t> m_size;
 };

@@ -7,6 +7,7 @@
 #endif
 
 #include "engine/CColonyGraph.h"
+#include "engine/NeighbourLists.h"
 
 namespace {
 
@@ -129,6 +130,28 @@ void TourWeightCache::RecomputeAll(const CColonyGraph& graph, const PartRunner* 
     m_badW = bad;
 }
 
+void TourWeightCache::SyncCandidates(const NeighbourLists& lists) {
+    if (m_candFor == &lists && m_candK == lists.K() && m_candPher == m_pherStamp && m_candTopo == m_topoStamp) {
+        return;
+    }
+    m_candFor = nullptr;
+    const auto k = static_cast<size_t>(lists.K());
+    m_candW.assign(m_n * k, 0.0);
+    for (size_t c = 0; c < m_n; ++c) {
+        const auto city = static_cast<int32_t>(c);
+        const int32_t* to = lists.Of(city);
+        const int32_t* edge = lists.EdgesOf(city);
+        double* row = m_candW.data() + c * k;
+        for (int32_t i = 0, size = lists.Size(city); i < size; ++i) {
+            row[i] = m_w[Slot(city, to[i], edge[i])];
+        }
+    }
+    m_candFor = &lists;
+    m_candK = lists.K();
+    m_candPher = m_pherStamp;
+    m_candTopo = m_topoStamp;
+}
+
 bool TourWeightCache::InStepWith(const CColonyGraph& graph) const {
     const GraphTopology& topo = graph.Topology();
     const auto n = static_cast<size_t>(topo.VertexCount());
@@ -163,6 +186,7 @@ void TourWeightCache::Sync(const CColonyGraph& graph, const PartRunner& runner) 
     }
     const double* pher = graph.PherData();
     m_valid = false; // until the end, in case an allocation fails
+    m_candFor = nullptr;
     if (!sameHeur) {
         m_square = square;
         m_n = n;

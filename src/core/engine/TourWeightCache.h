@@ -6,6 +6,7 @@
 #include <vector>
 
 class CColonyGraph;
+class NeighbourLists;
 
 /**
  * The per-edge factors of the choice rule, kept in step with one graph's pheromone:
@@ -30,6 +31,7 @@ public:
 
     /** Takes a new pheromone value of the edge in slot s that the graph got through a local update. */
     void UpdateSlot(size_t s, double tau) {
+        m_candFor = nullptr;
         if (m_alphaOne) {
             // tau^1 is tau: W and V are the same value.
             const double w = m_heur[s] * tau;
@@ -39,6 +41,14 @@ public:
             Recompute(s, tau);
         }
     }
+    /** After Sync: gathers W of every city's candidates in list order, so that a walk reads one
+     *  short row per step instead of entries scattered over the whole table. */
+    void SyncCandidates(const NeighbourLists& lists);
+    /** W of the i-th candidate of c: CandidateW()[c * K + i] (valid after SyncCandidates). */
+    const double* CandidateW() const {
+        return m_candW.data();
+    }
+
     /** True when the cache is up to date with graph as Sync would leave it (nothing to do). */
     bool InStepWith(const CColonyGraph& graph) const;
     /** Marks the cache as following the graph's pheromone as it is now. */
@@ -94,4 +104,9 @@ private:
     std::vector<double> m_w;
     std::vector<double> m_v; // alpha != 1 only
     int64_t m_badW = 0;      // how many W are not a number >= 0
+    std::vector<double> m_candW;
+    const NeighbourLists* m_candFor = nullptr; // the lists m_candW was gathered for, null: stale
+    uint64_t m_candPher = 0;
+    uint64_t m_candTopo = 0;
+    int32_t m_candK = -1;
 };
