@@ -114,6 +114,9 @@ int32_t CColonyGraph::AddVertex(const CVertex& v) {
     t.OutOffset.push_back(t.OutOffset.back());
     // The standard edge layout depends on the vertex count: it survives only an empty edge list.
     t.InOrder = t.Target.empty();
+    if (m_traveled) {
+        OwnTraveled().Out.push_back(-1);
+    }
     m_visited.push_back(v.visited ? 1 : 0);
     return t.VertexCount() - 1;
 }
@@ -149,23 +152,18 @@ int32_t CColonyGraph::AddEdge(int32_t u, int32_t v, const CEdge& e) {
     p.insert(p.begin() + static_cast<std::ptrdiff_t>(pos), e.Pher);
     m_pher->Stamp = NextGraphStamp();
     if (m_traveled || e.Traveled) {
-        // Rebuild the bit set with the new edge inserted at pos.
-        const size_t count = t.Target.size();
-        auto bits = std::make_shared<std::vector<uint64_t>>((count + 63) / 64, 0);
-        for (size_t i = 0; i < count; ++i) {
-            bool set = false;
-            if (i < pos) {
-                set = Traveled(static_cast<int32_t>(i));
-            } else if (i == pos) {
-                set = e.Traveled;
-            } else {
-                set = Traveled(static_cast<int32_t>(i - 1));
-            }
-            if (set) {
-                (*bits)[i >> 6] |= uint64_t{1} << (i & 63);
-            }
+        // Every traveled edge at or after pos moves up by one; then the new edge.
+        TraveledRecord& rec = OwnTraveled();
+        const auto at = static_cast<int32_t>(pos);
+        for (int32_t& x : rec.Out) {
+            x += x >= at ? 1 : 0;
         }
-        m_traveled = std::move(bits);
+        for (int32_t& x : rec.Extra) {
+            x += x >= at ? 1 : 0;
+        }
+        if (e.Traveled) {
+            SetTraveledSlow(at, true);
+        }
     }
     return static_cast<int32_t>(pos);
 }
@@ -184,7 +182,7 @@ void CColonyGraph::SetVertex(int32_t i, const CVertex& v) {
     SetVisited(i, v.visited);
 }
 
-int32_t CColonyGraph::Source(int32_t e) const {
+int32_t CColonyGraph::SourceSearch(int32_t e) const {
     const auto& off = m_topo->OutOffset;
     const auto it = std::upper_bound(off.begin(), off.end(), e);
     return static_cast<int32_t>(it - off.begin()) - 1;
@@ -211,31 +209,57 @@ void CColonyGraph::ResetTo(const CColonyGraph& src) {
     if (this == &src) {
         return;
     }
-    std::shared_ptr<std::vector<uint64_t>> own;
-    if (!src.m_traveled && m_traveled && m_traveled.use_count() == 1 &&
-        m_traveled->size() == (static_cast<size_t>(src.EdgeCount()) + 63) / 64) {
+    std::shared_ptr<TraveledRecord> own;
+    if (!src.m_traveled && m_traveled && m_traveled.use_count() == 1) {
         own = std::move(m_traveled);
-        std::fill(own->begin(), own->end(), 0);
     }
     *this = src;
     if (own) {
-        // All bits clear: the same as no traveled flags at all.
+        // Nothing traveled: the same as no record at all.
+        own->Out.assign(static_cast<size_t>(VertexCount()), -1);
+        own->Extra.clear();
         m_traveled = std::move(own);
     }
 }
 
-void CColonyGraph::SetTraveledSlow(int32_t e, bool traveled) {
+CColonyGraph::TraveledRecord& CColonyGraph::OwnTraveled() {
     if (!m_traveled) {
-        if (!traveled) {
-            return;
-        }
-        m_traveled = std::make_shared<std::vector<uint64_t>>((static_cast<size_t>(EdgeCount()) + 63) / 64, 0);
+        m_traveled = std::make_shared<TraveledRecord>();
+        m_traveled->Out.assign(static_cast<size_t>(VertexCount()), -1);
     } else if (m_traveled.use_count() > 1) {
-        m_traveled = std::make_shared<std::vector<uint64_t>>(*m_traveled);
+        m_traveled = std::make_shared<TraveledRecord>(*m_traveled);
     }
-    const uint64_t bit = uint64_t{1} << (e & 63);
-    uint64_t& word = (*m_traveled)[static_cast<size_t>(e) >> 6];
-    word = traveled ? (word | bit) : (word & ~bit);
+    return *m_traveled;
+}
+
+void CColonyGraph::SetTraveledSlow(int32_t e, bool traveled) {
+    if (!m_traveled && !traveled) {
+        return;
+    }
+    TraveledRecord& rec = OwnTraveled();
+    const int32_t u = Source(e);
+    int32_t& out = rec.Out[static_cast<size_t>(u)];
+    const auto extra = std::lower_bound(rec.Extra.begin(), rec.Extra.end(), e);
+    const bool inExtra = extra != rec.Extra.end() && *extra == e;
+    if (traveled) {
+        if (out < 0) {
+            out = e;
+        } else if (out != e && !inExtra) {
+            rec.Extra.insert(extra, e);
+        }
+        return;
+    }
+    if (inExtra) {
+        rec.Extra.erase(extra);
+    } else if (out == e) {
+        // Another traveled out-edge of u, if any, takes the slot.
+        out = -1;
+        const auto next = std::lower_bound(rec.Extra.begin(), rec.Extra.end(), OutBegin(u));
+        if (next != rec.Extra.end() && *next < OutEnd(u)) {
+            out = *next;
+            rec.Extra.erase(next);
+        }
+    }
 }
 
 int32_t CColonyGraph::FindEdgeScan(int32_t u, int32_t v) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,8 +118,12 @@ public:
     int32_t Target(int32_t e) const {
         return m_topo->Target[static_cast<size_t>(e)];
     }
-    /** The source vertex of edge e (a binary search over the offsets). */
-    int32_t Source(int32_t e) const;
+    /** The source vertex of edge e (in a standard complete graph computed, else a binary search
+     *  over the offsets). */
+    int32_t Source(int32_t e) const {
+        const GraphTopology& t = *m_topo;
+        return t.StandardComplete() ? e / (t.VertexCount() - 1) : SourceSearch(e);
+    }
 
     CEdge Edge(int32_t e) const {
         return CEdge{Traveled(e), Dist(e), Pher(e)};
@@ -130,7 +135,12 @@ public:
         return m_pher->Pher[static_cast<size_t>(e)];
     }
     bool Traveled(int32_t e) const {
-        return m_traveled && ((*m_traveled)[static_cast<size_t>(e) >> 6] >> (e & 63) & 1u) != 0;
+        if (!m_traveled) {
+            return false;
+        }
+        const TraveledRecord& t = *m_traveled;
+        return t.Out[static_cast<size_t>(Source(e))] == e ||
+               (!t.Extra.empty() && std::binary_search(t.Extra.begin(), t.Extra.end(), e));
     }
     void SetEdge(int32_t e, const CEdge& edge);
     void SetPher(int32_t e, double pher) {
@@ -139,8 +149,11 @@ public:
     void SetDist(int32_t e, double dist);
     void SetTraveled(int32_t e, bool traveled) {
         if (traveled && m_traveled && m_traveled.use_count() == 1) {
-            (*m_traveled)[static_cast<size_t>(e) >> 6] |= uint64_t{1} << (e & 63);
-            return;
+            int32_t& out = m_traveled->Out[static_cast<size_t>(Source(e))];
+            if (out < 0 || out == e) {
+                out = e;
+                return;
+            }
         }
         SetTraveledSlow(e, traveled);
     }
@@ -216,11 +229,6 @@ public:
         return m_topo;
     }
 
-    /** The traveled flags of this copy, one bit per edge, or null when none is set. */
-    const std::vector<uint64_t>* TraveledBits() const {
-        return m_traveled.get();
-    }
-
 private:
     /** The array this graph last detached from, kept to be written over at the next detach once
      *  no other copy reads it: an epoch's update then reuses memory instead of mapping fresh pages.
@@ -237,7 +245,17 @@ private:
         ~SpareStore() = default;
     };
 
+    /** The traveled edges of a copy: at most one per source vertex in Out (-1: none), as a tour
+     *  has, and any more (only from a hand-made graph) in Extra, ascending. Marking a tour then
+     *  costs O(1) an edge, and a copy holds n numbers instead of a flag per edge. */
+    struct TraveledRecord {
+        std::vector<int32_t> Out;
+        std::vector<int32_t> Extra;
+    };
+
     GraphTopology& MutableTopology();
+    int32_t SourceSearch(int32_t e) const;
+    TraveledRecord& OwnTraveled();
     /** A store of count values that no other graph reads (their values are left as they are). */
     std::shared_ptr<PherStore> FreeStore(size_t count);
     void SetTraveledSlow(int32_t e, bool traveled);
@@ -245,7 +263,7 @@ private:
 
     std::shared_ptr<GraphTopology> m_topo;
     std::shared_ptr<PherStore> m_pher;
-    std::shared_ptr<std::vector<uint64_t>> m_traveled; // null: no edge traveled
+    std::shared_ptr<TraveledRecord> m_traveled; // null: no edge traveled
     std::vector<uint8_t> m_visited;
     CGraphProps m_props;
     SpareStore m_spare;
