@@ -90,3 +90,51 @@ TEST(CColonyGraph, PropsTextOfTheDefaults) {
     EXPECT_EQ(g.PropsText(0), ": CitiesNum=0, Symm Mutable=true, Symm=false, AntID=-1, StartCity=-1, "
                               "StartPher=0.5, Alpha=1, Beta=1, EvapFactor=0.1, CitiesExtent=1\n");
 }
+
+// A tour marks one out-edge per city; a graph read from a hand-edited file may mark several, and
+// clearing, inserting and copying must keep every flag where it was.
+TEST(CColonyGraph, SeveralTraveledOutEdgesOfOneCityStayFlaggedThroughEdits) {
+    CColonyGraph g = Complete(5);
+    const int32_t e01 = g.FindEdge(0, 1);
+    const int32_t e02 = g.FindEdge(0, 2);
+    const int32_t e04 = g.FindEdge(0, 4);
+    const int32_t e31 = g.FindEdge(3, 1);
+    for (const int32_t e : {e04, e01, e02, e31, e02}) {
+        g.SetTraveled(e, true);
+    }
+    CColonyGraph before = g;
+    auto flagged = [](const CColonyGraph& graph) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (int32_t e = 0; e < graph.EdgeCount(); ++e) {
+            if (graph.Traveled(e)) {
+                out.emplace_back(graph.Source(e), graph.Target(e));
+            }
+        }
+        return out;
+    };
+    using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(flagged(g), (Pairs{{0, 1}, {0, 2}, {0, 4}, {3, 1}}));
+
+    g.SetTraveled(e04, false); // the first one marked
+    g.SetTraveled(e01, false);
+    EXPECT_EQ(flagged(g), (Pairs{{0, 2}, {3, 1}}));
+    g.SetTraveled(e01, true);
+    g.SetTraveled(e02, false);
+    g.SetTraveled(e02, false);
+    EXPECT_EQ(flagged(g), (Pairs{{0, 1}, {3, 1}}));
+    EXPECT_EQ(flagged(before), (Pairs{{0, 1}, {0, 2}, {0, 4}, {3, 1}}));
+
+    // A new edge and a new city move the later edges up; the flags go with their edges.
+    before.AddEdge(0, 0, {true, 5.0, 0.5});
+    before.AddVertex({5, "C5", false, 0, 0});
+    before.AddEdge(5, 3, {true, 1.0, 0.5});
+    EXPECT_FALSE(before.Topology().StandardComplete());
+    EXPECT_EQ(flagged(before), (Pairs{{0, 1}, {0, 2}, {0, 4}, {0, 0}, {3, 1}, {5, 3}}));
+
+    // Placing a copy anew clears them all.
+    CColonyGraph ant = before;
+    ant.ResetTo(Complete(5));
+    EXPECT_TRUE(flagged(ant).empty());
+    ant.SetTraveled(ant.FindEdge(2, 3), true);
+    EXPECT_EQ(flagged(ant), (Pairs{{2, 3}}));
+}
