@@ -28,6 +28,8 @@ struct AcsScratch {
     std::vector<int32_t> city;
     std::array<std::vector<int32_t>, kAntsNumber> unvisited;
     std::array<std::vector<int32_t>, kAntsNumber> place; // a city's index in unvisited (candidate lists)
+    std::vector<double> candW;                           // W and V of every city's candidates, in list order
+    std::vector<double> candV;
 };
 
 AcsScratch& Scratch() {
@@ -511,6 +513,34 @@ struct CACSTravel::Steps {
         s.city.resize(std::max(s.city.size(), k));
         double* prefix = s.prefix.data();
         int32_t* city = s.city.data();
+        // The candidates' weights in list order, so that a step reads one short row; each local
+        // update refreshes the entries of its edge from the cache.
+        const auto kk = static_cast<size_t>(nl.K());
+        s.candW.assign(n * kk, 0.0);
+        s.candV.assign(n * kk, 0.0);
+        double* cw = s.candW.data();
+        double* cv = s.candV.data();
+        for (size_t c = 0; c < n; ++c) {
+            const int32_t* to = nl.Of(static_cast<int32_t>(c));
+            for (int32_t i = 0, size = nl.Size(static_cast<int32_t>(c)); i < size; ++i) {
+                cw[c * kk + static_cast<size_t>(i)] = w[c * n + static_cast<size_t>(to[i])];
+                cv[c * kk + static_cast<size_t>(i)] = v[c * n + static_cast<size_t>(to[i])];
+            }
+        }
+        auto refresh = [&](size_t from, size_t to, int32_t at) {
+            if (at < 0) {
+                const int32_t* list = nl.Of(static_cast<int32_t>(from));
+                for (int32_t i = 0, size = nl.Size(static_cast<int32_t>(from)); i < size && at < 0; ++i) {
+                    at = list[i] == static_cast<int32_t>(to) ? i : -1;
+                }
+                if (at < 0) {
+                    return;
+                }
+            }
+            const size_t slot = from * kk + static_cast<size_t>(at);
+            cw[slot] = w[from * n + to];
+            cv[slot] = v[from * n + to];
+        };
         for (size_t i = 0; i < ants.size(); ++i) {
             const CColonyGraph& g = ants[i]->Graph;
             std::vector<int32_t>& list = s.unvisited[i];
@@ -537,7 +567,10 @@ struct CACSTravel::Steps {
                 const double r = UniformReal(engine);
                 const int32_t* cand = nl.Of(c);
                 const int32_t size = nl.Size(c);
+                const double* rowW = cw + cs * kk;
+                const double* rowV = cv + cs * kk;
                 int32_t next = -1;
+                int32_t at = -1; // next's place in c's list, when known
                 bool fallback = false;
                 if (q0 > r) {
                     double best = -1.0;
@@ -547,22 +580,23 @@ struct CACSTravel::Steps {
                             continue;
                         }
                         any = true;
-                        const double value = v[cs * n + static_cast<size_t>(cand[j])];
+                        const double value = rowV[j];
                         if (value >= best) {
                             best = value;
-                            next = cand[j];
+                            at = j;
                         }
                     }
                     fallback = !any;
-                    next = any ? next : ant.StartCity;
+                    next = any && at >= 0 ? cand[at] : ant.StartCity;
+                    at = any ? at : -1;
                 } else {
                     size_t m = 0;
                     double sum = 0.0;
                     for (int32_t j = 0; j < size; ++j) {
                         if (!g.Visited(cand[j])) {
-                            sum += w[cs * n + static_cast<size_t>(cand[j])];
+                            sum += rowW[j];
                             prefix[m] = sum;
-                            city[m++] = cand[j];
+                            city[m++] = j;
                         }
                     }
                     fallback = m == 0;
@@ -580,7 +614,8 @@ struct CACSTravel::Steps {
                                 }
                             }
                         }
-                        next = pos < m ? city[pos] : ant.StartCity;
+                        at = pos < m ? city[pos] : -1;
+                        next = pos < m ? cand[at] : ant.StartCity;
                     }
                 }
                 if (fallback) {
@@ -600,6 +635,7 @@ struct CACSTravel::Steps {
                     }
                     pick = pick >= 0 ? pick : first;
                     next = pick >= 0 ? pick : ant.StartCity;
+                    at = -1;
                 }
                 if (next == c) {
                     throw std::invalid_argument("Ant Colony System: the walked edge is missing from the ant's graph");
@@ -615,7 +651,7 @@ struct CACSTravel::Steps {
                 } else {
                     path.PushVertex(g, next);
                 }
-                ant.TravelLength += dist[e];
+                ant.TravelLength += at >= 0 ? nl.DistOf(c)[at] : dist[e];
                 if (next == ant.StartCity) {
                     if (path.size() != n + 1) {
                         throw std::invalid_argument("Ant Colony System: the tour closed before every city was visited");
@@ -623,10 +659,10 @@ struct CACSTravel::Steps {
                     ++ant.Curr_Epoch;
                     --countdown;
                 } else if (place[ks] >= 0) {
-                    const auto at = static_cast<size_t>(place[ks]);
+                    const auto hole = static_cast<size_t>(place[ks]);
                     const int32_t last = list.back();
-                    list[at] = last;
-                    place[static_cast<size_t>(last)] = static_cast<int32_t>(at);
+                    list[hole] = last;
+                    place[static_cast<size_t>(last)] = static_cast<int32_t>(hole);
                     place[ks] = -1;
                     list.pop_back();
                 }
@@ -636,10 +672,12 @@ struct CACSTravel::Steps {
                 }
                 pher[e] = tau;
                 cache.UpdateSlot(cs * n + ks, tau);
+                refresh(cs, ks, at);
                 if (rule.symmetric) {
                     const size_t rev = ks * (n - 1) + cs - (cs > ks ? 1 : 0);
                     pher[rev] = tau;
                     cache.UpdateSlot(ks * n + cs, tau);
+                    refresh(ks, cs, -1);
                 }
             }
         }
