@@ -27,8 +27,7 @@ struct AcsScratch {
     std::vector<double> blockMax;
     std::vector<int32_t> city;
     std::array<std::vector<int32_t>, kAntsNumber> unvisited;
-    std::array<std::vector<int32_t>, kAntsNumber> place; // a city's index in unvisited (candidate lists)
-    std::vector<double> candW;                           // W and V of every city's candidates, in list order
+    std::vector<double> candW; // W and V of every city's candidates, in list order
     std::vector<double> candV;
 };
 
@@ -494,8 +493,7 @@ struct CACSTravel::Steps {
     }
 
     /** FastTravel with candidate lists: the steps of Exploit and Explore over the current city's
-     *  unvisited candidates, and LargestWeight over the cities left when none is, kept in a list
-     *  in no order with O(1) removal. */
+     *  unvisited candidates, and LargestWeight over the row of that city when none is left. */
     static void CandidateTravel(CColony& colony, const std::array<CAnt*, kAntsNumber>& ants, TourWeightCache& cache,
                                 const Rule& rule, double q0, const NeighbourLists& nl) {
         CColonyGraph& cg = colony.Graph;
@@ -541,27 +539,12 @@ struct CACSTravel::Steps {
             cw[slot] = w[from * n + to];
             cv[slot] = v[from * n + to];
         };
-        for (size_t i = 0; i < ants.size(); ++i) {
-            const CColonyGraph& g = ants[i]->Graph;
-            std::vector<int32_t>& list = s.unvisited[i];
-            std::vector<int32_t>& place = s.place[i];
-            list.clear();
-            place.assign(n, -1);
-            for (size_t c = 0; c < n; ++c) {
-                if (!g.Visited(static_cast<int32_t>(c))) {
-                    place[c] = static_cast<int32_t>(list.size());
-                    list.push_back(static_cast<int32_t>(c));
-                }
-            }
-        }
         std::mt19937& engine = colony.Context->Engines.Tour;
         int32_t countdown = kAntsNumber;
         while (countdown > 0) {
             for (size_t i = 0; i < ants.size(); ++i) {
                 CAnt& ant = *ants[i];
                 CColonyGraph& g = ant.Graph;
-                std::vector<int32_t>& list = s.unvisited[i];
-                std::vector<int32_t>& place = s.place[i];
                 const int32_t c = CheckedCurrent(ant);
                 const auto cs = static_cast<size_t>(c);
                 const double r = UniformReal(engine);
@@ -619,21 +602,8 @@ struct CACSTravel::Steps {
                     }
                 }
                 if (fallback) {
-                    // LargestWeight: in out-edge order (ascending cities) the last of the largest,
-                    // so in list order the largest city among equal weights.
-                    const double* row = w + cs * n;
-                    double best = -std::numeric_limits<double>::infinity();
-                    int32_t pick = -1;
-                    int32_t first = -1;
-                    for (const int32_t j : list) {
-                        first = first < 0 || j < first ? j : first;
-                        const double value = row[j];
-                        if (value > best || (value == best && j > pick)) {
-                            best = value;
-                            pick = j;
-                        }
-                    }
-                    pick = pick >= 0 ? pick : first;
+                    // LargestWeight over the row of c, in out-edge order (ascending cities).
+                    const int32_t pick = LastLargestUnvisited(w + cs * n, g.VisitedData(), static_cast<int32_t>(n));
                     next = pick >= 0 ? pick : ant.StartCity;
                     at = -1;
                 }
@@ -658,13 +628,6 @@ struct CACSTravel::Steps {
                     }
                     ++ant.Curr_Epoch;
                     --countdown;
-                } else if (place[ks] >= 0) {
-                    const auto hole = static_cast<size_t>(place[ks]);
-                    const int32_t last = list.back();
-                    list[hole] = last;
-                    place[static_cast<size_t>(last)] = static_cast<int32_t>(hole);
-                    place[ks] = -1;
-                    list.pop_back();
                 }
                 double tau = keep * pher[e] + add;
                 if (tau < kPherFloor) {

@@ -23,7 +23,6 @@ struct TourScratch {
     std::vector<double> prefix;
     std::vector<int32_t> edge;
     std::vector<int32_t> unvisited;
-    std::vector<int32_t> place; // a city's index in unvisited
 };
 
 TourScratch& Scratch() {
@@ -77,20 +76,8 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
     s.edge.resize(std::max(s.edge.size(), k));
     double* prefix = s.prefix.data();
     int32_t* edge = s.edge.data();
-    // In a standard complete graph the cities left are kept in a list in no order, with O(1)
-    // removal, for the fallback to scan instead of every out-edge.
     const bool square = cache.Square();
     const int32_t n = g.VertexCount();
-    if (square) {
-        s.unvisited.clear();
-        s.place.assign(static_cast<size_t>(n), -1);
-        for (int32_t v = 0; v < n; ++v) {
-            if (!g.Visited(v)) {
-                s.place[static_cast<size_t>(v)] = static_cast<int32_t>(s.unvisited.size());
-                s.unvisited.push_back(v);
-            }
-        }
-    }
     ant.Travel_Path.Reserve(static_cast<size_t>(n) + 1);
     const bool backed = ant.Travel_Path.BackedBy(&g.Topology());
     int32_t c = ant.CurrCity;
@@ -120,26 +107,14 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
             e = nl.EdgesOf(c)[i];
             step = nl.DistOf(c)[i];
         } else if (square) {
-            // The scan below in out-edge order (ascending targets) keeps the last of the largest:
-            // in list order that is the largest target among equal weights.
-            const double* row = w + static_cast<size_t>(c) * static_cast<size_t>(n);
-            double best = -std::numeric_limits<double>::infinity();
-            int32_t bestCity = -1;
-            int32_t first = n;
-            for (const int32_t t : s.unvisited) {
-                first = t < first ? t : first;
-                const double value = row[t];
-                if (value > best || (value == best && t > bestCity)) {
-                    best = value;
-                    bestCity = t;
-                }
-            }
-            bestCity = bestCity < 0 ? first : bestCity;
-            if (bestCity >= n) {
+            // The scan below in out-edge order (ascending targets), over the row of c.
+            const int32_t pick =
+                LastLargestUnvisited(w + static_cast<size_t>(c) * static_cast<size_t>(n), g.VisitedData(), n);
+            if (pick < 0) {
                 break;
             }
-            e = g.FindEdge(c, bestCity);
-            next = bestCity;
+            e = g.FindEdge(c, pick);
+            next = pick;
             step = g.Dist(e);
         } else {
             double best = -std::numeric_limits<double>::infinity();
@@ -166,13 +141,6 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
         }
         g.SetVisited(next, true);
         g.SetTraveled(e, true);
-        if (square) {
-            const auto at = static_cast<size_t>(s.place[static_cast<size_t>(next)]);
-            const int32_t last = s.unvisited.back();
-            s.unvisited[at] = last;
-            s.place[static_cast<size_t>(last)] = static_cast<int32_t>(at);
-            s.unvisited.pop_back();
-        }
         c = next;
         if (backed) {
             ant.Travel_Path.AppendBacked(next);

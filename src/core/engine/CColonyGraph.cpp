@@ -15,6 +15,7 @@ uint64_t NextGraphStamp() {
 CColonyGraph::CColonyGraph() : m_topo(std::make_shared<GraphTopology>()), m_pher(std::make_shared<PherStore>()) {
     m_topo->Stamp = NextGraphStamp();
     m_pher->Stamp = NextGraphStamp();
+    m_pher->Creator = m_spare.Id;
 }
 
 void CColonyGraph::Clear() {
@@ -22,6 +23,7 @@ void CColonyGraph::Clear() {
     m_topo->Stamp = NextGraphStamp();
     m_pher = std::make_shared<PherStore>();
     m_pher->Stamp = NextGraphStamp();
+    m_pher->Creator = m_spare.Id;
     m_traveled.reset();
     m_visited.clear();
 }
@@ -40,14 +42,21 @@ std::shared_ptr<PherStore> CColonyGraph::FreeStore(size_t count) {
         store = std::make_shared<PherStore>();
     }
     store->Pher.resize(count);
+    store->Creator = m_spare.Id;
     return store;
+}
+
+void CColonyGraph::KeepAsSpare(std::shared_ptr<PherStore> old) {
+    if (old->Creator == m_spare.Id) {
+        m_spare.Store = std::move(old);
+    }
 }
 
 double* CColonyGraph::MutablePher() {
     if (m_pher.use_count() > 1) {
         std::shared_ptr<PherStore> own = FreeStore(m_pher->Pher.size());
         std::copy(m_pher->Pher.begin(), m_pher->Pher.end(), own->Pher.begin());
-        m_spare.Store = std::exchange(m_pher, std::move(own));
+        KeepAsSpare(std::exchange(m_pher, std::move(own)));
     }
     m_pher->Stamp = NextGraphStamp();
     return m_pher->Pher.data();
@@ -56,10 +65,10 @@ double* CColonyGraph::MutablePher() {
 CColonyGraph::PherRewrite CColonyGraph::RewritePher() {
     if (m_pher.use_count() > 1) {
         std::shared_ptr<PherStore> own = FreeStore(m_pher->Pher.size());
+        // The old array stays alive while this call's caller reads it: other copies hold it.
         const double* src = m_pher->Pher.data();
-        m_spare.Store = std::exchange(m_pher, std::move(own));
+        KeepAsSpare(std::exchange(m_pher, std::move(own)));
         m_pher->Stamp = NextGraphStamp();
-        // The old array stays alive as the spare, held by the copies that share it.
         return {src, m_pher->Pher.data()};
     }
     m_pher->Stamp = NextGraphStamp();
@@ -147,6 +156,7 @@ int32_t CColonyGraph::AddEdge(int32_t u, int32_t v, const CEdge& e) {
     }
     if (m_pher.use_count() > 1) {
         m_pher = std::make_shared<PherStore>(*m_pher);
+        m_pher->Creator = m_spare.Id;
     }
     std::vector<double>& p = m_pher->Pher;
     p.insert(p.begin() + static_cast<std::ptrdiff_t>(pos), e.Pher);

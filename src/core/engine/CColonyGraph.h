@@ -44,7 +44,8 @@ struct GraphTopology {
 /** Pheromone of every edge, by edge index. */
 struct PherStore {
     std::vector<double> Pher;
-    uint64_t Stamp = 0; ///< changes with every write, unique over the process
+    uint64_t Stamp = 0;   ///< changes with every write, unique over the process
+    uint64_t Creator = 0; ///< the graph that made it (see CColonyGraph::SpareStore)
 };
 
 /** A fresh process-wide stamp for the change-detection of caches. */
@@ -103,6 +104,10 @@ public:
     }
     bool Visited(int32_t i) const {
         return m_visited[static_cast<size_t>(i)] != 0;
+    }
+    /** The visited flags of this copy by vertex number, 1 for visited. */
+    const uint8_t* VisitedData() const {
+        return m_visited.data();
     }
     void SetVisited(int32_t i, bool visited) {
         m_visited[static_cast<size_t>(i)] = visited ? 1 : 0;
@@ -232,9 +237,12 @@ public:
 private:
     /** The array this graph last detached from, kept to be written over at the next detach once
      *  no other copy reads it: an epoch's update then reuses memory instead of mapping fresh pages.
-     *  Copies of the graph do not take it along. */
+     *  Only an array the graph made itself is kept, so that a copy never holds on to the array of
+     *  the graph it was copied from (whose owners are counted). A copy gets an id and no spare of
+     *  its own; assignment keeps both. */
     struct SpareStore {
         std::shared_ptr<PherStore> Store;
+        uint64_t Id = NextGraphStamp();
         SpareStore() = default;
         SpareStore(const SpareStore&) {}
         SpareStore& operator=(const SpareStore&) {
@@ -258,6 +266,7 @@ private:
     TraveledRecord& OwnTraveled();
     /** A store of count values that no other graph reads (their values are left as they are). */
     std::shared_ptr<PherStore> FreeStore(size_t count);
+    void KeepAsSpare(std::shared_ptr<PherStore> old);
     void SetTraveledSlow(int32_t e, bool traveled);
     int32_t FindEdgeScan(int32_t u, int32_t v) const;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 // Searches of the roulette over cumulative weights that never decrease. They give exactly what
 // std::upper_bound and std::lower_bound give, without a branch per halving (the branch is taken
@@ -28,4 +30,28 @@ inline size_t FirstReaching(const double* prefix, size_t m, double target) {
         n -= half;
     }
     return static_cast<size_t>(b - prefix) + (*b < target ? 1 : 0);
+}
+
+/** What a scan of i = 0 .. n-1 over the unvisited i (visited[i] == 0) that takes i whenever
+ *  row[i] >= best (from best = -infinity) ends with: the last i holding the largest value, NaN
+ *  never counting; when no value is a number the first unvisited i, and -1 when none is left.
+ *  Two passes without a branch per city: the largest value first, then its last place. */
+inline int32_t LastLargestUnvisited(const double* row, const uint8_t* visited, int32_t n) {
+    constexpr double kLow = -std::numeric_limits<double>::infinity();
+    double best = kLow;
+    for (int32_t i = 0; i < n; ++i) {
+        const double x = visited[i] != 0 ? kLow : row[i];
+        best = x > best ? x : best;
+    }
+    for (int32_t i = n; i-- > 0;) {
+        if (visited[i] == 0 && row[i] == best) {
+            return i;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (visited[i] == 0) {
+            return i;
+        }
+    }
+    return -1;
 }

@@ -138,3 +138,35 @@ TEST(CColonyGraph, SeveralTraveledOutEdgesOfOneCityStayFlaggedThroughEdits) {
     ant.SetTraveled(ant.FindEdge(2, 3), true);
     EXPECT_EQ(flagged(ant), (Pairs{{2, 3}}));
 }
+
+// An update writes into the array the graph detached from last time once no copy reads it any
+// more; a copy that still reads it keeps its values, and a copy's own detaching never holds on to
+// the array of the graph it was copied from.
+TEST(CColonyGraph, ReusedPheromoneArraysNeverChangeWhatACopyReads) {
+    CColonyGraph colony = Complete(4);
+    std::vector<CColonyGraph> seen;
+    for (int32_t epoch = 1; epoch <= 4; ++epoch) {
+        seen.push_back(colony); // an ant's copy of this epoch
+        const CColonyGraph::PherRewrite p = colony.RewritePher();
+        EXPECT_NE(p.Src, p.Dst);
+        for (int32_t e = 0; e < colony.EdgeCount(); ++e) {
+            p.Dst[e] = p.Src[e] + 1.0;
+        }
+        colony.MutablePher()[0] = 100.0 * epoch;
+        if (epoch == 2) {
+            seen.erase(seen.begin()); // epoch 1's array is free for reuse now
+        }
+    }
+    EXPECT_EQ(colony.Pher(1), 0.5 + 4);
+    EXPECT_EQ(colony.Pher(0), 400.0);
+    for (const CColonyGraph& copy : seen) {
+        const int32_t epoch = static_cast<int32_t>(copy.Pher(1) - 0.5) + 1;
+        EXPECT_EQ(copy.Pher(0), epoch == 1 ? 0.5 : 100.0 * (epoch - 1));
+        EXPECT_EQ(copy.Pher(5), 0.5 + epoch - 1);
+    }
+    // The colony's array is counted only by the graphs that read it.
+    CColonyGraph snapshot = colony;
+    snapshot.SetPher(3, 7.0);
+    EXPECT_EQ(colony.PherShareCount(), 1);
+    EXPECT_EQ(colony.Pher(3), 0.5 + 4);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/NeighbourLists.h"
 #include "params/ProcessSettings.h"
 #include "engine/RandomEngines.h"
+#include "engine/Roulette.h"
 #include "TestContext.h"
 
 namespace {
@@ -35,6 +37,14 @@ CColony MakeColony(int32_t n, uint32_t seed, double beta) {
     Engines().StartCities.seed(seed);
     colony.PlaceAnts(colony.DrawStartCities(n));
     return colony;
+}
+
+std::vector<int32_t> PathIds(const CAnt& ant) {
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < ant.Travel_Path.size(); ++i) {
+        ids.push_back(ant.Travel_Path.Id(i));
+    }
+    return ids;
 }
 
 /** The model of the rule: plain loops over the graph, pow at every step. */
@@ -206,4 +216,109 @@ TEST(CandidateLists, TheAntColonySystemStepsAgainstTheModel) {
         }
     }
     ResetProcessSettings();
+}
+
+// The fallback of both rules when every candidate is visited: the two-pass search must end where
+// the plain scan in out-edge order ends, NaN, infinities, signed zeros and ties included.
+TEST(CandidateLists, TheFallbackSearchEndsWhereTheScanInOrderEnds) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto scan = [](const std::vector<double>& row, const std::vector<uint8_t>& visited) {
+        double best = -std::numeric_limits<double>::infinity();
+        int32_t pick = -1;
+        int32_t first = -1;
+        for (int32_t i = 0; i < static_cast<int32_t>(row.size()); ++i) {
+            if (visited[static_cast<size_t>(i)] != 0) {
+                continue;
+            }
+            first = first < 0 ? i : first;
+            if (row[static_cast<size_t>(i)] >= best) {
+                best = row[static_cast<size_t>(i)];
+                pick = i;
+            }
+        }
+        return pick >= 0 ? pick : first;
+    };
+    struct Case {
+        std::vector<double> row;
+        std::vector<uint8_t> visited;
+    };
+    const std::vector<Case> cases = {
+        {{1, 3, 2, 3, 0}, {0, 0, 0, 0, 0}},       // ties: the last
+        {{1, 3, 2, 3, 0}, {0, 0, 0, 1, 0}},       // the later tie visited
+        {{5, 1, 2}, {1, 1, 1}},                   // nothing left
+        {{nan, nan, nan}, {0, 1, 0}},             // no number: the first left
+        {{nan, -inf, nan, -inf}, {0, 0, 0, 1}},   // -inf still counts
+        {{0.0, -0.0, 0.0, -0.0}, {0, 0, 0, 0}},   // signed zeros are equal
+        {{inf, 1, nan, inf, 2}, {0, 0, 0, 0, 0}}, // +inf ties
+        {{7, nan, 9, nan}, {0, 0, 1, 0}},         // the largest visited
+        {{-1, -2, -0.5}, {0, 0, 0}},              // negative weights from a damaged file
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(LastLargestUnvisited(c.row.data(), c.visited.data(), static_cast<int32_t>(c.row.size())),
+                  scan(c.row, c.visited))
+            << "case " << i;
+    }
+    // And over random rows with many equal values.
+    std::mt19937 engine(11);
+    for (int32_t round = 0; round < 200; ++round) {
+        Case c;
+        const auto n = static_cast<size_t>(1 + engine() % 40);
+        for (size_t j = 0; j < n; ++j) {
+            c.row.push_back(static_cast<double>(engine() % 4));
+            c.visited.push_back(static_cast<uint8_t>(engine() % 3 == 0 ? 1 : 0));
+        }
+        EXPECT_EQ(LastLargestUnvisited(c.row.data(), c.visited.data(), static_cast<int32_t>(n)),
+                  scan(c.row, c.visited));
+    }
+}
+
+// A whole epoch of the ant colony system with candidate lists (the ten ants on one pheromone
+// store take the direct path) against the same epoch told step by step with the public steps and
+// local update, which go through the graphs' own lookups.
+TEST(CandidateLists, TheAntColonySystemEpochEqualsItsStepsOneByOne) {
+    for (const double alpha : {1.0, 1.7}) {
+        for (const int32_t k : {3, 8}) {
+            for (const uint32_t seed : {21u, 22u}) {
+                SCOPED_TRACE("alpha=" + std::to_string(alpha) + " k=" + std::to_string(k) +
+                             " seed=" + std::to_string(seed));
+                CColony fast = MakeColony(40, seed, 2.0);
+                fast.Graph.Props().Alpha = alpha;
+                fast.PlaceAnts(fast.DrawStartCities(40));
+                Settings().Candidates = k;
+                Settings().AcsRndSelTrsh = 0.6;
+                // A colony of its own pheromone, placed on the same start cities.
+                StartCities starts{};
+                for (int32_t i = 0; i < kAntsNumber; ++i) {
+                    starts[static_cast<size_t>(i)] = fast.Ant(i).StartCity;
+                }
+                CColony slow = fast;
+                slow.Graph.MutablePher();
+                slow.PlaceAnts(starts);
+                SeedEngines(99);
+                CACSTravel().Travel(fast);
+                SeedEngines(99);
+                int32_t countdown = kAntsNumber;
+                while (countdown > 0) {
+                    for (int32_t i = 0; i < kAntsNumber; ++i) {
+                        CAnt& ant = slow.Ant(i);
+                        const int32_t from = ant.CurrCity;
+                        const double r = UniformReal(Engines().Tour);
+                        const int32_t to = Settings().AcsRndSelTrsh > r ? CACSTravel::ExploitStep(ant, *TestContext())
+                                                                        : CACSTravel::ExploreStep(ant, *TestContext());
+                        CACSTravel::LocalUpdate(slow, ant, from, to);
+                        countdown -= to == ant.StartCity ? 1 : 0;
+                    }
+                }
+                for (int32_t i = 0; i < kAntsNumber; ++i) {
+                    EXPECT_EQ(PathIds(fast.Ant(i)), PathIds(slow.Ant(i))) << "ant " << i;
+                    EXPECT_EQ(fast.Ant(i).TravelLength, slow.Ant(i).TravelLength) << "ant " << i;
+                }
+                for (int32_t e = 0; e < fast.Graph.EdgeCount(); ++e) {
+                    ASSERT_EQ(fast.Graph.Pher(e), slow.Graph.Pher(e)) << "edge " << e;
+                }
+            }
+        }
+    }
 }
