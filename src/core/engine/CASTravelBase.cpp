@@ -23,6 +23,7 @@ struct TourScratch {
     std::vector<double> prefix;
     std::vector<int32_t> edge;
     std::vector<int32_t> unvisited;
+    std::vector<double> row; // the fallback's weights when the cache keeps only the candidates'
 };
 
 TourScratch& Scratch() {
@@ -108,8 +109,13 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
             step = nl.DistOf(c)[i];
         } else if (square) {
             // The scan below in out-edge order (ascending targets), over the row of c.
-            const int32_t pick =
-                LastLargestUnvisited(w + static_cast<size_t>(c) * static_cast<size_t>(n), g.VisitedData(), n);
+            const double* row = w + static_cast<size_t>(c) * static_cast<size_t>(n);
+            if (cache.Partial()) {
+                s.row.resize(static_cast<size_t>(n));
+                cache.PartialRow(g, c, s.row.data());
+                row = s.row.data();
+            }
+            const int32_t pick = LastLargestUnvisited(row, g.VisitedData(), n);
             if (pick < 0) {
                 break;
             }
@@ -283,11 +289,12 @@ namespace {
 
 void CASTravelBase::BuildTour(CAnt& ant, RunContext& context) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
-    cache.Sync(ant.Graph);
     const int32_t k = context.Settings.Candidates;
     const NeighbourLists* lists = k > 0 ? &NeighbourLists::For(ant.Graph, k) : nullptr;
     if (lists != nullptr) {
-        cache.SyncCandidates(*lists);
+        cache.SyncForCandidates(ant.Graph, *lists);
+    } else {
+        cache.Sync(ant.Graph);
     }
     Walk(ant, context.Engines.Tour, cache, lists);
 }
@@ -388,10 +395,11 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
         for (size_t i = 0; i < ants.size(); ++i) {
             std::mt19937 engine(seeds[i]);
             TourWeightCache& cache = TourWeightCache::ForThisThread();
-            cache.Sync(ants[i]->Graph);
             const NeighbourLists* lists = k > 0 ? &NeighbourLists::For(ants[i]->Graph, k) : nullptr;
             if (lists != nullptr) {
-                cache.SyncCandidates(*lists);
+                cache.SyncForCandidates(ants[i]->Graph, *lists);
+            } else {
+                cache.Sync(ants[i]->Graph);
             }
             WalkTour(*ants[i], engine, cache, lists);
         }
@@ -402,15 +410,17 @@ uint8_t CASTravelBase::AntsOnThePool(CColony& colony) {
     TourWeightCache& cache = TourWeightCache::ForThisThread();
     const int32_t n = g.VertexCount();
     RunThreads& threads = colony.Context->Threads;
-    cache.Sync(g, [n, &threads](int32_t count, const std::function<void(int32_t)>& part) {
+    const TourWeightCache::PartRunner runner = [n, &threads](int32_t count, const std::function<void(int32_t)>& part) {
         threads.RunParts(n, count, part);
-    });
+    };
     const std::shared_ptr<const NeighbourLists> candidates =
         k > 0 ? colony.Context->Caches.Get<NeighbourLists>(RunCaches::Candidates, g.Topology().Stamp, k,
                                                            [&] { return std::make_shared<const NeighbourLists>(g, k); })
               : nullptr;
     if (candidates) {
-        cache.SyncCandidates(*candidates);
+        cache.SyncForCandidates(g, *candidates, runner);
+    } else {
+        cache.Sync(g, runner);
     }
     const CColonyLocalSearch search(g, *colony.Context);
     threads.RunForEachAnt(n, [&](int32_t i) {

@@ -130,6 +130,96 @@ void TourWeightCache::RecomputeAll(const CColonyGraph& graph, const PartRunner* 
     m_badW = bad;
 }
 
+void TourWeightCache::SyncHeur(const CColonyGraph& graph) {
+    const GraphTopology& topo = graph.Topology();
+    const double beta = graph.Props().Beta;
+    const double q = static_cast<double>(graph.Props().CitiesExtent);
+    const bool square = topo.StandardComplete();
+    const auto n = static_cast<size_t>(topo.VertexCount());
+    const size_t count = square ? n * n : static_cast<size_t>(topo.EdgeCount());
+    m_square = square;
+    m_n = n;
+    m_heur.assign(count, 0.0);
+    const double* dist = topo.Dist.data();
+    const double zeroAs = ZeroDistanceStandIn(topo.Dist, q);
+    ForEachSlot(topo, square, [&](size_t s, size_t e) {
+        const double d = dist[e];
+        m_heur[s] = std::pow(q / (d > 0.0 ? d : zeroAs), beta);
+    });
+    m_beta = beta;
+    m_q = q;
+    m_topoStamp = topo.Stamp;
+}
+
+void TourWeightCache::SyncForCandidates(const CColonyGraph& graph, const NeighbourLists& lists,
+                                        const PartRunner& runner) {
+    const GraphTopology& topo = graph.Topology();
+    const double alpha = graph.Props().Alpha;
+    if (alpha != 1.0 || !topo.StandardComplete()) {
+        Sync(graph, runner);
+        SyncCandidates(lists);
+        return;
+    }
+    const double beta = graph.Props().Beta;
+    const double q = static_cast<double>(graph.Props().CitiesExtent);
+    const auto n = static_cast<size_t>(topo.VertexCount());
+    const bool sameHeur = m_valid && m_topoStamp == topo.Stamp && m_square && m_heur.size() == n * n &&
+                          std::bit_cast<uint64_t>(beta) == std::bit_cast<uint64_t>(m_beta) &&
+                          std::bit_cast<uint64_t>(q) == std::bit_cast<uint64_t>(m_q);
+    if (sameHeur && m_partial && m_candFor == &lists && m_candK == lists.K() && m_candPher == graph.PherStamp()) {
+        return;
+    }
+    m_valid = false;
+    m_candFor = nullptr;
+    if (!sameHeur) {
+        SyncHeur(graph);
+    }
+    // With alpha 1, W is heur * tau: only the candidates' W are kept, and a walk whose candidates
+    // are all visited multiplies the row it needs itself. The whole table is not kept at all.
+    m_alpha = alpha;
+    m_alphaOne = true;
+    m_partial = true;
+    std::vector<double>().swap(m_w);
+    std::vector<double>().swap(m_v);
+    std::vector<uint64_t>().swap(m_tauBits);
+    const auto k = static_cast<size_t>(lists.K());
+    m_candW.assign(n * k, 0.0);
+    const double* pher = graph.PherData();
+    int64_t bad = 0;
+    for (size_t c = 0; c < n; ++c) {
+        const auto city = static_cast<int32_t>(c);
+        const int32_t* to = lists.Of(city);
+        const int32_t* edge = lists.EdgesOf(city);
+        double* row = m_candW.data() + c * k;
+        for (int32_t i = 0, size = lists.Size(city); i < size; ++i) {
+            const double w = m_heur[c * n + static_cast<size_t>(to[i])] * pher[edge[i]];
+            row[i] = w;
+            bad += Bad(w);
+        }
+    }
+    m_badW = bad;
+    m_pherStamp = graph.PherStamp();
+    m_candFor = &lists;
+    m_candK = lists.K();
+    m_candPher = m_pherStamp;
+    m_candTopo = m_topoStamp;
+    m_valid = true;
+}
+
+void TourWeightCache::PartialRow(const CColonyGraph& graph, int32_t c, double* row) const {
+    const auto n = static_cast<size_t>(graph.VertexCount());
+    const auto cs = static_cast<size_t>(c);
+    const double* heur = m_heur.data() + cs * n;
+    const double* pher = graph.PherData() + cs * (n - 1); // c's out-edges skip c itself
+    for (size_t j = 0; j < cs; ++j) {
+        row[j] = heur[j] * pher[j];
+    }
+    row[cs] = 0.0;
+    for (size_t j = cs + 1; j < n; ++j) {
+        row[j] = heur[j] * pher[j - 1];
+    }
+}
+
 void TourWeightCache::SyncCandidates(const NeighbourLists& lists) {
     if (m_candFor == &lists && m_candK == lists.K() && m_candPher == m_pherStamp && m_candTopo == m_topoStamp) {
         return;
@@ -157,8 +247,8 @@ bool TourWeightCache::InStepWith(const CColonyGraph& graph) const {
     const auto n = static_cast<size_t>(topo.VertexCount());
     const bool square = topo.StandardComplete();
     const size_t count = square ? n * n : static_cast<size_t>(topo.EdgeCount());
-    return m_valid && m_pherStamp == graph.PherStamp() && m_topoStamp == topo.Stamp && m_square == square &&
-           m_heur.size() == count && m_w.size() == count &&
+    return m_valid && !m_partial && m_pherStamp == graph.PherStamp() && m_topoStamp == topo.Stamp &&
+           m_square == square && m_heur.size() == count && m_w.size() == count &&
            std::bit_cast<uint64_t>(graph.Props().Alpha) == std::bit_cast<uint64_t>(m_alpha) &&
            std::bit_cast<uint64_t>(graph.Props().Beta) == std::bit_cast<uint64_t>(m_beta) &&
            std::bit_cast<uint64_t>(static_cast<double>(graph.Props().CitiesExtent)) == std::bit_cast<uint64_t>(m_q) &&
@@ -181,26 +271,16 @@ void TourWeightCache::Sync(const CColonyGraph& graph, const PartRunner& runner) 
     const bool sameHeur = m_valid && m_topoStamp == topo.Stamp && m_square == square && m_heur.size() == count &&
                           std::bit_cast<uint64_t>(beta) == std::bit_cast<uint64_t>(m_beta) &&
                           std::bit_cast<uint64_t>(q) == std::bit_cast<uint64_t>(m_q);
-    if (sameRule && sameHeur && m_pherStamp == graph.PherStamp()) {
+    if (sameRule && sameHeur && !m_partial && m_pherStamp == graph.PherStamp()) {
         return;
     }
     const double* pher = graph.PherData();
     m_valid = false; // until the end, in case an allocation fails
     m_candFor = nullptr;
     if (!sameHeur) {
-        m_square = square;
-        m_n = n;
-        m_heur.assign(count, 0.0);
-        const double* dist = topo.Dist.data();
-        const double zeroAs = ZeroDistanceStandIn(topo.Dist, q);
-        ForEachSlot(topo, square, [&](size_t s, size_t e) {
-            const double d = dist[e];
-            m_heur[s] = std::pow(q / (d > 0.0 ? d : zeroAs), beta);
-        });
-        m_beta = beta;
-        m_q = q;
-        m_topoStamp = topo.Stamp;
+        SyncHeur(graph);
     }
+    m_partial = false;
     m_alpha = alpha;
     // pow(x, 1) is x for every x in the C library we build with (a test checks it).
     m_alphaOne = alpha == 1.0;

@@ -44,6 +44,15 @@ public:
     /** After Sync: gathers W of every city's candidates in list order, so that a walk reads one
      *  short row per step instead of entries scattered over the whole table. */
     void SyncCandidates(const NeighbourLists& lists);
+    /** What a walk with candidate lists needs: Sync and SyncCandidates; with alpha 1 on a standard
+     *  complete graph only the candidates' W (Partial: W() is then empty, PartialRow gives a row). */
+    void SyncForCandidates(const CColonyGraph& graph, const NeighbourLists& lists, const PartRunner& runner = {});
+    /** True when only the candidates' W are kept (SyncForCandidates). */
+    bool Partial() const {
+        return m_partial;
+    }
+    /** With Partial: the W of every edge c->j of graph (synced) into row[j], 0 at row[c]. */
+    void PartialRow(const CColonyGraph& graph, int32_t c, double* row) const;
     /** W of the i-th candidate of c: CandidateW()[c * K + i] (valid after SyncCandidates). */
     const double* CandidateW() const {
         return m_candW.data();
@@ -88,6 +97,7 @@ private:
         return w >= 0.0 ? 0 : 1;
     }
     void Recompute(size_t s, double tau);
+    void SyncHeur(const CColonyGraph& graph);
     void RecomputeAll(const CColonyGraph& graph, const PartRunner* runner);
 
     uint64_t m_topoStamp = 0;
@@ -98,6 +108,7 @@ private:
     bool m_valid = false;
     bool m_alphaOne = false;
     bool m_square = false;
+    bool m_partial = false; // only heur and the candidates' W are kept
     size_t m_n = 0;
     std::vector<double> m_heur;
     std::vector<uint64_t> m_tauBits; // alpha != 1 only: the tau each slot was computed from

@@ -107,12 +107,16 @@ TEST(CandidateLists, NearestFirstTiesByNumber) {
 }
 
 TEST(CandidateLists, TheRandomProportionalRuleAgainstTheModel) {
+    // Alpha 1 keeps only the candidates' weights, any other alpha the whole table; taking turns on
+    // one thread's cache checks that neither leaves anything stale for the other.
     for (const int32_t k : {1, 3, 5, 11}) {
         for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+            const double alpha = seed % 2 == 0 ? 1.0 : 1.6;
             SCOPED_TRACE("k=" + std::to_string(k) + " seed=" + std::to_string(seed));
             CColony colony = MakeColony(12, seed, 2.0);
             Settings().Candidates = k;
             CAnt& ant = colony.Ant(0);
+            ant.Graph.Props().Alpha = alpha;
             const Model model{ant.Graph, k};
             std::mt19937 engine = Engines().Tour;
             std::vector<bool> visited(12, false);
