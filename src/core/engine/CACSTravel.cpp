@@ -668,6 +668,19 @@ uint8_t CACSTravel::Travel(CColony& colony) {
     for (int32_t i = 0; i < kAntsNumber; ++i) {
         ants[static_cast<size_t>(i)] = &colony.Ant(i);
     }
+    // Ants placed on a colony whose array other graphs read as well (the named ants after a fresh
+    // start): the colony takes a copy and the ten ants share it, so that each local update is one
+    // write for all eleven instead of a copy of the whole array for each of them.
+    bool placed = colony.Graph.PherShareCount() > kAntsNumber + 1;
+    for (const CAnt* ant : ants) {
+        placed = placed && ant->Graph.SharesPherWith(colony.Graph);
+    }
+    if (placed) {
+        colony.Graph.MutablePher();
+        for (CAnt* ant : ants) {
+            ant->Graph.AdoptPherOf(colony.Graph);
+        }
+    }
     // When every ant's copy has the colony's pheromone, edges and rule parameters, one set of
     // cached weights serves all ten and the local updates keep it exact; otherwise each step
     // brings the cache up to date with the moving ant's own copy.

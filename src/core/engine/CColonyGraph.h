@@ -217,6 +217,11 @@ public:
     bool SharesPherWith(const CColonyGraph& other) const {
         return m_pher == other.m_pher;
     }
+    /** Reads and writes other's pheromone array from now on. Only for a copy whose values are
+     *  other's bit for bit (placed from it and not written since), so that nothing it reads changes. */
+    void AdoptPherOf(const CColonyGraph& other) {
+        m_pher = other.m_pher;
+    }
     /** Writes one pheromone value into the array shared by a group of copies that are known to
      *  be its only owners, so that they all see it (the ant colony system's local update). */
     void WriteSharedPher(int32_t e, double pher);
