@@ -258,10 +258,9 @@ struct CACSTravel::Steps {
         const double* w = cache.W();
         AcsScratch& s = Scratch();
         const auto degree = static_cast<size_t>(g.OutEnd(c) - g.OutBegin(c));
-        if (s.prefix.size() < degree) {
-            s.prefix.resize(degree);
-            s.city.resize(degree);
-        }
+        // Each on its own: the direct paths grow one of them only.
+        s.prefix.resize(std::max(s.prefix.size(), degree));
+        s.city.resize(std::max(s.city.size(), degree));
         double* prefix = s.prefix.data();
         int32_t* city = s.city.data();
         size_t m = 0;
