@@ -250,7 +250,9 @@ private:
         uint64_t Id = NextGraphStamp();
         SpareStore() = default;
         SpareStore(const SpareStore&) {}
-        SpareStore& operator=(const SpareStore&) {
+        // The graph assigned to keeps its own id and spare, so there is nothing to copy.
+        // cppcheck-suppress operatorEqVarError
+        SpareStore& operator=(const SpareStore&) { // NOLINT(bugprone-unhandled-self-assignment)
             return *this;
         }
         SpareStore(SpareStore&&) noexcept = default;
