@@ -109,11 +109,13 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
             step = nl.DistOf(c)[i];
         } else if (square) {
             // The scan below in out-edge order (ascending targets), over the row of c.
-            const double* row = w + static_cast<size_t>(c) * static_cast<size_t>(n);
+            const double* row = nullptr;
             if (cache.Partial()) {
                 s.row.resize(static_cast<size_t>(n));
                 cache.PartialRow(g, c, s.row.data());
                 row = s.row.data();
+            } else {
+                row = w + static_cast<size_t>(c) * static_cast<size_t>(n);
             }
             const int32_t pick = LastLargestUnvisited(row, g.VisitedData(), n);
             if (pick < 0) {
