@@ -76,7 +76,7 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
     s.prefix.resize(std::max(s.prefix.size(), k));
     s.edge.resize(std::max(s.edge.size(), k));
     double* prefix = s.prefix.data();
-    int32_t* edge = s.edge.data();
+    int32_t* at = s.edge.data(); // the unvisited candidates' places in the list
     const bool square = cache.Square();
     const int32_t n = g.VertexCount();
     ant.Travel_Path.Reserve(static_cast<size_t>(n) + 1);
@@ -94,7 +94,7 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
             if (!g.Visited(city[i])) {
                 sum += cityW[i];
                 prefix[m] = sum;
-                edge[m++] = i;
+                at[m++] = i;
             }
         }
         int32_t e = -1;
@@ -103,7 +103,7 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
         if (m > 0) {
             // The candidate's city, edge and distance from the lists: no read of the whole tables.
             const double r = UniformReal(engine);
-            const int32_t i = edge[Roulette(prefix, m, r * sum, monotone)];
+            const int32_t i = at[Roulette(prefix, m, r * sum, monotone)];
             next = city[i];
             e = nl.EdgesOf(c)[i];
             step = nl.DistOf(c)[i];
