@@ -23,7 +23,6 @@ struct TourScratch {
     std::vector<double> prefix;
     std::vector<int32_t> edge;
     std::vector<int32_t> unvisited;
-    std::vector<double> row; // the fallback's weights when the cache keeps only the candidates'
 };
 
 TourScratch& Scratch() {
@@ -109,15 +108,10 @@ void CandidateWalk(CAnt& ant, std::mt19937& engine, const TourWeightCache& cache
             step = nl.DistOf(c)[i];
         } else if (square) {
             // The scan below in out-edge order (ascending targets), over the row of c.
-            const double* row = nullptr;
-            if (cache.Partial()) {
-                s.row.resize(static_cast<size_t>(n));
-                cache.PartialRow(g, c, s.row.data());
-                row = s.row.data();
-            } else {
-                row = w + static_cast<size_t>(c) * static_cast<size_t>(n);
-            }
-            const int32_t pick = LastLargestUnvisited(row, g.VisitedData(), n);
+            const int32_t pick =
+                cache.Partial()
+                    ? cache.PartialLastLargest(g, c)
+                    : LastLargestUnvisited(w + static_cast<size_t>(c) * static_cast<size_t>(n), g.VisitedData(), n);
             if (pick < 0) {
                 break;
             }

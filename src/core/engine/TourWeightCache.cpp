@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -206,18 +207,35 @@ void TourWeightCache::SyncForCandidates(const CColonyGraph& graph, const Neighbo
     m_valid = true;
 }
 
-void TourWeightCache::PartialRow(const CColonyGraph& graph, int32_t c, double* row) const {
+int32_t TourWeightCache::PartialLastLargest(const CColonyGraph& graph, int32_t c) const {
     const auto n = static_cast<size_t>(graph.VertexCount());
     const auto cs = static_cast<size_t>(c);
     const double* heur = m_heur.data() + cs * n;
     const double* pher = graph.PherData() + cs * (n - 1); // c's out-edges skip c itself
+    const uint8_t* visited = graph.VisitedData();
+    double best = -std::numeric_limits<double>::infinity();
+    int32_t pick = -1;
+    // The scan of LastLargestUnvisited in one pass, each product made where it is compared.
+    auto look = [&](size_t j, double w) {
+        const bool take = visited[j] == 0 && w >= best;
+        best = take ? w : best;
+        pick = take ? static_cast<int32_t>(j) : pick;
+    };
     for (size_t j = 0; j < cs; ++j) {
-        row[j] = heur[j] * pher[j];
+        look(j, heur[j] * pher[j]);
     }
-    row[cs] = 0.0;
     for (size_t j = cs + 1; j < n; ++j) {
-        row[j] = heur[j] * pher[j - 1];
+        look(j, heur[j] * pher[j - 1]);
     }
+    if (pick < 0) {
+        // No weight is a number: the first city left.
+        for (size_t j = 0; j < n; ++j) {
+            if (visited[j] == 0) {
+                return static_cast<int32_t>(j);
+            }
+        }
+    }
+    return pick;
 }
 
 void TourWeightCache::SyncCandidates(const NeighbourLists& lists) {

@@ -45,14 +45,15 @@ public:
      *  short row per step instead of entries scattered over the whole table. */
     void SyncCandidates(const NeighbourLists& lists);
     /** What a walk with candidate lists needs: Sync and SyncCandidates; with alpha 1 on a standard
-     *  complete graph only the candidates' W (Partial: W() is then empty, PartialRow gives a row). */
+     *  complete graph only the candidates' W (Partial: W() is then empty). */
     void SyncForCandidates(const CColonyGraph& graph, const NeighbourLists& lists, const PartRunner& runner = {});
     /** True when only the candidates' W are kept (SyncForCandidates). */
     bool Partial() const {
         return m_partial;
     }
-    /** With Partial: the W of every edge c->j of graph (synced) into row[j], 0 at row[c]. */
-    void PartialRow(const CColonyGraph& graph, int32_t c, double* row) const;
+    /** With Partial: LastLargestUnvisited over the W of c's out-edges in graph (synced) and the
+     *  graph's visited flags. */
+    int32_t PartialLastLargest(const CColonyGraph& graph, int32_t c) const;
     /** W of the i-th candidate of c: CandidateW()[c * K + i] (valid after SyncCandidates). */
     const double* CandidateW() const {
         return m_candW.data();
