@@ -32,8 +32,6 @@
 #include "files/CTsplibColony.h"
 #include "files/CTsplibFile.h"
 
-#include "EpochLoop.h"
-
 namespace {
 
 /** The instances: generated ones by size, and the TSPLIB ones of about the same sizes. */
@@ -130,7 +128,33 @@ void Epochs(benchmark::State& state, const std::string& name, const Setup& setup
     }
     const CColony fresh = MakeColony(instance, setup);
     const std::unique_ptr<CASTravelBase> alg = CAlgRegistry::Instance().Create(setup.Alg);
-    TimeEpochs(state, fresh, *alg);
+    // A colony builds what its run keeps (the candidate and neighbour lists) in its first epoch,
+    // a copy too; the table leaves out a run's first two epochs, and so does this.
+    CColony colony;
+    CEpochStep step;
+    const auto start = [&] {
+        colony = fresh;
+        step.StartRun();
+        for (int i = 0; i < 2; ++i) {
+            step.Run(colony, *alg);
+        }
+    };
+    start();
+    int64_t epochs = 0;
+    for (auto _ : state) {
+        if (colony.Curr_Epoch >= colony.MaxRun) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+        }
+        const EpochOutcome out = step.Run(colony, *alg);
+        if (out.ResetCode == RST_END_RUN) {
+            colony.Curr_Epoch = colony.MaxRun;
+        }
+        benchmark::DoNotOptimize(colony.Ants);
+        ++epochs;
+    }
+    state.counters["epochs/s"] = benchmark::Counter(static_cast<double>(epochs), benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(instance.Dimension) + " cities, " + std::to_string(setup.Threads) + " thread(s)");
 }
 

@@ -18,7 +18,7 @@ Progress goes to standard error; --log FILE keeps every timing taken.
   --peer FILE       the peer's binary (ACOTSP 1.03, e.g. built with -O3 -march=native -fcommon)
   --myrvex FILE     myrvex-cli (default: build/src/cli/myrvex-cli beside this script)
   --data DIR        the folder of the TSPLIB .tsp files (default: $MYRVEX_TSPLIB_DIR)
-  --pairs N         pairs per cell (default 3; --quick: 3)
+  --pairs N         pairs per cell (default 3)
   --instances LIST  the columns (default: kroA100 d198 lin318 pcb442 att532 rat783 pcb1173
                     d1291 pr2392; --quick: kroA100 lin318 rat783)
   --core C          the core both programs are pinned to (default: the last one)
@@ -84,7 +84,8 @@ Rows:
             setup on a 24-city instance, over n(n-1): bytes per city pair, "ours / peer", for
             each of the six algorithms as they are (ours every city a candidate, the peer its 20
             nearest, no local search) and with 20 candidates and 3-opt (ours Candidates=20,
-            LocalSearch=3-opt; peer --nnants 20 --localsearch 3 --nnls 20).
+            LocalSearch=3-opt; peer --nnants 20 --localsearch 3 --nnls 20). Below a few hundred
+            cities the few hundred KiB that peak sizes vary by are several bytes per pair.
   threads   Ours against ours, wall-clock, not pinned: Min-Max with 3-opt as in mmas3opt with the
             default threads and with --threads 4, seconds per epoch at --threads 1 over theirs.
             Two more columns, gen11 and gen100, are 11 and 100 random cities (--cities, one
@@ -199,6 +200,7 @@ if ! want tto; then
     TTO_INSTANCES=""
 fi
 for inst in $INSTANCES $TTO_INSTANCES; do
+    [[ $inst =~ ^[A-Za-z0-9_.-]+$ ]] || die "an instance is the name of a .tsp file without the folder: $inst"
     [[ -f $DATA/$inst.tsp ]] || die "$DATA/$inst.tsp is missing"
 done
 
@@ -716,5 +718,5 @@ for row in "${ROWS[@]}"; do
 done
 echo
 echo "Core $CORE, $PAIRS pair(s) per cell, runs of 2 and E + 2 epochs (E per cell on standard error), target $TARGET s;" \
-    "time to optimum over up to $TTO_SEEDS seed(s), cap $TTO_CAP s, cores $TTO_CORES."
+    "time to optimum over up to $TTO_SEEDS seed(s), cap $TTO_CAP s, cores $TTO_CORES; $SECONDS s in all."
 echo "myrvex-cli: $("$MYRVEX" --version 2>&1 | head -n 1); peer: $PEER"
