@@ -24,14 +24,15 @@ Progress goes to standard error; --log FILE keeps every timing taken.
   --core C          the core both programs are pinned to (default: the last one)
   --measures LIST   comma-separated, from acs20,acsall,mmas3opt,tto,memory,threads (default all)
   --target S        seconds the faster side spends in the E epochs of its long run (default 0.4;
-                    --quick: 0.3); the number of epochs is found per instance from it
+                    --quick: 0.2); the number of epochs is found per instance from it
   --tto-instances   the time-to-optimum columns (default: lin318 pcb442 att532 rat783;
                     --quick: lin318)
   --tto-seeds N     seeds per time-to-optimum cell (default 10; --quick: 3)
   --tto-cap S       the CPU seconds a time-to-optimum run may take (default 10; --quick: 5)
   --tto-cores LIST  cores that run time-to-optimum seeds at once, each its own seeds, ours and
                     the peer's on the same core (default: --core alone)
-  --quick           a short table: fewer instances, pairs and seeds, shorter runs
+  --quick           a short table: fewer instances and seeds, shorter runs (about a minute;
+                    the default table takes about a quarter of an hour)
 
 How it measures. Per core: both programs are pinned to the same core with taskset, the runs of
 a pair alternate (ours, peer, ours, peer), and each run's process CPU time (user + sys, from the
@@ -40,9 +41,10 @@ is taken out by timing two epoch counts with the same seed, 2 and E + 2: the sec
 are (t(E + 2) - t(2)) / E, so they cover epochs 3 .. E + 2 of a run, the same ones for both
 programs. (A short run costs only the set-up, so this halves the noise of E and 2E for less time.)
 E is chosen per instance and measure so that the faster side spends about --target seconds in
-its epochs at E, the slower at most six times that. Our runs have ten ants an epoch; the peer runs --ants 10, and its --tours
-are 10 per epoch (it stops once tours >= --tours and CPU time >= --time 0; its --optimum is left
-at its default of 1, which no tour reaches, so nothing ends a timed run early).
+its epochs at E, the slower at most six times that. Our runs have ten ants an epoch; the peer
+runs --ants 10, and its --tours are 10 per epoch (it stops once tours >= --tours and CPU time
+>= --time 0; its --optimum is left at its default of 1, which no tour reaches, so nothing ends
+a timed run early).
 
 Rows:
   acs20     Ant Colony System, 20 candidates, no local search; peer/ours CPU seconds per epoch.
