@@ -348,6 +348,8 @@ public:
     /** The cities, the city graph and the colony, as Apply makes them in the window, with the --set
      *  options where the dialogs would set them. */
     void Apply();
+    /** Lets the city graph go once the colony is made. */
+    void ReleaseCityGraph();
     /** The statistics Apply creates, which feed the charts a saved colony graph takes along and
      *  the CSV files. */
     void CreateStatistics();
@@ -455,6 +457,7 @@ void ColonyRun::Apply() {
         as.GenType = GEN_LOAD_GRAPH;
         ApplyCitiesStep(as, m_cities, m_cityGraph, m_colony);
         ApplySets(m_colony.Graph.VertexCount());
+        ReleaseCityGraph();
         return;
     }
     // The settings as the dialogs leave them before Apply.
@@ -469,6 +472,13 @@ void ColonyRun::Apply() {
         as.GenType = GEN_LOAD_CITIES;
     }
     ApplyCitiesStep(as, m_cities, m_cityGraph, m_colony);
+    ReleaseCityGraph();
+}
+
+void ColonyRun::ReleaseCityGraph() {
+    // The colony holds all the run reads; the map's graph would keep its start pheromone, a
+    // second array of every edge, alive beside it to the end.
+    m_cityGraph = CColonyGraph();
 }
 
 void ColonyRun::CreateStatistics() {
