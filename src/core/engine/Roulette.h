@@ -35,23 +35,22 @@ inline size_t FirstReaching(const double* prefix, size_t m, double target) {
 /** What a scan of i = 0 .. n-1 over the unvisited i (visited[i] == 0) that takes i whenever
  *  row[i] >= best (from best = -infinity) ends with: the last i holding the largest value, NaN
  *  never counting; when no value is a number the first unvisited i, and -1 when none is left.
- *  Two passes without a branch per city: the largest value first, then its last place. */
+ *  The scan itself, without a branch per city: the flags follow no pattern. */
 inline int32_t LastLargestUnvisited(const double* row, const uint8_t* visited, int32_t n) {
-    constexpr double kLow = -std::numeric_limits<double>::infinity();
-    double best = kLow;
+    double best = -std::numeric_limits<double>::infinity();
+    int32_t pick = -1;
     for (int32_t i = 0; i < n; ++i) {
-        const double x = visited[i] != 0 ? kLow : row[i];
-        best = x > best ? x : best;
+        const double x = row[i];
+        const bool take = visited[i] == 0 && x >= best;
+        best = take ? x : best;
+        pick = take ? i : pick;
     }
-    for (int32_t i = n; i-- > 0;) {
-        if (visited[i] == 0 && row[i] == best) {
-            return i;
+    if (pick < 0) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (visited[i] == 0) {
+                return i;
+            }
         }
     }
-    for (int32_t i = 0; i < n; ++i) {
-        if (visited[i] == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return pick;
 }
