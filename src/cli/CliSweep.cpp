@@ -1316,6 +1316,16 @@ std::string CliSweep::Usage() {
            "                of one standard deviation\n";
 }
 
+std::string CliSweep::SummarizeUsage() {
+    return "Usage: myrvex-cli summarize FILE... [--summary FILE] [--plot FILE.png]\n"
+           "Reads the rows of sweeps (`sweep --out`, or the rows of `run --row` commands, e.g. from\n"
+           "`sweep --list` on a job runner) from every FILE, checks that no run is there twice, and\n"
+           "writes the summary per combination of the options but the seed, as a sweep does.\n"
+           "  --summary FILE  the summary to FILE instead of standard output\n"
+           "  --plot FILE     draw the mean best-to-date length per epoch of each combination with a\n"
+           "                  band of one standard deviation\n";
+}
+
 SweepRunMemory CliSweep::RunMemoryOf(const CliRunOptions& o) {
     SweepRunMemory m;
     m.ColonySystem = o.Alg == Params::Algorithm(AlgKind::ACS).Name;
@@ -1778,6 +1788,7 @@ struct SummarizeOptions {
     std::vector<std::string> Files;
     std::string SummaryPath;
     std::string PlotPath;
+    bool Help = false; ///< the options after --help are not read
 };
 
 /** Throws CliUsageError for an unknown option, a missing value or no file. */
@@ -1785,6 +1796,10 @@ SummarizeOptions ParseSummarizeOptions(const std::vector<std::string>& args) {
     SummarizeOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.Help = true;
+            return o;
+        }
         if (a == "--summary" || a == "--plot") {
             if (i + 1 >= args.size()) {
                 throw CliUsageError{a + ": missing value"};
@@ -1824,6 +1839,10 @@ bool ReadRowFiles(const std::vector<std::string>& files, std::vector<SweepRow>& 
 
 int CliSweep::Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const SummarizeOptions o = ParseSummarizeOptions(args);
+    if (o.Help) {
+        out << SummarizeUsage();
+        return 0;
+    }
     CheckReportPaths(o.SummaryPath, o.PlotPath);
     std::vector<SweepRow> rows;
     if (!ReadRowFiles(o.Files, rows, err)) {

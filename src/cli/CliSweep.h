@@ -85,6 +85,8 @@ public:
     /** `sweep ARGS`: returns the exit code (0, 1 failure, 2 usage, 130 interrupted, 128 + the
      *  signal for SIGTERM and SIGHUP). */
     static int Sweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    /** The text of `summarize --help`. */
+    static std::string SummarizeUsage();
     /** `summarize FILE... [--summary FILE] [--plot FILE.png]`. */
     static int Summarize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -268,6 +268,20 @@ TEST_F(CliSweepTest, SummarizeRefusesWhatIsNoRegularFile) {
     }
 }
 
+// --help is an answer, not a usage error, wherever it stands among the files and options.
+TEST_F(CliSweepTest, SummarizeHelpPrintsItsUsageAndSucceeds) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"summarize", "--help"}, std::vector<std::string>{"summarize", "rows.csv", "-h"},
+          std::vector<std::string>{"summarize", "--summary", "s.txt", "--help"}}) {
+        SCOPED_TRACE(args.back());
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("Usage: myrvex-cli summarize FILE...", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(RunCli({"summarize", "--bogus"}).code, 2);
+}
+
 TEST_F(CliSweepTest, ListAndSummarizeGiveTheSweepsSummary) {
     filetest::TempDir dir;
     const std::vector<std::string> options{"--tsp",    Eil51(), "--alg",  "Ant System,Min-Max Ant System",
