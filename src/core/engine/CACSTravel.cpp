@@ -397,6 +397,52 @@ struct CACSTravel::Steps {
         return {e, rev, u, v, tau};
     }
 
+    /** The end of a direct step of the ant at c: walk c->next in its copy (the edge's length is
+     *  step when known, else read from the table) and pull the edge towards the start level once
+     *  for the colony and the ten copies, both ways when symmetric, with the cache in step.
+     *  Returns true when the ant closed its tour. */
+    static bool DirectMove(CAnt& ant, const GraphTopology& topo, int32_t c, int32_t next, const double* step,
+                           double* pher, TourWeightCache& cache, const Rule& rule) {
+        if (next == c) {
+            throw std::invalid_argument("Ant Colony System: the walked edge is missing from the ant's graph");
+        }
+        const auto n = static_cast<size_t>(topo.VertexCount());
+        const auto cs = static_cast<size_t>(c);
+        const auto ks = static_cast<size_t>(next);
+        const size_t e = cs * (n - 1) + ks - (ks > cs ? 1 : 0);
+        CColonyGraph& g = ant.Graph;
+        g.SetVisited(next, true);
+        g.SetTraveled(static_cast<int32_t>(e), true);
+        ant.CurrCity = next;
+        CAntPath& path = ant.Travel_Path;
+        if (path.BackedBy(&topo)) {
+            path.AppendBacked(next);
+        } else {
+            path.PushVertex(g, next);
+        }
+        ant.TravelLength += step != nullptr ? *step : topo.Dist[e];
+        const bool closed = next == ant.StartCity;
+        if (closed) {
+            if (path.size() != n + 1) {
+                throw std::invalid_argument("Ant Colony System: the tour closed before every city was visited");
+            }
+            ++ant.Curr_Epoch;
+        }
+        // (1 - xi) * tau + xi * tau0, with both constant factors rounded as there.
+        double tau = (1.0 - rule.xi) * pher[e] + rule.xi * rule.tau0;
+        if (tau < kPherFloor) {
+            tau = kPherFloor;
+        }
+        pher[e] = tau;
+        cache.UpdateSlot(cs * n + ks, tau);
+        if (rule.symmetric) {
+            const size_t rev = ks * (n - 1) + cs - (cs > ks ? 1 : 0);
+            pher[rev] = tau;
+            cache.UpdateSlot(ks * n + cs, tau);
+        }
+        return closed;
+    }
+
     /** The tour step of the ten ants when the colony's graph and their copies own one pheromone
      *  store and one standard complete edge layout whose city ids are the vertex numbers: the
      *  steps of Exploit, Explore, MoveTo and LocalWrite with the edge indices computed directly. */
@@ -405,13 +451,9 @@ struct CACSTravel::Steps {
         CColonyGraph& cg = colony.Graph;
         const GraphTopology& topo = cg.Topology();
         const auto n = static_cast<size_t>(topo.VertexCount());
-        const double* dist = topo.Dist.data();
         double* pher = cg.SharedPherData();
         const double* w = cache.W();
         const double* v = cache.V();
-        // (1 - xi) * tau + xi * tau0, with both constant factors rounded as there.
-        const double keep = 1.0 - rule.xi;
-        const double add = rule.xi * rule.tau0;
         AcsScratch& s = Scratch();
         s.prefix.resize(n);
         s.blockMax.resize(n / 4 + 1);
@@ -421,7 +463,6 @@ struct CACSTravel::Steps {
         while (countdown > 0) {
             for (size_t i = 0; i < ants.size(); ++i) {
                 CAnt& ant = *ants[i];
-                CColonyGraph& g = ant.Graph;
                 std::vector<int32_t>& list = s.unvisited[i];
                 const int32_t c = CheckedCurrent(ant);
                 const auto cs = static_cast<size_t>(c);
@@ -451,41 +492,10 @@ struct CACSTravel::Steps {
                     }
                 }
                 const int32_t k = pos < m ? list[pos] : ant.StartCity;
-                if (k == c) {
-                    throw std::invalid_argument("Ant Colony System: the walked edge is missing from the ant's graph");
-                }
-                const auto ks = static_cast<size_t>(k);
-                const size_t e = cs * (n - 1) + ks - (ks > cs ? 1 : 0);
-                g.SetVisited(k, true);
-                g.SetTraveled(static_cast<int32_t>(e), true);
-                ant.CurrCity = k;
-                CAntPath& path = ant.Travel_Path;
-                if (path.BackedBy(&topo)) {
-                    path.AppendBacked(k);
-                } else {
-                    path.PushVertex(g, k);
-                }
-                ant.TravelLength += dist[e];
-                if (k == ant.StartCity) {
-                    if (path.size() != n + 1) {
-                        throw std::invalid_argument("Ant Colony System: the tour closed before every city was visited");
-                    }
-                    ++ant.Curr_Epoch;
+                if (DirectMove(ant, topo, c, k, nullptr, pher, cache, rule)) {
                     --countdown;
                 } else {
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(pos));
-                }
-                // The local update of c->k, written once for the colony and the ten copies.
-                double tau = keep * pher[e] + add;
-                if (tau < kPherFloor) {
-                    tau = kPherFloor;
-                }
-                pher[e] = tau;
-                cache.UpdateSlot(cs * n + ks, tau);
-                if (rule.symmetric) {
-                    const size_t rev = ks * (n - 1) + cs - (cs > ks ? 1 : 0);
-                    pher[rev] = tau;
-                    cache.UpdateSlot(ks * n + cs, tau);
                 }
             }
         }
@@ -498,12 +508,9 @@ struct CACSTravel::Steps {
         CColonyGraph& cg = colony.Graph;
         const GraphTopology& topo = cg.Topology();
         const auto n = static_cast<size_t>(topo.VertexCount());
-        const double* dist = topo.Dist.data();
         double* pher = cg.SharedPherData();
         const double* w = cache.W();
         const double* v = cache.V();
-        const double keep = 1.0 - rule.xi;
-        const double add = rule.xi * rule.tau0;
         AcsScratch& s = Scratch();
         const auto k = static_cast<size_t>(std::max(nl.K(), 1));
         s.prefix.resize(std::max(s.prefix.size(), k));
@@ -606,39 +613,14 @@ struct CACSTravel::Steps {
                     next = pick >= 0 ? pick : ant.StartCity;
                     at = -1;
                 }
-                if (next == c) {
-                    throw std::invalid_argument("Ant Colony System: the walked edge is missing from the ant's graph");
-                }
-                const auto ks = static_cast<size_t>(next);
-                const size_t e = cs * (n - 1) + ks - (ks > cs ? 1 : 0);
-                g.SetVisited(next, true);
-                g.SetTraveled(static_cast<int32_t>(e), true);
-                ant.CurrCity = next;
-                CAntPath& path = ant.Travel_Path;
-                if (path.BackedBy(&topo)) {
-                    path.AppendBacked(next);
-                } else {
-                    path.PushVertex(g, next);
-                }
-                ant.TravelLength += at >= 0 ? nl.DistOf(c)[at] : dist[e];
-                if (next == ant.StartCity) {
-                    if (path.size() != n + 1) {
-                        throw std::invalid_argument("Ant Colony System: the tour closed before every city was visited");
-                    }
-                    ++ant.Curr_Epoch;
+                const double* step = at >= 0 ? nl.DistOf(c) + at : nullptr;
+                if (DirectMove(ant, topo, c, next, step, pher, cache, rule)) {
                     --countdown;
                 }
-                double tau = keep * pher[e] + add;
-                if (tau < kPherFloor) {
-                    tau = kPherFloor;
-                }
-                pher[e] = tau;
-                cache.UpdateSlot(cs * n + ks, tau);
+                // The candidates' rows after the cache's entries they copy.
+                const auto ks = static_cast<size_t>(next);
                 refresh(cs, ks, at);
                 if (rule.symmetric) {
-                    const size_t rev = ks * (n - 1) + cs - (cs > ks ? 1 : 0);
-                    pher[rev] = tau;
-                    cache.UpdateSlot(ks * n + cs, tau);
                     refresh(ks, cs, -1);
                 }
             }

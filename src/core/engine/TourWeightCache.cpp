@@ -131,6 +131,20 @@ void TourWeightCache::RecomputeAll(const CColonyGraph& graph, const PartRunner* 
     m_badW = bad;
 }
 
+template <typename F> void TourWeightCache::GatherCandidates(const NeighbourLists& lists, size_t n, F&& weight) {
+    const auto k = static_cast<size_t>(lists.K());
+    m_candW.assign(n * k, 0.0);
+    for (size_t c = 0; c < n; ++c) {
+        const auto city = static_cast<int32_t>(c);
+        const int32_t* to = lists.Of(city);
+        const int32_t* edge = lists.EdgesOf(city);
+        double* row = m_candW.data() + c * k;
+        for (int32_t i = 0, size = lists.Size(city); i < size; ++i) {
+            row[i] = weight(city, to[i], edge[i]);
+        }
+    }
+}
+
 void TourWeightCache::SyncHeur(const CColonyGraph& graph) {
     const GraphTopology& topo = graph.Topology();
     const double beta = graph.Props().Beta;
@@ -183,21 +197,13 @@ void TourWeightCache::SyncForCandidates(const CColonyGraph& graph, const Neighbo
     std::vector<double>().swap(m_w);
     std::vector<double>().swap(m_v);
     std::vector<uint64_t>().swap(m_tauBits);
-    const auto k = static_cast<size_t>(lists.K());
-    m_candW.assign(n * k, 0.0);
     const double* pher = graph.PherData();
     int64_t bad = 0;
-    for (size_t c = 0; c < n; ++c) {
-        const auto city = static_cast<int32_t>(c);
-        const int32_t* to = lists.Of(city);
-        const int32_t* edge = lists.EdgesOf(city);
-        double* row = m_candW.data() + c * k;
-        for (int32_t i = 0, size = lists.Size(city); i < size; ++i) {
-            const double w = m_heur[c * n + static_cast<size_t>(to[i])] * pher[edge[i]];
-            row[i] = w;
-            bad += Bad(w);
-        }
-    }
+    GatherCandidates(lists, n, [&](int32_t c, int32_t to, int32_t edge) {
+        const double w = m_heur[static_cast<size_t>(c) * n + static_cast<size_t>(to)] * pher[edge];
+        bad += Bad(w);
+        return w;
+    });
     m_badW = bad;
     m_pherStamp = graph.PherStamp();
     m_candFor = &lists;
@@ -243,17 +249,7 @@ void TourWeightCache::SyncCandidates(const NeighbourLists& lists) {
         return;
     }
     m_candFor = nullptr;
-    const auto k = static_cast<size_t>(lists.K());
-    m_candW.assign(m_n * k, 0.0);
-    for (size_t c = 0; c < m_n; ++c) {
-        const auto city = static_cast<int32_t>(c);
-        const int32_t* to = lists.Of(city);
-        const int32_t* edge = lists.EdgesOf(city);
-        double* row = m_candW.data() + c * k;
-        for (int32_t i = 0, size = lists.Size(city); i < size; ++i) {
-            row[i] = m_w[Slot(city, to[i], edge[i])];
-        }
-    }
+    GatherCandidates(lists, m_n, [this](int32_t c, int32_t to, int32_t edge) { return m_w[Slot(c, to, edge)]; });
     m_candFor = &lists;
     m_candK = lists.K();
     m_candPher = m_pherStamp;

@@ -99,6 +99,8 @@ private:
     }
     void Recompute(size_t s, double tau);
     void SyncHeur(const CColonyGraph& graph);
+    /** m_candW[c * K + i] = weight(c, i-th candidate of c, its edge) for the n cities of lists. */
+    template <typename F> void GatherCandidates(const NeighbourLists& lists, size_t n, F&& weight);
     void RecomputeAll(const CColonyGraph& graph, const PartRunner* runner);
 
     uint64_t m_topoStamp = 0;
